@@ -1,0 +1,1 @@
+// The coder's workers are added here.

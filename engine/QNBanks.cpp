@@ -1,0 +1,201 @@
+#include "engine/QNBanks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "platform/Ui.h"
+
+namespace qn {
+namespace {
+
+uint16_t* DefaultAllocator() { return new (std::nothrow) uint16_t[kPageSamples]; }
+PageAllocator allocator = DefaultAllocator;
+bool insuffMemoryShown = false;
+
+// Where position p of a slot lives; null when its page lies beyond the table
+// or could not be allocated.
+inline uint16_t* PageOf(int64_t p, int32_t slot) {
+  const int64_t page = (p / kPageSamples) * kSlotCount + slot;
+  if (page >= SamplePageCount) return nullptr;
+  return SamplePages[page];
+}
+
+inline double Linear(double raw, const FDRType& r) { return (raw * r.CoeffA + r.CoeffB) - r.yOffset; }
+
+// The polynomial step of the chain; err -1 and x unchanged for a vanishing denominator.
+inline double ApplyPolynom(double x, const FDRType& r, int32_t& err) {
+  const double x2 = x * x;
+  const double x3 = x2 * x;
+  const double x4 = x3 * x;
+  const double x5 = x4 * x;
+  const double den = r.Poly_B * x + 1 + r.Poly_D * x2 + r.Poly_F * x3 + r.Poly_H * x4 + r.Poly_J * x5;
+  if (std::fabs(den) < 1e-12) {
+    err = -1;
+    return x;
+  }
+  return (r.Poly_C * x + r.Poly_A + r.Poly_E * x2 + r.Poly_G * x3 + r.Poly_I * x4 + r.Poly_K * x5) / den;
+}
+
+}  // namespace
+
+void SetPageAllocator(PageAllocator a) { allocator = a ? a : DefaultAllocator; }
+
+void AllocSamplePages() {
+  for (int r = 0; r < kPagesPerSlot; ++r) {
+    for (int s = 0; s < kSlotCount; ++s) {
+      if (!(SlotPresent[s] || SlotRecs[s].ToCreate == kToCreateNew)) continue;
+      uint16_t*& entry = SamplePages[r * kSlotCount + s];
+      if (entry) continue;
+      entry = allocator();
+      if (!entry) {
+        if (!insuffMemoryShown) {
+          insuffMemoryShown = true;
+          ui().ShowMessage("Insuff Memory");
+        }
+        break;  // the rest of this pass; the next pass tries again
+      }
+    }
+  }
+  SlotCapacity = kSlotCapacity;
+  SamplePageCount = kPageTableSize;
+}
+
+void FreeSamplePages() {
+  for (auto& page : SamplePages) {
+    delete[] page;
+    page = nullptr;
+  }
+  SamplePageCount = 0;
+  insuffMemoryShown = false;
+}
+
+uint16_t GetRawSample(int32_t i, int32_t slot) {
+  const FDRType& r = SlotRecs[slot];
+  const int64_t p = static_cast<int64_t>(i) - r.CorrSmpDelay;
+  if (p < 0) return 0;
+  if (p >= static_cast<int64_t>(r.DataCnt) - r.CorrSmpDelay) return 0;
+  const uint16_t* page = PageOf(p, slot);
+  return page ? page[p % kPageSamples] : 0;
+}
+
+void SetRawSample(int32_t i, uint16_t value, int32_t slot) {
+  const int64_t p = static_cast<int64_t>(i) - SlotRecs[slot].CorrSmpDelay;
+  if (p < 0 || p >= SlotCapacity) return;
+  uint16_t* page = PageOf(p, slot);
+  if (page) page[p % kPageSamples] = value;  // a page that was never allocated takes nothing
+}
+
+double RawValue(int32_t i, int32_t slot, int32_t& err) {
+  const FDRType& r = SlotRecs[slot];
+  err = 0;
+  if (i < 0) {
+    err = -2;
+    i = 0;
+  }
+  if (i > r.DataCnt) {
+    err = -2;
+    i = r.DataCnt;
+  }
+  const int64_t p = static_cast<int64_t>(i) - r.CorrSmpDelay;
+  double raw = 0.0;
+  if (p >= 0 && p < static_cast<int64_t>(r.DataCnt) - r.CorrSmpDelay) {
+    const int64_t page = (p / kPageSamples) * kSlotCount + slot;
+    if (page >= SamplePageCount || !SamplePages[page]) {
+      err = -1;
+      return 0.0;
+    }
+    raw = SamplePages[page][p % kPageSamples];
+  }
+  return Linear(raw, r);
+}
+
+double SampleValue(int32_t i, int32_t slot, int32_t& err) {
+  const FDRType& r = SlotRecs[slot];
+  double x = RawValue(i, slot, err);
+  if (r.Derivation == 1) x = x - RawValue(i - 1, slot, err);
+  if (r.bApplyPolynom != 1) return x;
+  return ApplyPolynom(x, r, err);
+}
+
+bool PolynomActive(int32_t slot) {
+  FDRType& r = SlotRecs[slot];
+  r.bSet = 0;
+  if (r.Poly_C == 1.0 && r.Poly_A == 0.0 && r.Poly_B == 0.0 && r.Poly_D == 0.0 && r.Poly_E == 0.0 &&
+      r.Poly_F == 0.0 && r.Poly_G == 0.0 && r.Poly_H == 0.0 && r.Poly_I == 0.0 && r.Poly_J == 0.0 &&
+      r.Poly_K == 0.0)
+    return false;
+  r.bSet = 1;
+  return true;
+}
+
+namespace {
+
+// Linear values of indices first .. first + count - 1 with RawValue's error codes.
+void LinearValues(int32_t slot, int64_t first, int32_t count, double* out, int32_t* err) {
+  const FDRType& r = SlotRecs[slot];
+  const int64_t stored = static_cast<int64_t>(r.DataCnt) - r.CorrSmpDelay;
+  const double zero = Linear(0.0, r);
+  int64_t k = 0;
+  while (k < count) {
+    const int64_t i = first + k;
+    const int64_t clamped = i < 0 ? 0 : (i > r.DataCnt ? r.DataCnt : i);
+    const int32_t e = (i < 0 || i > r.DataCnt) ? -2 : 0;
+    const int64_t p = clamped - r.CorrSmpDelay;
+    if (p >= 0 && p < stored) {
+      // A run inside one page (and inside the stored samples and the clamp-free indices).
+      const uint16_t* page = PageOf(p, slot);
+      int64_t n = std::min<int64_t>(kPageSamples - p % kPageSamples, stored - p);
+      n = std::min<int64_t>(n, count - k);
+      if (i < 0 || i > r.DataCnt) n = 1;
+      if (!page) {
+        std::fill(out + k, out + k + n, 0.0);
+        if (err) std::fill(err + k, err + k + n, -1);
+      } else {
+        const uint16_t* src = page + p % kPageSamples;
+        const double a = r.CoeffA, b = r.CoeffB, y = r.yOffset;
+        for (int64_t j = 0; j < n; ++j) out[k + j] = (static_cast<double>(src[j]) * a + b) - y;
+        if (err) std::fill(err + k, err + k + n, e);
+      }
+      k += n;
+    } else {
+      // Pad, beyond the samples, or clamped ends: raw 0, one by one until stored samples start.
+      out[k] = zero;
+      if (err) err[k] = e;
+      ++k;
+    }
+  }
+}
+
+}  // namespace
+
+void SampleValues(int32_t slot, int32_t first, int32_t count, double* out, int32_t* err) {
+  if (count <= 0) return;
+  const FDRType& r = SlotRecs[slot];
+  if (r.Derivation != 1) {
+    LinearValues(slot, first, count, out, err);
+  } else {
+    // value(i) - value(i - 1); the error is that of the second reading.
+    constexpr int kChunk = 4096;
+    double prev[kChunk + 1];
+    int32_t prevErr[kChunk + 1];
+    for (int32_t done = 0; done < count;) {
+      const int32_t n = std::min(kChunk, count - done);
+      const int64_t i0 = static_cast<int64_t>(first) + done;
+      LinearValues(slot, i0 - 1, n + 1, prev, prevErr);
+      for (int32_t j = 0; j < n; ++j) {
+        out[done + j] = prev[j + 1] - prev[j];
+        if (err) err[done + j] = prevErr[j];
+      }
+      done += n;
+    }
+  }
+  if (r.bApplyPolynom != 1) return;
+  for (int32_t j = 0; j < count; ++j) {
+    int32_t e = err ? err[j] : 0;
+    out[j] = ApplyPolynom(out[j], r, e);
+    if (err) err[j] = e;
+  }
+}
+
+}  // namespace qn

@@ -1,0 +1,218 @@
+#include "platform/Canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+namespace qn {
+namespace {
+
+TextRenderer* textRenderer = nullptr;
+
+// On/off runs of the cosmetic dash styles, in pixels.
+struct Pattern {
+  int runs[6];
+  int count;
+};
+constexpr Pattern kDash{{18, 6}, 2};
+constexpr Pattern kDot{{3, 3}, 2};
+constexpr Pattern kDashDot{{9, 6, 3, 6}, 4};
+constexpr Pattern kDashDotDot{{9, 3, 3, 3, 3, 3}, 6};
+
+const Pattern* PatternOf(PenStyle s) {
+  switch (s) {
+    case PenStyle::Dash: return &kDash;
+    case PenStyle::Dot: return &kDot;
+    case PenStyle::DashDot: return &kDashDot;
+    case PenStyle::DashDotDot: return &kDashDotDot;
+    default: return nullptr;
+  }
+}
+
+bool PatternOn(const Pattern* p, int64_t step) {
+  if (!p) return true;
+  int period = 0;
+  for (int i = 0; i < p->count; ++i) period += p->runs[i];
+  int64_t r = step % period;
+  for (int i = 0; i < p->count; ++i) {
+    if (r < p->runs[i]) return (i % 2) == 0;
+    r -= p->runs[i];
+  }
+  return false;
+}
+
+// floor(a / b) for b > 0.
+int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && (a < 0)) --q;
+  return q;
+}
+
+}  // namespace
+
+void SetTextRenderer(TextRenderer* renderer) { textRenderer = renderer; }
+TextRenderer* CurrentTextRenderer() { return textRenderer; }
+
+Canvas::Canvas(int width, int height, TColor fill) { Resize(width, height, fill); }
+
+void Canvas::Resize(int width, int height, TColor fill) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), ColorToPixel(fill));
+}
+
+TColor Canvas::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
+  return PixelToColor(pixels_[static_cast<size_t>(y) * width_ + x]);
+}
+
+void Canvas::SetPixel(int x, int y, TColor c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<size_t>(y) * width_ + x] = ColorToPixel(c);
+}
+
+void Canvas::Combine(uint32_t& dst, uint32_t src) const {
+  switch (pen.mode) {
+    case PenMode::Copy: dst = src; break;
+    case PenMode::Xor: dst ^= (src & 0x00FFFFFFu); break;
+    case PenMode::NotXor: dst = 0xFF000000u | (~(dst ^ src) & 0x00FFFFFFu); break;
+  }
+}
+
+void Canvas::PlotPixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Combine(pixels_[static_cast<size_t>(y) * width_ + x], ColorToPixel(pen.color));
+}
+
+// Bresenham in closed form: step i of the major axis has minor offset
+// floor((2 i |d| + D) / 2D). Only the steps inside the buffer are walked, so
+// a line far outside costs nothing.
+void Canvas::Line(int x0, int y0, int x1, int y1) {
+  if (pen.style == PenStyle::Clear) return;
+  const int64_t dx = static_cast<int64_t>(x1) - x0;
+  const int64_t dy = static_cast<int64_t>(y1) - y0;
+  const int64_t adx = std::llabs(dx), ady = std::llabs(dy);
+  if (adx == 0 && ady == 0) return;
+  const bool xMajor = adx >= ady;
+  const int64_t steps = xMajor ? adx : ady;
+  const int64_t minorD = xMajor ? ady : adx;
+  const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const int64_t major0 = xMajor ? x0 : y0;
+  const int64_t minor0 = xMajor ? y0 : x0;
+  const int64_t majorLimit = xMajor ? width_ : height_;
+  const int64_t minorLimit = xMajor ? height_ : width_;
+  const int w = std::max(1, pen.width);
+  const int lo = -(w - 1) / 2, hi = w / 2;
+
+  // Steps whose major coordinate lies in 0..majorLimit-1.
+  int64_t iFirst, iLast;
+  if (majorSign > 0) {
+    iFirst = std::max<int64_t>(0, -major0);
+    iLast = std::min<int64_t>(steps - 1, majorLimit - 1 - major0);
+  } else {
+    iFirst = std::max<int64_t>(0, major0 - (majorLimit - 1));
+    iLast = std::min<int64_t>(steps - 1, major0);
+  }
+  const Pattern* pattern = PatternOf(pen.style);
+  const uint32_t src = ColorToPixel(pen.color);
+  for (int64_t i = iFirst; i <= iLast; ++i) {
+    if (!PatternOn(pattern, i)) continue;
+    const int64_t major = major0 + majorSign * i;
+    const int64_t minorC = minor0 + minorSign * FloorDiv(2 * i * minorD + steps, 2 * steps);
+    for (int k = lo; k <= hi; ++k) {
+      const int64_t minor = minorC + k;
+      if (minor < 0 || minor >= minorLimit) continue;
+      const int64_t x = xMajor ? major : minor;
+      const int64_t y = xMajor ? minor : major;
+      Combine(pixels_[static_cast<size_t>(y) * width_ + static_cast<size_t>(x)], src);
+    }
+  }
+}
+
+void Canvas::LineTo(int x, int y) {
+  Line(pos_.x, pos_.y, x, y);
+  pos_ = {x, y};
+}
+
+void Canvas::HorizontalFill(int x0, int x1, int y, uint32_t src) {
+  if (y < 0 || y >= height_) return;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, width_);
+  uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
+  for (int x = x0; x < x1; ++x) row[x] = src;
+}
+
+void Canvas::FillRect(int left, int top, int right, int bottom) {
+  if (brush.clear) return;
+  const uint32_t src = ColorToPixel(brush.color);
+  for (int y = std::max(top, 0); y < std::min(bottom, height_); ++y) HorizontalFill(left, right, y, src);
+}
+
+void Canvas::Rectangle(int left, int top, int right, int bottom) {
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  if (right - left < 1 || bottom - top < 1) return;
+  if (!brush.clear) FillRect(left + 1, top + 1, right - 1, bottom - 1);
+  if (pen.style == PenStyle::Clear) return;
+  // Each edge pixel once, so an XOR frame drawn twice leaves nothing.
+  const int r = right - 1, b = bottom - 1;
+  std::set<std::pair<int, int>> edge;
+  for (int x = left; x <= r; ++x) {
+    edge.insert({x, top});
+    edge.insert({x, b});
+  }
+  for (int y = top; y <= b; ++y) {
+    edge.insert({left, y});
+    edge.insert({r, y});
+  }
+  for (const auto& [x, y] : edge) PlotPixel(x, y);
+}
+
+void Canvas::Ellipse(int left, int top, int right, int bottom) {
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  const int64_t w = right - left, h = bottom - top;
+  if (w < 1 || h < 1) return;
+  // Pixel centres (x + 0.5, y + 0.5) inside the box's ellipse; the outline is
+  // the inside pixels with an outside 4-neighbour.
+  const double cx = left + w / 2.0, cy = top + h / 2.0, rx = w / 2.0, ry = h / 2.0;
+  auto inside = [&](int64_t x, int64_t y) {
+    if (x < left || x >= right || y < top || y >= bottom) return false;
+    const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
+    return u * u + v * v <= 1.0;
+  };
+  const int y0 = std::max(top, 0), y1 = std::min(bottom, height_);
+  if (!brush.clear) {
+    const uint32_t src = ColorToPixel(brush.color);
+    for (int y = y0; y < y1; ++y)
+      for (int x = std::max(left, 0); x < std::min(right, width_); ++x)
+        if (inside(x, y) && inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1))
+          pixels_[static_cast<size_t>(y) * width_ + x] = src;
+  }
+  if (pen.style == PenStyle::Clear) return;
+  for (int y = y0; y < y1; ++y)
+    for (int x = std::max(left, 0); x < std::min(right, width_); ++x)
+      if (inside(x, y) && !(inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1)))
+        PlotPixel(x, y);
+}
+
+void Canvas::Clear(TColor c) { std::fill(pixels_.begin(), pixels_.end(), ColorToPixel(c)); }
+
+void Canvas::TextOut(int x, int y, const std::string& text) {
+  if (textRenderer) textRenderer->Draw(*this, x, y, text);
+  pos_ = {x + TextWidth(text), y};
+}
+
+int Canvas::TextWidth(const std::string& text) const {
+  if (textRenderer) return textRenderer->Width(*this, text);
+  return static_cast<int>(text.size()) * 6;
+}
+
+int Canvas::TextHeight() const {
+  if (textRenderer) return textRenderer->Height(*this);
+  return 13;
+}
+
+}  // namespace qn

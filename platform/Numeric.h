@@ -1,0 +1,40 @@
+#pragma once
+// Rounding and conversions to integers. Every double that becomes an integer
+// goes through these: NaN gives 0, everything else saturates.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace qn {
+
+// Nearest, halves to even (the default rounding mode), as a double.
+inline double RoundEven(double x) { return std::nearbyint(x); }
+
+template <typename Int>
+constexpr Int SaturateTo(double x) {
+  if (std::isnan(x)) return 0;
+  constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
+  constexpr double hi = static_cast<double>(std::numeric_limits<Int>::max());
+  if (x <= lo) return std::numeric_limits<Int>::min();
+  if (x >= hi) return std::numeric_limits<Int>::max();
+  return static_cast<Int>(x);
+}
+
+// Round to the nearest 32-bit integer, halves to even, saturated.
+inline int32_t Round(double x) { return SaturateTo<int32_t>(std::nearbyint(x)); }
+inline int64_t Round64(double x) { return SaturateTo<int64_t>(std::nearbyint(x)); }
+// Truncate towards zero, saturated.
+inline int32_t Trunc(double x) { return SaturateTo<int32_t>(std::trunc(x)); }
+inline int64_t Trunc64(double x) { return SaturateTo<int64_t>(std::trunc(x)); }
+
+// Clamp a rounded value into the raw sample range 0..65535.
+inline uint16_t RoundToRaw(double x) {
+  if (std::isnan(x)) return 0;
+  const double r = std::nearbyint(x);
+  if (r <= 0.0) return 0;
+  if (r >= 65535.0) return 65535;
+  return static_cast<uint16_t>(r);
+}
+
+}  // namespace qn
