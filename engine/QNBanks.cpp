@@ -37,6 +37,12 @@ inline double ApplyPolynom(double x, const FDRType& r, int32_t& err) {
   return (r.Poly_C * x + r.Poly_A + r.Poly_E * x2 + r.Poly_G * x3 + r.Poly_I * x4 + r.Poly_K * x5) / den;
 }
 
+// The hot conversion of the walk; built for wider vectors where the processor has them.
+__attribute__((target_clones("avx2", "default"))) void LinearRun(const uint16_t* src, int64_t n, double a,
+                                                                   double b, double y, double* out) {
+  for (int64_t j = 0; j < n; ++j) out[j] = (static_cast<double>(src[j]) * a + b) - y;
+}
+
 }  // namespace
 
 void SetPageAllocator(PageAllocator a) { allocator = a ? a : DefaultAllocator; }
@@ -152,9 +158,7 @@ void LinearValues(int32_t slot, int64_t first, int32_t count, double* out, int32
         std::fill(out + k, out + k + n, 0.0);
         if (err) std::fill(err + k, err + k + n, -1);
       } else {
-        const uint16_t* src = page + p % kPageSamples;
-        const double a = r.CoeffA, b = r.CoeffB, y = r.yOffset;
-        for (int64_t j = 0; j < n; ++j) out[k + j] = (static_cast<double>(src[j]) * a + b) - y;
+        LinearRun(page + p % kPageSamples, n, r.CoeffA, r.CoeffB, r.yOffset, out + k);
         if (err) std::fill(err + k, err + k + n, e);
       }
       k += n;

@@ -1,0 +1,28 @@
+#include "app/QnApplication.h"
+#include "app/Unit1.h"
+#include "platform/qt/Activation.h"
+#include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtUi.h"
+
+int main(int argc, char** argv) {
+  qn::QnApplication app(argc, argv);
+  app.setApplicationName("Quarnel");
+  app.setApplicationDisplayName("Quarnel");
+  qn::QtUi ui;
+  qn::SetUi(&ui);
+  qn::InitRegionalSettings();
+  qn::InstallQtTextRenderer();
+  qn::InstallActivationTracker();
+
+  auto* form = new qn::TForm1;
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  if (!form->Launched()) {
+    delete form;
+    qn::SetUi(nullptr);
+    return 1;
+  }
+  form->show();
+  const int rc = app.exec();
+  qn::SetUi(nullptr);
+  return rc;
+}

@@ -1,1 +1,0 @@
-// The coder's workers are added here.

@@ -1,0 +1,86 @@
+#pragma once
+// Small stateless helpers shared by the whole program: delimited-field and
+// column readers, date and time texts, file-name helpers, degrees, minimum
+// and maximum, the centring window, the writability test and the
+// Append/Overwrite/Cancel question. Character positions are 1-based.
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace qn {
+
+// A field longer than its reader allows; the setup reader drops the line.
+struct RangeError : std::out_of_range {
+  using std::out_of_range::out_of_range;
+};
+
+// Field readers. pos holds the delimiter before the next field (0 before the
+// first); each reader leaves it on the delimiter that ends the field it read,
+// or on length + 1.
+
+// 0 field read, -1 empty field, -2 pos already beyond the line. Throws
+// RangeError for a field longer than maxLength (at most 255).
+int32_t ReadFieldStr(std::string_view line, int32_t& pos, std::string& field, char delimiter,
+                     int32_t maxLength = 255);
+// 0 number read, 1 empty or not a number, 2 nothing follows pos. Blanks in the
+// field are dropped and the first "," counts as the decimal point. value
+// changes only with 0. Throws RangeError for more than 255 characters.
+int32_t ReadFieldReal(std::string_view line, int32_t& pos, double& value, char delimiter);
+int32_t ReadFieldInt(std::string_view line, int32_t& pos, int32_t& value, char delimiter);
+
+// Column reader of the text channel loader: 0 number read, 1 empty line,
+// empty field or not a number, 2 fewer columns (non-blank delimiter). value is
+// 0.0 unless the result is 0. Allocates nothing.
+int32_t ReadColumnReal(std::string_view line, int32_t column, double& value, char delimiter);
+
+// "dd.mm.yyyy hh:mm:ss" or "dd.mm.yy hh:mm:ss" at fixed positions; the
+// characters between the numbers are not looked at. A text too short for its
+// form gives zero parts and invalid.
+void ParseDateTimeStr(std::string_view text, int32_t& year, int32_t& month, int32_t& day,
+                      int32_t& hour, int32_t& minute, int32_t& second, bool& invalid);
+
+// "dd.mm.yyyy<sep>hh:mm:ss" with the current date separator; " <sep> " for
+// a year or month of 0 or less.
+std::string DateTimeStr(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute,
+                        int32_t second, char separator);
+std::string HmsStr(int32_t a, int32_t b, int32_t c, char separator);
+// "hh:mm:ss:mmm"; hours beyond 99 keep all their digits.
+std::string HmsMsStr(int32_t hours, int32_t minutes, int32_t seconds, int32_t milliseconds);
+std::string TwoDigitStr(int32_t n);
+std::string ThreeDigitStr(int32_t n);
+// ".000" .. ".999", then the digits alone.
+std::string MsFractionStr(int32_t n);
+
+// Inserts text before the last "." of the whole name, or appends it.
+void InsertBeforeExt(std::string& fileName, std::string_view text);
+// Drops trailing blanks but keeps at least one character.
+void TrimTrailingBlanks(std::string& text);
+// Up to three whole numbers separated by blanks; missing ones are 0.
+void ParseThreeInts(std::string_view text, std::array<int32_t, 3>& items);
+
+// A window of sample indices around the cursor pair a..b with room for at
+// least window length c; f is the share of the margin put before a.
+void CentreRange(int32_t a, int32_t b, int32_t c, int32_t limit, double f, int32_t& first,
+                 int32_t& last);
+
+// Truncates towards zero, so a negative x gives negative minutes and seconds.
+void DegToDegMinSec(double x, int32_t& degrees, int32_t& minutes, int32_t& seconds);
+void DegMinSecToDeg(double& x, int32_t degrees, int32_t minutes, int32_t seconds);
+
+inline int32_t IntMin(int32_t a, int32_t b) { return a < b ? a : b; }
+inline int32_t IntMax(int32_t a, int32_t b) { return a > b ? a : b; }
+inline double RealMin(double a, double b) { return a < b ? a : b; }
+inline double RealMax(double a, double b) { return a > b ? a : b; }
+
+// Whether the file can really be written, tested without changing it: an
+// existing file its owner may not write cannot (even for root); a missing one
+// is created and deleted again. Never throws.
+bool CanWriteFile(const std::string& fileName);
+
+// The "File already exist" question: 1 Append, 7 Overwrite, 2 Cancel.
+int32_t AskAppendOverwrite(const std::string& message);
+
+}  // namespace qn

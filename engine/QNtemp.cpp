@@ -1,0 +1,7 @@
+#include "engine/QNtemp.h"
+
+namespace qn {
+
+TTempParms TempParms;
+
+}  // namespace qn

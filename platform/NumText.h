@@ -1,0 +1,41 @@
+#pragma once
+// Number <-> text conversions that never look at the C locale. The fixed
+// forms (files, headers, axis labels) use the full stop; the regional forms
+// pass the user's decimal separator. The Qt layer rejects group separators
+// before it calls the parsers.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qn {
+
+// General text: up to 15 significant digits, trailing zeros dropped; plain
+// notation while the decimal exponent lies in -5..14, otherwise mantissa,
+// "E" and exponent ("1E20", "1.5E-7"). NaN and infinities give "NAN", "INF",
+// "-INF".
+std::string FloatToStr(double x, char decimalSep = '.');
+
+// Fixed notation with the given decimals (correctly rounded), right-aligned in
+// a field of at least width characters; a wider text is not cut. A value that
+// rounds to zero carries no minus sign.
+std::string FloatToStrFixed(double x, int width, int decimals, char decimalSep = '.');
+
+// The 23-character real of the setup file: sign blank or "-", one digit, ".",
+// 14 digits, "E", exponent sign, 4 exponent digits (" 6.55350000000000E+0004").
+std::string SetupRealStr(double x);
+
+std::string IntToStr(int64_t n);
+
+// Optional leading blanks, optional sign, digits with an optional decimal
+// separator and further digits, optional exponent ("E" or "e", optional sign,
+// at least one digit); nothing may follow. A value too large for a double is
+// not a number; one too small becomes 0. value is set only on success.
+bool StrToFloat(std::string_view text, double& value, char decimalSep = '.');
+
+// Optional leading blanks, optional sign, then decimal digits, or hexadecimal
+// digits after "$", "x", "X", "0x" or "0X"; nothing may follow. The signed
+// value must fit 32 bits. value is set only on success.
+bool StrToInt(std::string_view text, int32_t& value);
+
+}  // namespace qn
