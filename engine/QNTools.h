@@ -39,8 +39,8 @@ int32_t ReadColumnReal(std::string_view line, int32_t column, double& value, cha
 // "dd.mm.yyyy hh:mm:ss" or "dd.mm.yy hh:mm:ss" at fixed positions; the
 // characters between the numbers are not looked at. A text too short for its
 // form gives zero parts and invalid.
-void ParseDateTimeStr(std::string_view text, int32_t& year, int32_t& month, int32_t& day,
-                      int32_t& hour, int32_t& minute, int32_t& second, bool& invalid);
+void ParseDateTimeStr(std::string_view text, int32_t& year, int32_t& month, int32_t& day, int32_t& hour,
+                      int32_t& minute, int32_t& second, bool& invalid);
 
 // "dd.mm.yyyy<sep>hh:mm:ss" with the current date separator; " <sep> " for
 // a year or month of 0 or less.
@@ -63,8 +63,7 @@ void ParseThreeInts(std::string_view text, std::array<int32_t, 3>& items);
 
 // A window of sample indices around the cursor pair a..b with room for at
 // least window length c; f is the share of the margin put before a.
-void CentreRange(int32_t a, int32_t b, int32_t c, int32_t limit, double f, int32_t& first,
-                 int32_t& last);
+void CentreRange(int32_t a, int32_t b, int32_t c, int32_t limit, double f, int32_t& first, int32_t& last);
 
 // Truncates towards zero, so a negative x gives negative minutes and seconds.
 void DegToDegMinSec(double x, int32_t& degrees, int32_t& minutes, int32_t& seconds);

@@ -1,0 +1,47 @@
+#pragma once
+// An image of the graph window: a canvas, the crosslines last drawn on it,
+// and a way to show it on screen. The window's widgets display these; the
+// drawing library and the redraw routines see only this, so they run
+// without a window in the tests.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/Canvas.h"
+
+namespace qn {
+
+struct TChanImage {
+  std::string name;
+  Canvas canvas;
+  int32_t LastCrossX = 0;
+  int32_t LastCrossY = 0;
+  // Puts the canvas on screen at once; empty without a window.
+  std::function<void()> repaint;
+
+  int Width() const { return canvas.Width(); }
+  int Height() const { return canvas.Height(); }
+  void Repaint() {
+    if (repaint) repaint();
+  }
+  // The start of every image: white with a black 1-pixel border.
+  void WhiteWithBorder() {
+    canvas.pen = Pen{};
+    canvas.brush = Brush{};
+    canvas.Rectangle(0, 0, canvas.Width(), canvas.Height());
+  }
+  // Clearing fills only the inside.
+  void ClearInside() {
+    canvas.brush = Brush{};
+    canvas.FillRect(1, 1, canvas.Width() - 1, canvas.Height() - 1);
+  }
+};
+
+// Panes 0..2, y scales 3..5, the time axis 6; null where not shown.
+extern std::array<TChanImage*, 7> ChanImages;
+extern TChanImage* TotalImage;
+extern TChanImage* TotalimgTimeScale;
+
+}  // namespace qn
