@@ -164,7 +164,7 @@ int32_t ReadColumnReal(std::string_view line, int32_t column, double& value, cha
     field = std::string_view(buf, n);
   }
   double v;
-  if (!StrToFloat(field, v)) return 1;
+  if (!ParseShortDecimal(field, v) && !StrToFloat(field, v)) return 1;
   value = v;
   return 0;
 }

@@ -137,9 +137,13 @@ bool StrToFloat(std::string_view t, double& value, char decimalSep) {
   long order = 0;
   size_t digits = 0;
   bool significant = false;
+  // The digits as one integer, while they fit, for the exact short path below.
+  uint64_t mantissa = 0;
+  long fraction = 0;
   while (i < n && isDigit(t[i])) {
     if (t[i] != '0') significant = true;
     if (significant) ++order;
+    if (digits < 19) mantissa = mantissa * 10 + static_cast<unsigned>(t[i] - '0');
     ++digits;
     ++i;
   }
@@ -149,6 +153,8 @@ bool StrToFloat(std::string_view t, double& value, char decimalSep) {
     while (i < n && isDigit(t[i])) {
       if (t[i] != '0') significant = true;
       if (!significant) --order;
+      if (digits < 19) mantissa = mantissa * 10 + static_cast<unsigned>(t[i] - '0');
+      ++fraction;
       ++digits;
       ++i;
     }
@@ -167,6 +173,19 @@ bool StrToFloat(std::string_view t, double& value, char decimalSep) {
     if (expNegative) exponent = -exponent;
   }
   if (i != n) return false;
+
+  // Exact short path: an integer mantissa below 2^53 and a power of ten up to
+  // 10^22 are both exact doubles, so one division or multiplication rounds
+  // correctly, as from_chars would.
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const long e10 = exponent - fraction;
+  if (digits <= 19 && mantissa <= (uint64_t{1} << 53) && e10 >= -22 && e10 <= 22) {
+    const double m = static_cast<double>(mantissa);
+    const double v = e10 < 0 ? m / kPow10[-e10] : m * kPow10[e10];
+    value = negative ? -v : v;
+    return true;
+  }
 
   // The grammar checked above is a subset of what from_chars accepts, once
   // the sign is gone and the separator is a full stop.

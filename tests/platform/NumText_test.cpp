@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <limits>
 #include <string>
 
@@ -247,3 +250,49 @@ TEST(StrToInt, DecimalAndHexadecimal) {
 
 }  // namespace
 }  // namespace qn
+
+// The short decimal path must round exactly as the full conversion does.
+TEST(StrToFloatExactness, ShortDecimalsMatchFromChars) {
+  std::mt19937_64 rng(11);
+  for (int k = 0; k < 200000; ++k) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, rng() >> (rng() % 64)).ptr;
+    const int count = static_cast<int>(end - digits);
+    const int point = static_cast<int>(rng() % 21);
+    // '-' , leading "0." and zeros, the digits with a point, an exponent.
+    char text[96];
+    int n = 0;
+    text[n++] = '-';
+    if (point >= count) {
+      text[n++] = '0';
+      text[n++] = '.';
+      for (int z = 0; z < point - count; ++z) text[n++] = '0';
+    }
+    for (int d = 0; d < count; ++d) {
+      if (point > 0 && point < count && d == count - point) text[n++] = '.';
+      text[n++] = digits[d];
+    }
+    if (rng() % 4 == 0) {
+      text[n++] = 'E';
+      n = static_cast<int>(std::to_chars(text + n, text + sizeof text, static_cast<int>(rng() % 40) - 20).ptr - text);
+    }
+    const std::string negative(text, n), positive(text + 1, n - 1);
+    double expected = 0;
+    std::from_chars(positive.data(), positive.data() + positive.size(), expected);
+    double got = -1;
+    ASSERT_TRUE(qn::StrToFloat(positive, got, '.')) << positive;
+    ASSERT_EQ(got, expected) << positive;
+    ASSERT_TRUE(qn::StrToFloat(negative, got, '.')) << negative;
+    ASSERT_EQ(got, -expected) << negative;
+    double fast = -1;
+    if (qn::ParseShortDecimal(negative, fast)) {
+      ASSERT_EQ(fast, -expected) << negative;
+    }
+  }
+  const char* notShort[] = {"", "-", ".", "1e5", " 1", "1 ", "1.2.3", "12345678901234567890", "1,5", "--1"};
+  for (const char* t : notShort) {
+    double v = 7;
+    EXPECT_FALSE(qn::ParseShortDecimal(t, v)) << t;
+    EXPECT_EQ(v, 7) << t;
+  }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Loading channel files into the sample store: the sniffer, the binary file
+// with its optional 720-byte text header, the text file of one value per
+// line, the alignment of the slots on their start times and the result-file
+// names derived from the first channel file. Start runs these in its own order.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/QNglobal.h"
+
+namespace qn {
+
+class ProgressSink;
+
+// The first line of a binary channel file that carries a header contains this.
+inline constexpr char kHeaderMarker[] = "QN file info";
+inline constexpr int32_t kHeaderSize = 720;
+
+// What SniffDataFile makes of a file's content.
+enum SniffKind : int32_t { kSniffText = 0, kSniffTooSmall = 1, kSniffBinary = 2 };
+
+// False (after "   Can't open : " + name) when the file cannot be opened.
+// header: the first line holds the marker; kind: 0 text, 1 too small to tell,
+// 2 binary, from one block of at most 1024 bytes beyond the header.
+bool SniffDataFile(const std::string& name, bool& header, int32_t& kind);
+
+// Reads the header of a binary slot (ToCreate 2) whose first line holds the
+// marker into the slot and derives its full-scale range; other files are left
+// alone. True when the header could not be read (a number line that is no
+// number, a read error): the I/O error box has been shown, and the fields read
+// before it keep their new values.
+bool ReadBinHeader(const std::string& name, int32_t slot);
+
+// Min, Max, LowRng and HighRng of the slot from raw 0 and raw 65535.
+void InitFullScale(int32_t slot);
+
+// Number of slots whose file exists or that are to be created; their flags True.
+int32_t CountChannelFiles(std::array<bool, kSlotCount>& present);
+
+// Loads a binary channel file (or creates the empty channel of a slot to
+// create) into the slot. True = failure after its own message; an absent
+// slot is no failure.
+bool LoadBinChannel(const std::string& name, int32_t slot, FDRType& rec);
+
+// Gain, offset and shown range of the slot from its LowRng/HighRng.
+void SetScalingFromRange(int32_t slot);
+
+// Loads a text channel file into the slot, with a first pass for the range
+// when AutoScaling is 'Y'. progress (may be null) shows the count of stored
+// values every 4096. True = failure after its own message.
+bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress = nullptr);
+
+// Number of present slots when all of them are text slots naming one file,
+// else 0; firstSlot is the first text slot, autoScaling whether any of them
+// scales automatically.
+int32_t CountSharedTextFile(int32_t& firstSlot, bool& autoScaling);
+
+// Counts the usable slots into count and present and, when there are any,
+// puts the earliest start into StartDate.
+void CountAndEarliestStart(int32_t& count, std::array<bool, kSlotCount>& present);
+
+// Reads the binary headers asked for, checks the intervals and start times and
+// gives every slot its leading pad. error is True when a check or the user
+// stopped it, after its message.
+void PrepareChannels(bool& error);
+void AlignStartTimes(std::array<FDRType, kSlotCount>& slots, bool& error);
+void ComputeLeadSkips(std::array<int32_t, kSlotCount>& fileSkip);
+
+// Largest DataCnt * SampRate (ms) of the present slots; 0 when none.
+double MaxChannelDuration(const std::array<FDRType, kSlotCount>& slots);
+
+// Statistics, histogram and tag file names from the first slot whose file
+// exists; error stays True (and the names unchanged) when there is none.
+void MakeStatFileNames(bool& error);
+// Export and frequency file names from a channel file name.
+void MakeResultFileNames(const std::string& name, bool& error);
+
+}  // namespace qn

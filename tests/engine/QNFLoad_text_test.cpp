@@ -1,0 +1,460 @@
+// Text channel files: scaling, the two passes, messages and limits.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/QNBanks.h"
+#include "engine/QNFLoad.h"
+#include "platform/Ui.h"
+#include "support/ScriptedUi.h"
+#include "support/Store.h"
+#include "support/TempDir.h"
+
+namespace qn {
+namespace {
+
+using test::ScriptedUi;
+using test::StoreFixture;
+using test::TempDir;
+
+class Texts : public ProgressSink {
+ public:
+  void SetRange(int, int) override {}
+  void SetPosition(int) override {}
+  void SetText(const std::string& text) override { texts.push_back(text); }
+  std::vector<std::string> texts;
+};
+
+struct TextLoader {
+  StoreFixture store;
+  ScriptedUi ui;
+  TempDir dir;
+
+  // A text slot as the dialog leaves it before Start loads it.
+  FDRType& Slot(int slot, const std::string& content) {
+    dir.Write("chan.txt", content);
+    FDRType& r = SlotRecs[slot];
+    r.NameIn = dir.File("chan.txt");
+    r.ToCreate = kToCreateText;
+    r.ColumnValue = 1;
+    r.InDelimiter = '\t';
+    r.UsrCoeffA = 1;
+    r.UsrCoeffB = 0;
+    r.SampRate = 1000;
+    r.StartTime = 31622400000.0;
+    return r;
+  }
+  std::vector<uint16_t> Stored(int slot) {
+    const FDRType& r = SlotRecs[slot];
+    std::vector<uint16_t> v;
+    for (int i = r.CorrSmpDelay; i < r.DataCnt; ++i) v.push_back(GetRawSample(i, slot));
+    return v;
+  }
+};
+
+struct TextCase {
+  const char* name;
+  std::string content;
+  char auto_ = 'Y';
+  char delimiter = '\t';
+  int32_t column = 1;
+  int32_t header = 0;
+  bool ignoreEmpty = false;
+  double usrA = 1, usrB = 0;
+  double low = 0, high = 65535;  // the dialog's range, used without automatic scaling
+  std::vector<uint16_t> raw;
+  double lowRng, highRng;
+};
+
+TEST(TextChannel, FileShapes) {
+  const TextCase cases[] = {
+      {.name = "LF lines", .content = "0\n1\n4\n", .raw = {0, 16384, 65535}, .lowRng = 0, .highRng = 4},
+      {.name = "CR LF with empty lines",
+       .content = "0\r\n\r\n1\r\n\r\n\r\n4\r\n",
+       .raw = {0, 16384, 65535},
+       .lowRng = 0,
+       .highRng = 4},
+      {.name = "last line without line end",
+       .content = "0\n1\n4",
+       .raw = {0, 16384, 65535},
+       .lowRng = 0,
+       .highRng = 4},
+      {.name = "comma as decimal point with TAB",
+       .content = "a\t10\na\t12,5\r\na\t20\n",
+       .column = 2,
+       .raw = {0, 16384, 65535},
+       .lowRng = 10,
+       .highRng = 20},
+      {.name = "missing column with blank separator is no value",
+       .content = "1   5\n2\n3 7\n",
+       .delimiter = ' ',
+       .column = 2,
+       .raw = {0, 0, 65535},
+       .lowRng = 5,
+       .highRng = 7},
+      {.name = "lines without value skipped",
+       .content = "1   5\n2\n3 7\nx\n",
+       .delimiter = ' ',
+       .column = 2,
+       .ignoreEmpty = true,
+       .raw = {0, 65535},
+       .lowRng = 5,
+       .highRng = 7},
+      {.name = "header lines skipped",
+       .content = "Temp\n99\n0\n4\n",
+       .header = 2,
+       .raw = {0, 65535},
+       .lowRng = 0,
+       .highRng = 4},
+      {.name = "header lines beyond the file, no scaling",
+       .content = "h1\r\nh2\r\nh3\r\n",
+       .auto_ = 'N',
+       .header = 5,
+       .raw = {},
+       .lowRng = 0,
+       .highRng = 65535},
+      {.name = "all values equal",
+       .content = "5\n5\n5\n",
+       .raw = {32768, 32768, 32768},
+       .lowRng = 4.5,
+       .highRng = 5.5},
+      {.name = "all values 0", .content = "0\n0\n", .raw = {32768, 32768}, .lowRng = -1, .highRng = 1},
+      {.name = "negative constant: the gain turns negative",
+       .content = "-5\n-5\n",
+       .raw = {32768, 32768},
+       .lowRng = -4.5,
+       .highRng = -5.5},
+      {.name = "no value at all", .content = "x\n\ny\n", .raw = {0, 0}, .lowRng = -10, .highRng = 10},
+      {.name = "blank-only line is a line without value",
+       .content = "2\n   \n6\n",
+       .raw = {0, 0, 65535},
+       .lowRng = 2,
+       .highRng = 6},
+      {.name = "halves round to even, no scaling",
+       .content = "2.5\n3.5\n-7\n70000\n",
+       .auto_ = 'N',
+       .raw = {2, 4, 0, 65535},
+       .lowRng = 0,
+       .highRng = 65535},
+      {.name = "user factor 2 clamps",
+       .content = "100\n20000\n40000\n",
+       .auto_ = 'N',
+       .usrA = 2,
+       .usrB = 1,
+       .raw = {201, 40001, 65535},
+       .lowRng = 0,
+       .highRng = 65535},
+      {.name = "dialog range without scaling",
+       .content = "-20\n0\n\n45,535\n",
+       .auto_ = 'N',
+       .low = -20,
+       .high = 45.535,
+       .raw = {0, 20000, 65535},
+       .lowRng = -20,
+       .highRng = 45.535},
+  };
+  for (const auto& c : cases) {
+    TextLoader t;
+    FDRType& r = t.Slot(1, c.content);
+    r.AutoScaling = c.auto_;
+    r.InDelimiter = c.delimiter;
+    r.ColumnValue = c.column;
+    r.HeaderText = c.header;
+    r.IgnoreEmpLine = c.ignoreEmpty;
+    r.UsrCoeffA = c.usrA;
+    r.UsrCoeffB = c.usrB;
+    r.LowRng = c.low;
+    r.HighRng = c.high;
+    r.CorrSmpDelay = 3;
+    BinComment1[1] = "old";
+    SetScalingFromRange(1);
+    ASSERT_FALSE(LoadTextChannel(1, r)) << c.name;
+    EXPECT_EQ(r.DataCnt, 3 + static_cast<int32_t>(c.raw.size())) << c.name;
+    EXPECT_EQ(r.EndTime, r.StartTime + c.raw.size() * 1000.0) << c.name;
+    EXPECT_EQ(t.Stored(1), c.raw) << c.name;
+    EXPECT_DOUBLE_EQ(r.LowRng, c.lowRng) << c.name;
+    EXPECT_DOUBLE_EQ(r.HighRng, c.highRng) << c.name;
+    EXPECT_EQ(r.KindEqu, c.auto_ == 'Y' ? 'M' : 'A') << c.name;
+    EXPECT_EQ(BinComment1[1], "") << c.name;
+    EXPECT_TRUE(t.ui.Calls().empty()) << c.name;
+  }
+}
+
+TEST(TextChannel, AutomaticScalingSetsTheCalibration) {
+  TextLoader t;
+  FDRType& r = t.Slot(0, "0\n1\n4\n");
+  r.AutoScaling = 'Y';
+  r.yOffset = 3;
+  ASSERT_FALSE(LoadTextChannel(0, r));
+  EXPECT_DOUBLE_EQ(r.CoeffA, 4.0 / 65535);
+  EXPECT_EQ(r.CoeffB, 0.0);
+  EXPECT_EQ(r.Min, 0.0);
+  EXPECT_EQ(r.Max, 4.0);
+  EXPECT_EQ(r.yOffset, 0.0);
+  int32_t err = 0;
+  EXPECT_DOUBLE_EQ(SampleValue(2, 0, err), 4.0);
+}
+
+TEST(TextChannel, HeaderSetTooLarge) {
+  TextLoader t;
+  FDRType& r = t.Slot(2, "h1\r\nh2\r\nh3\r\n");
+  r.AutoScaling = 'Y';
+  r.HeaderText = 3;
+  r.DataCnt = 55;
+  EXPECT_TRUE(LoadTextChannel(2, r));
+  EXPECT_EQ(t.ui.Messages(), std::vector<std::string>{"Header set too large"});
+  EXPECT_EQ(r.DataCnt, 55);
+}
+
+struct ColumnCase {
+  const char* name;
+  char autoScaling;
+  int answer;
+  const char* question;
+  bool failed;
+};
+
+TEST(TextChannel, FewerColumnsAskOnce) {
+  const ColumnCase cases[] = {
+      {"scaling, go on", 'Y', mrYes, " Probably wrong column, header,.. . Continue anyway?", false},
+      {"scaling, stop", 'Y', mrNo, " Probably wrong column, header,.. . Continue anyway?", true},
+      {"no scaling, go on", 'N', mrYes, " Propably wrong column, header,.. . Continue anyway?", false},
+      {"no scaling, stop", 'N', mrNo, " Propably wrong column, header,.. . Continue anyway?", true},
+  };
+  for (const auto& c : cases) {
+    TextLoader t;
+    FDRType& r = t.Slot(0, "1;5\n2\n3;6\n4\n5;9\n");
+    r.AutoScaling = c.autoScaling;
+    r.InDelimiter = ';';
+    r.ColumnValue = 2;
+    r.LowRng = 0;
+    r.HighRng = 65535;
+    SetScalingFromRange(0);
+    t.ui.Answer(c.answer);
+    EXPECT_EQ(LoadTextChannel(0, r), c.failed) << c.name;
+    ASSERT_EQ(t.ui.Count("dlg"), 1u) << c.name;
+    EXPECT_EQ(t.ui.Calls()[0].text, c.question) << c.name;
+    if (!c.failed) {
+      const std::vector<uint16_t> expected =
+          c.autoScaling == 'Y' ? std::vector<uint16_t>{0, 16384, 65535} : std::vector<uint16_t>{5, 6, 9};
+      EXPECT_EQ(t.Stored(0), expected) << c.name << ": such lines are skipped";
+    }
+  }
+}
+
+TEST(TextChannel, BinaryLookingFileAsksFirst) {
+  for (int answer : {mrCancel, mrOk}) {
+    TextLoader t;
+    std::string content(3000, '\x01');
+    for (int k = 0; k < 3000; k += 3) content.replace(k, 3, "7\r\n");
+    content[1500] = '\xF0';
+    FDRType& r = t.Slot(0, content);
+    r.AutoScaling = 'N';
+    r.LowRng = 0;
+    r.HighRng = 65535;
+    SetScalingFromRange(0);
+    t.ui.Answer(answer);
+    EXPECT_EQ(LoadTextChannel(0, r), answer == mrCancel);
+    ASSERT_EQ(t.ui.Count("dlg"), 1u);
+    EXPECT_EQ(t.ui.Calls()[0].text, "chan.txt is prob. not a text file. Yet continue?");
+    if (answer == mrOk) {
+      EXPECT_EQ(r.DataCnt, 1000) << "the line with the odd byte stands for LowRng";
+    }
+  }
+}
+
+TEST(TextChannel, AbsentAndMissingFiles) {
+  TextLoader t;
+  FDRType& r = t.Slot(1, "1\n");
+  SlotPresent[1] = false;
+  EXPECT_FALSE(LoadTextChannel(1, r));
+  EXPECT_TRUE(t.ui.Calls().empty());
+
+  SlotPresent[1] = true;
+  r.NameIn = t.dir.File("none.txt");
+  EXPECT_TRUE(LoadTextChannel(1, r));
+  EXPECT_FALSE(SlotPresent[1]);
+  EXPECT_EQ(t.ui.Messages(), std::vector<std::string>{"   Can't open : " + r.NameIn});
+}
+
+TEST(TextChannel, ProgressEvery4096Values) {
+  TextLoader t;
+  std::string content;
+  for (int k = 0; k < 9000; ++k) content += (k % 2 ? "1\n" : "\n2\n");
+  FDRType& r = t.Slot(0, content);
+  r.AutoScaling = 'Y';
+  Texts progress;
+  ASSERT_FALSE(LoadTextChannel(0, r, &progress));
+  EXPECT_EQ(r.DataCnt, 9000);
+  EXPECT_EQ(progress.texts, (std::vector<std::string>{std::string(15, ' '), "0", "4096", "8192"}));
+}
+
+struct CapacityCase {
+  const char* name;
+  std::string content;
+  bool ignoreEmpty;
+  bool message;
+};
+
+TEST(TextChannel, LimitMessageOnlyWhenValuesRemain) {
+  const CapacityCase cases[] = {
+      {"one value more", "1\n2\n3\n4\n5\n6\n", false, true},
+      {"exactly full", "1\n2\n3\n4\n5\n", false, false},
+      {"only empty lines remain", "1\n2\n3\n4\n5\n\r\n\n", false, false},
+      {"a line without value counts", "1\n2\n3\n4\n5\nx\n", false, true},
+      {"unless such lines are skipped", "1\n2\n3\n4\n5\nx\n", true, false},
+  };
+  for (const auto& c : cases) {
+    TextLoader t;
+    SlotCapacity = 5;
+    FDRType& r = t.Slot(2, c.content);
+    r.AutoScaling = 'N';
+    r.IgnoreEmpLine = c.ignoreEmpty;
+    r.LowRng = 0;
+    r.HighRng = 65535;
+    SetScalingFromRange(2);
+    ASSERT_FALSE(LoadTextChannel(2, r)) << c.name;
+    EXPECT_EQ(r.DataCnt, 5) << c.name;
+    EXPECT_EQ(t.Stored(2), (std::vector<uint16_t>{1, 2, 3, 4, 5})) << c.name;
+    EXPECT_EQ(t.ui.Messages(), c.message ? std::vector<std::string>{" Cannot load entire text file. "}
+                                         : std::vector<std::string>{})
+        << c.name;
+  }
+}
+
+TEST(TextChannel, MissingPageStopsWithTheLimitMessage) {
+  TextLoader t;
+  delete[] SamplePages[2 * kSlotCount + 0];  // slot 0, positions 32768 .. 49151
+  SamplePages[2 * kSlotCount + 0] = nullptr;
+  SamplePages[3 * kSlotCount + 0][0] = 4321;
+  std::string content;
+  for (int k = 0; k < 40000; ++k) content += "3\n";
+  FDRType& r = t.Slot(0, content);
+  r.AutoScaling = 'N';
+  r.LowRng = 0;
+  r.HighRng = 65535;
+  SetScalingFromRange(0);
+  ASSERT_FALSE(LoadTextChannel(0, r));
+  EXPECT_EQ(r.DataCnt, 32768);
+  EXPECT_EQ(GetRawSample(32767, 0), 3);
+  EXPECT_EQ(SamplePages[3 * kSlotCount + 0][0], 4321);
+  EXPECT_EQ(t.ui.Messages(), std::vector<std::string>{" Cannot load entire text file. "});
+}
+
+// Large enough to be read in several blocks and parsed in many parts.
+struct BigFile {
+  std::string content;
+  std::vector<uint16_t> raw;  // the samples it must load, gain 1 and offset 0
+};
+
+BigFile MakeBigFile(size_t fewerColumnsAt) {
+  BigFile f;
+  for (size_t k = 0; f.content.size() < (19u << 20); ++k) {
+    const uint16_t v = static_cast<uint16_t>((k * 7919) % 65536);
+    if (k == fewerColumnsAt) f.content += "no columns here\r\n";
+    switch (k % 4) {
+      case 0: f.content += "a;" + std::to_string(v) + "\r\n"; break;
+      case 1: f.content += "b;" + std::to_string(v) + ",0\n"; break;
+      case 2: f.content += "\r\nc;" + std::to_string(v) + "\n"; break;
+      default: f.content += "d;  " + std::to_string(v) + ".25\n\n"; break;
+    }
+    f.raw.push_back(v);  // .25 rounds down
+  }
+  return f;
+}
+
+TEST(TextChannel, LargeFileLoadsInLineOrder) {
+  TextLoader t;
+  const BigFile big = MakeBigFile(1500000);
+  ASSERT_GT(big.raw.size(), 1500000u);
+  FDRType& r = t.Slot(1, big.content);
+  r.AutoScaling = 'N';
+  r.InDelimiter = ';';
+  r.ColumnValue = 2;
+  r.LowRng = 0;
+  r.HighRng = 65535;
+  SetScalingFromRange(1);
+  t.ui.Answer(mrYes);
+  Texts progress;
+  ASSERT_FALSE(LoadTextChannel(1, r, &progress));
+  EXPECT_EQ(t.ui.Count("dlg"), 1u);
+  EXPECT_EQ(r.DataCnt, static_cast<int32_t>(big.raw.size()));
+  EXPECT_TRUE(t.Stored(1) == big.raw) << "samples out of order or missing";
+  ASSERT_EQ(progress.texts.size(), 1 + (big.raw.size() - 1) / 4096 + 1);
+  EXPECT_EQ(progress.texts.back(), std::to_string((big.raw.size() - 1) / 4096 * 4096));
+}
+
+TEST(TextChannel, LargeFileRangeAcrossParts) {
+  TextLoader t;
+  BigFile big = MakeBigFile(size_t(-1));
+  big.content += "e;-3\n";
+  big.content.insert(big.content.find('\n', big.content.size() / 2) + 1, "f;70000\n");
+  FDRType& r = t.Slot(0, big.content);
+  r.AutoScaling = 'Y';
+  r.InDelimiter = ';';
+  r.ColumnValue = 2;
+  ASSERT_FALSE(LoadTextChannel(0, r));
+  EXPECT_EQ(r.LowRng, -3.0);
+  EXPECT_EQ(r.HighRng, 70000.0);
+  EXPECT_EQ(r.DataCnt, static_cast<int32_t>(big.raw.size() + 2));
+  EXPECT_EQ(GetRawSample(r.DataCnt - 1, 0), 0);
+  EXPECT_TRUE(t.ui.Calls().empty());
+}
+
+TEST(TextChannel, OverlongLineIsCut) {
+  TextLoader t;
+  FDRType& r = t.Slot(0, "7" + std::string(17u << 20, ' ') + "9\n8\n");
+  r.AutoScaling = 'N';
+  r.LowRng = 0;
+  r.HighRng = 65535;
+  SetScalingFromRange(0);
+  ASSERT_FALSE(LoadTextChannel(0, r));
+  EXPECT_EQ(t.Stored(0), (std::vector<uint16_t>{7, 8}));
+}
+
+TEST(TextChannel, SetScalingFromRange) {
+  StoreFixture store;
+  FDRType& r = SlotRecs[0];
+  r.LowRng = 3;
+  r.HighRng = 3 + 5e-11;
+  r.yOffset = 2;
+  r.CoeffC = 1;
+  SetScalingFromRange(0);
+  EXPECT_EQ(r.LowRng, 2.0);
+  EXPECT_DOUBLE_EQ(r.HighRng, 4.0 + 5e-11);
+  EXPECT_DOUBLE_EQ(r.CoeffA, (r.HighRng - r.LowRng) / 65535);
+  EXPECT_EQ(r.CoeffB, 2.0);
+  EXPECT_EQ(r.CoeffC, 0.0);
+  EXPECT_EQ(r.Min, 2.0);
+  EXPECT_EQ(r.Max, r.HighRng);
+  EXPECT_EQ(r.yOffset, 0.0);
+}
+
+TEST(TextChannel, CountSharedTextFile) {
+  StoreFixture store;
+  for (auto& r : SlotRecs) {
+    r.NameIn = "/d/a.txt";
+    r.ToCreate = kToCreateText;
+  }
+  int32_t first = 9;
+  bool autoScaling = true;
+  SlotPresent = {false, true, true};
+  SlotRecs[2].AutoScaling = 'Y';
+  EXPECT_EQ(CountSharedTextFile(first, autoScaling), 2);
+  EXPECT_EQ(first, 1);
+  EXPECT_TRUE(autoScaling);
+
+  SlotRecs[2].NameIn = "/d/b.txt";
+  EXPECT_EQ(CountSharedTextFile(first, autoScaling), 0);
+  SlotRecs[2].NameIn = "/d/a.txt";
+  SlotRecs[0].ToCreate = kToCreateBinary;
+  SlotPresent = {true, true, true};
+  EXPECT_EQ(CountSharedTextFile(first, autoScaling), 0) << "a binary slot among them";
+  SlotPresent = {true, false, false};
+  EXPECT_EQ(CountSharedTextFile(first, autoScaling), 0) << "no text slot";
+}
+
+}  // namespace
+}  // namespace qn
