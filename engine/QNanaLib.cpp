@@ -86,4 +86,210 @@ void ViewTimesToPixels(int32_t width, double tStart, double tEnd) {
   for (int j = 0; j < 8; ++j) ViewPixels[j] = Round((ViewTimes[kConvertedLines[j]] - tStart) * scale);
 }
 
+// ---- Range statistics and histogram ----------------------------------------
+
+namespace {
+
+// The index a read-out of index i gives: from the last stored sample on, that sample.
+int32_t AtMostLastStored(int32_t slot, int32_t i) {
+  const int32_t lastStored = SlotRecs[slot].DataCnt - 1;
+  return (i > lastStored && lastStored >= 0) ? lastStored : i;
+}
+
+double ValueAt(int32_t slot, int32_t i) {
+  int32_t err = 0;
+  return SampleValue(i, slot, err);
+}
+
+}  // namespace
+
+int32_t WalkEnd(int32_t slot, int32_t last) {
+  const int32_t lastStored = SlotRecs[slot].DataCnt - 1;
+  return last < lastStored ? last : lastStored;
+}
+
+void MinMaxInRange(int32_t slot, int32_t first, int32_t last, double& min, double& max, int32_t& minIndex,
+                   int32_t& maxIndex) {
+  first = AtMostLastStored(slot, first);
+  min = max = ValueAt(slot, first);
+  minIndex = maxIndex = first;
+  if (first >= last) return;
+  // Per chunk: its extremes in four independent lanes, then, where one beats
+  // the extreme so far, the first index holding it. That is the index a
+  // walk replacing only on "below" or "above" ends with.
+  ForEachValueChunk(slot, first, last, [&](int32_t i0, const double* v, int32_t n) {
+    double lo[4] = {min, min, min, min}, hi[4] = {max, max, max, max};
+    int32_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+      for (int l = 0; l < 4; ++l) {
+        lo[l] = v[j + l] < lo[l] ? v[j + l] : lo[l];
+        hi[l] = v[j + l] > hi[l] ? v[j + l] : hi[l];
+      }
+    }
+    for (; j < n; ++j) {
+      lo[0] = v[j] < lo[0] ? v[j] : lo[0];
+      hi[0] = v[j] > hi[0] ? v[j] : hi[0];
+    }
+    double chunkLo = lo[0], chunkHi = hi[0];
+    for (int l = 1; l < 4; ++l) {
+      chunkLo = lo[l] < chunkLo ? lo[l] : chunkLo;
+      chunkHi = hi[l] > chunkHi ? hi[l] : chunkHi;
+    }
+    if (chunkLo < min) {
+      int32_t k = 0;
+      while (!(v[k] == chunkLo)) ++k;
+      min = v[k];
+      minIndex = i0 + k;
+    }
+    if (chunkHi > max) {
+      int32_t k = 0;
+      while (!(v[k] == chunkHi)) ++k;
+      max = v[k];
+      maxIndex = i0 + k;
+    }
+  });
+}
+
+double MeanInRange(int32_t slot, int32_t first, int32_t last) {
+  const int64_t n = static_cast<int64_t>(WalkEnd(slot, last)) - first + 1;
+  if (n < 1) return 0.0;
+  double sum = 0.0;
+  ForEachValueChunk(slot, first, last, [&](int32_t, const double* v, int32_t m) {
+    double s = sum;
+    for (int32_t j = 0; j < m; ++j) s += v[j];
+    sum = s;
+  });
+  return sum / static_cast<double>(n);
+}
+
+double StdDevInRange(int32_t slot, int32_t first, int32_t last, double mean) {
+  const int64_t n = static_cast<int64_t>(WalkEnd(slot, last)) - first + 1;
+  if (n < 1) return 0.0;
+  double sum = 0.0;
+  ForEachValueChunk(slot, first, last, [&](int32_t, const double* v, int32_t m) {
+    double s = sum;
+    for (int32_t j = 0; j < m; ++j) {
+      const double d = v[j] - mean;
+      s += d * d;
+    }
+    sum = s;
+  });
+  return std::sqrt(sum / static_cast<double>(n));
+}
+
+double IntegralInRange(int32_t slot, int32_t first, int32_t last, uint8_t mode) {
+  double s = 0.0;
+  if (mode == 0) {
+    ForEachValueChunk(slot, first, last, [&](int32_t, const double* v, int32_t m) {
+      double t = s;
+      for (int32_t j = 0; j < m; ++j) t += v[j];
+      s = t;
+    });
+  } else if (mode == 1) {
+    ForEachValueChunk(slot, first, last, [&](int32_t, const double* v, int32_t m) {
+      double t = s;
+      for (int32_t j = 0; j < m; ++j)
+        if (v[j] > 0.0) t += v[j];
+      s = t;
+    });
+  }
+  return s / 1000 / 3600 * SlotRecs[slot].SampRate;
+}
+
+double ValueAtTime(int32_t slot, int32_t& err, double t) {
+  err = 0;
+  const int32_t interval = SlotRecs[slot].SampRate;
+  if (interval <= 0 || std::isnan(t)) {
+    err = -2;
+    return 0.0;
+  }
+  const double q = t / interval;
+  int32_t i = TimeToIndex(slot, t);
+  double f = q - i;
+  const int32_t lastStored = SlotRecs[slot].DataCnt - 1;
+  if (i >= lastStored) {
+    i = lastStored;
+    f = 0.0;
+  }
+  const double x = SampleValue(i, slot, err);
+  if (err != 0) return 0.0;
+  if (f == 0.0) return x;
+  const double y = SampleValue(i + 1, slot, err);
+  if (err != 0) return 0.0;
+  return x + (y - x) * f;
+}
+
+void HistogramOfRange(int32_t slot, int32_t first, int32_t last, double& sum, histGramRec& rec,
+                      HistCounts& counts) {
+  const int64_t n = static_cast<int64_t>(WalkEnd(slot, last)) - first + 1;
+  if (n < 1) return;
+  sum = 0.0;
+  if (!(rec.BinSize > 0.0)) return;
+  counts.fill(0);
+  const double minBin = rec.MinBin, binSize = rec.BinSize;
+  // Runs of equal classes are common in smooth signals; counting into four
+  // tables in turn keeps the increments from waiting on each other. Entry 256
+  // of a table takes the values that are not counted, so that no branch is
+  // needed.
+  int32_t part[4][kHistClasses + 1] = {};
+  auto entry = [](double q) {
+    const int32_t c = ClassOfQuotient(q);
+    return c >= 0 ? c : kHistClasses;
+  };
+  double s = 0.0, sumSq = 0.0;
+  // Two quotients per packed division: the same correctly rounded quotients.
+  using Pair = double __attribute__((vector_size(16)));
+  const Pair minBins = {minBin, minBin}, binSizes = {binSize, binSize};
+  ForEachValueChunk(slot, first, last, [&](int32_t, const double* v, int32_t m) {
+    Pair sums = {s, sumSq};  // the sum and the sum of squares, each in index order
+    int32_t j = 0;
+    for (; j + 2 <= m; j += 2) {
+      const Pair y = {v[j], v[j + 1]};
+      const Pair q = (y - minBins) / binSizes;
+      ++part[j & 2][entry(q[0])];
+      ++part[(j & 2) + 1][entry(q[1])];
+      const Pair sq = y * y;
+      sums += Pair{y[0], sq[0]};
+      sums += Pair{y[1], sq[1]};
+    }
+    for (; j < m; ++j) {
+      ++part[0][entry((v[j] - minBin) / binSize)];
+      sums += Pair{v[j], v[j] * v[j]};
+    }
+    s = sums[0];
+    sumSq = sums[1];
+  });
+  for (int c = 0; c < kHistClasses; ++c) counts[c] = part[0][c] + part[1][c] + part[2][c] + part[3][c];
+  sum = s;
+  const double nd = static_cast<double>(n);
+  rec.Mean = s / nd;
+  const double var = (sumSq - rec.Mean * s) / nd;
+  rec.StdDev = var > 0.0 ? std::sqrt(var) : 0.0;
+  const int64_t half = n / 2;
+  int64_t total = 0;
+  int k = 0;
+  for (; k < 254; ++k) {
+    total += counts[k];
+    if (total > half) break;
+  }
+  rec.Median = rec.MinBin + k * rec.BinSize;
+}
+
+double RangeStatistics(int32_t slot, int32_t first, int32_t last, double& sum) {
+  first = AtMostLastStored(slot, first);
+  last = WalkEnd(slot, last);
+  if (last <= first) return ValueAt(slot, first);
+  HistCounts& counts = HistogramCounts[slot];
+  histGramRec& rec = HistogramRecs[slot];
+  counts.fill(0);
+  double min = 0.0, max = 0.0;
+  int32_t minIndex = 0, maxIndex = 0;
+  MinMaxInRange(slot, first, last, min, max, minIndex, maxIndex);
+  rec.MinBin = min;
+  if (std::fabs(max - min) < 1e-6) return (max + min) / 2;
+  rec.BinSize = (max - min) / 254;
+  HistogramOfRange(slot, first, last, sum, rec, counts);
+  return rec.Median;
+}
+
 }  // namespace qn

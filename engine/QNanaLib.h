@@ -3,7 +3,12 @@
 // commands and the conversions they all share between raw samples and
 // shown values, times and sample indices, view lines and pixels.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+
+#include "engine/QNBanks.h"
+#include "engine/QNglobal.h"
 
 namespace qn {
 
@@ -33,5 +38,78 @@ void IndicesToViewTimes(int32_t slot);
 // x pixels of those lines in an image of the given width showing
 // tStart..tEnd; a view of no length leaves ViewPixels as it is.
 void ViewTimesToPixels(int32_t width, double tStart, double tEnd);
+
+// ---- Range statistics and histogram ----------------------------------------
+// Ranges are inclusive index ranges of shown values (SampleValue). Every walk
+// ends at the slot's last stored sample: a range reaching beyond it is cut
+// there.
+
+// last, cut at the slot's last stored sample (DataCnt - 1).
+int32_t WalkEnd(int32_t slot, int32_t last);
+
+// Calls f(firstIndex, values, n) with the shown values of first ..
+// WalkEnd(slot, last) in index order, at most kValueChunk at a time (small
+// enough to stay in the first-level cache).
+constexpr int32_t kValueChunk = 512;
+template <typename F>
+void ForEachValueChunk(int32_t slot, int32_t first, int32_t last, F&& f) {
+  const int64_t end = WalkEnd(slot, last);
+  double values[kValueChunk];
+  for (int64_t i = first; i <= end; i += kValueChunk) {
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(kValueChunk, end - i + 1));
+    SampleValues(slot, static_cast<int32_t>(i), n, values);
+    f(static_cast<int32_t>(i), static_cast<const double*>(values), n);
+  }
+}
+
+// Extremes of first..last and where they lie first (ties keep the earliest
+// index). A range of one index or an inverted one reports the sample at
+// first; a first index beyond the recording reports its last stored sample.
+void MinMaxInRange(int32_t slot, int32_t first, int32_t last, double& min, double& max, int32_t& minIndex,
+                   int32_t& maxIndex);
+// 0 for an empty range.
+double MeanInRange(int32_t slot, int32_t first, int32_t last);
+// Population standard deviation about the given mean; 0 for an empty range.
+double StdDevInRange(int32_t slot, int32_t first, int32_t last, double mean);
+// Sum of the values (mode 0) or of the values above 0 (mode 1) times the
+// sampling interval, in value-hours; any other mode gives 0.
+double IntegralInRange(int32_t slot, int32_t first, int32_t last, uint8_t mode);
+// Value at time t (ms), linearly interpolated between neighbouring samples;
+// from the last stored sample on, that sample's value. A failed reading (or
+// an interval of 0 or less) gives 0 and its error code.
+double ValueAtTime(int32_t slot, int32_t& err, double t);
+
+// Histograms of 256 classes of width BinSize from MinBin up: values below
+// MinBin are not counted, class 255 holds everything from its lower edge up.
+constexpr int kHistClasses = 256;
+using HistCounts = std::array<int32_t, kHistClasses>;
+
+// Class of v: Floor((v - minBin) / binSize), at most 255; -1 when v is not
+// counted. binSize must be above 0.
+inline int32_t ClassOfQuotient(double q) {
+  if (!(q >= 0.0)) return -1;
+  if (q >= 255.0) return 255;
+  return static_cast<int32_t>(q);
+}
+inline int32_t HistogramClass(double v, double minBin, double binSize) {
+  return ClassOfQuotient((v - minBin) / binSize);
+}
+// Adds 1 to the class of v; a bin size of 0 or less counts nothing.
+inline void CountInClass(double v, const histGramRec& rec, HistCounts& counts) {
+  if (!(rec.BinSize > 0.0)) return;
+  const int32_t c = HistogramClass(v, rec.MinBin, rec.BinSize);
+  if (c >= 0) ++counts[c];
+}
+// Class counts of first..last with rec's MinBin and BinSize, and rec's Mean,
+// StdDev and Median (lower edge of the median class). sum := sum of the
+// values. An empty range changes nothing; a bin size of 0 or less only sets
+// sum to 0.
+void HistogramOfRange(int32_t slot, int32_t first, int32_t last, double& sum, histGramRec& rec,
+                      HistCounts& counts);
+// Median of first..last by a histogram of 255 classes over the range's own
+// extremes, left in the slot's HistogramRecs and HistogramCounts. A range of
+// one index gives the sample at first, a constant range that constant (sum
+// untouched in both).
+double RangeStatistics(int32_t slot, int32_t first, int32_t last, double& sum);
 
 }  // namespace qn

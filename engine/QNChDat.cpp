@@ -1,0 +1,489 @@
+#include "engine/QNChDat.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "engine/QNTimes.h"
+#include "engine/QNTools.h"
+#include "platform/NumText.h"
+#include "platform/Ui.h"
+
+namespace qn {
+
+// ---- Regression, section statistics and their files ------------------------
+
+namespace {
+
+// A whole file written beside its target and renamed over it only when
+// complete, so a failure never leaves a half-written target behind.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  ~FileReplacement() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!tmp_.empty()) ::unlink(tmp_.c_str());
+  }
+
+  // errno-style codes, 0 on success.
+  int Open(const std::string& target, mode_t mode) {
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (base.empty()) return ENOENT;
+    std::string tmp = dir + "/." + base + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return errno;
+    fd_ = fd;
+    tmp_ = tmp;
+    target_ = target;
+    if (::fchmod(fd_, mode) != 0) return errno;
+    return 0;
+  }
+
+  int Write(const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      done += static_cast<size_t>(n);
+    }
+    return 0;
+  }
+
+  int Commit() {
+    if (::fsync(fd_) != 0) return errno;
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) return errno;
+    if (std::rename(tmp_.c_str(), target_.c_str()) != 0) return errno;
+    tmp_.clear();
+    return 0;
+  }
+
+ private:
+  int fd_ = -1;
+  std::string tmp_;
+  std::string target_;
+};
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+enum class PathKind { Missing, Regular, Other };
+
+PathKind KindOf(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) return PathKind::Missing;
+  return S_ISREG(st.st_mode) ? PathKind::Regular : PathKind::Other;
+}
+
+// The contents and mode of an existing file that may be replaced. A file its
+// owner may not write is refused, also for root.
+int ReadReplaceable(const std::string& name, std::string& bytes, mode_t& mode) {
+  const int fd = ::open(name.c_str(), O_RDONLY);
+  if (fd < 0) return errno;
+  struct stat st {};
+  int err = 0;
+  if (::fstat(fd, &st) != 0)
+    err = errno;
+  else if (!(st.st_mode & S_IWUSR) || ::access(name.c_str(), W_OK) != 0)
+    err = EACCES;
+  mode = st.st_mode & 07777;
+  char buf[65536];
+  while (!err) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno != EINTR) err = errno;
+    } else if (n == 0) {
+      break;
+    } else {
+      bytes.append(buf, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  return err;
+}
+
+std::string Reason(int err) { return std::generic_category().message(err); }
+
+// Date and time of an absolute time value, sep between them.
+std::string AbsDateTimeStr(double absTime, char sep) {
+  int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
+  MsecToDateTime(absTime, TimeUnit, year, month, day, hour, minute, second, ms);
+  return DateTimeStr(day, month, year, hour, minute, second, sep);
+}
+
+// A view time as an absolute time value.
+double AbsViewTime(double t) { return std::trunc(t * SampIntervalFactor) + RecordingStart; }
+
+std::string DurationStr(double ms) {
+  int32_t hours = 0, minutes = 0, seconds = 0, millis = 0;
+  MsecToHourMinSec(ms, TimeUnit, hours, minutes, seconds, millis);
+  return HmsMsStr(hours, minutes, seconds, millis);
+}
+
+// The number form of the statistics and events files.
+std::string StatNumber(double x) { return FloatToStrFixed(x, 10, 4); }
+
+std::string StatisticsHeader(char d) {
+  std::string h = "Time(F4)";
+  h += d;
+  h += d;
+  h += "Time(F5)";
+  h += d;
+  h += d;
+  h += "Duration";
+  for (const char* cell :
+       {"Min(y)", "Max(y)", "Mean(y)", "StdDev(y)", "Median(y)", "A", "B", "CC", "dy", "dx", "Gradient",
+        "Sum(y)", "Sum(abs(y))", "Raise", "Integral(F4)", "Integral(0)"}) {
+    h += d;
+    h += cell;
+  }
+  return h;
+}
+
+std::string FileNameOnly(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+int32_t LinRegSums(int32_t n, double dt, double sumY, double sumY2, double sumKY, double& slope,
+                   double& intercept, double& correlation) {
+  const double nd = n;
+  const double sx = dt * nd * (nd + 1) / 2;
+  const double sxx = dt * dt * nd * (nd + 1) * (2 * nd + 1) / 6;
+  const double sxy = dt * sumKY;
+  double meanX = 0.0, meanY = 0.0;
+  if (n > 0) {
+    meanX = sx / nd;
+    meanY = sumY / nd;
+  }
+  if (n < 2) {
+    slope = intercept = correlation = 0.0;
+    return -1;
+  }
+  const double cxx = sxx - nd * meanX * meanX;
+  const double cxy = sxy - nd * meanX * meanY;
+  const double cyy = sumY2 - nd * meanY * meanY;
+  int32_t result = 0;
+  if (!(cxx * cyy > 0.0)) {
+    correlation = 0.0;
+    result = -1;
+  } else {
+    correlation = cxy / std::sqrt(cxx * cyy);
+  }
+  // No spread in x (an interval of 0): no slope to give.
+  slope = cxx > 0.0 ? cxy / cxx : 0.0;
+  intercept = meanY - slope * meanX;
+  return result;
+}
+
+int32_t RangeRegression(int32_t slot, int32_t first, int32_t last, double dt, double& mean, double& slope,
+                        double& intercept, double& correlation) {
+  const int64_t n = static_cast<int64_t>(WalkEnd(slot, last)) - first + 1;
+  double sumY = 0.0, sumY2 = 0.0, sumKY = 0.0, k = 0.0;
+  // Accumulators are copied into locals per chunk so they stay in registers.
+  ForEachValueChunk(slot, first, last, [&](int32_t, const double* v, int32_t m) {
+    double s1 = sumY, s2 = sumY2, s3 = sumKY, kk = k;
+    for (int32_t j = 0; j < m; ++j) {
+      kk += 1.0;
+      s1 += v[j];
+      s2 += v[j] * v[j];
+      s3 += kk * v[j];
+    }
+    sumY = s1;
+    sumY2 = s2;
+    sumKY = s3;
+    k = kk;
+  });
+  mean = n > 0 ? sumY / static_cast<double>(n) : 0.0;
+  return LinRegSums(n > 0 ? static_cast<int32_t>(n) : 0, dt, sumY, sumY2, sumKY, slope, intercept,
+                    correlation);
+}
+
+void ComputeStatistics(int32_t slot, double f4, double f5, SectionStatistics& out) {
+  const FDRType& r = SlotRecs[slot];
+  int32_t i4 = 0, i5 = 0;
+  TimeRangeToIndices(i4, i5, true, f4, f5, slot);
+  i5 = WalkEnd(slot, i5);
+  int32_t err = 0;
+  const double v4 = SampleValue(i4, slot, err);
+  const double v5 = SampleValue(i5, slot, err);
+  const double base = (v4 + v5) / 2;
+  double mn = v4, mx = v4;
+  double sum = 0.0, absSum = 0.0, sumSq = 0.0, sumKY = 0.0, sumBase = 0.0, k = 0.0;
+  // Products, differences and extremes are formed two samples at a time;
+  // every running sum still adds its terms one by one in index order. The
+  // extremes of a chunk are taken from the first sample holding them, as a
+  // one-by-one walk would.
+  using Pair = double __attribute__((vector_size(16)));
+  const Pair two = {2.0, 2.0};
+  ForEachValueChunk(slot, i4, i5, [&](int32_t, const double* v, int32_t m) {
+    double s = sum, sa = absSum, s2 = sumSq, sk = sumKY, sb = sumBase;
+    Pair lo = {mn, mn}, hi = {mx, mx}, kk = {k + 1, k + 2};
+    int32_t j = 0;
+    for (; j + 2 <= m; j += 2) {
+      const double y0 = v[j], y1 = v[j + 1];
+      const Pair y = {y0, y1};
+      const Pair sq = y * y, ky = kk * y;
+      kk += two;
+      s += y0;
+      s += y1;
+      sa += std::fabs(y0);
+      sa += std::fabs(y1);
+      s2 += sq[0];
+      s2 += sq[1];
+      sk += ky[0];
+      sk += ky[1];
+      sb += y0 - base;
+      sb += y1 - base;
+      lo = y < lo ? y : lo;
+      hi = y > hi ? y : hi;
+    }
+    if (j < m) {
+      const double y = v[j];
+      s += y;
+      sa += std::fabs(y);
+      s2 += y * y;
+      sk += kk[0] * y;
+      sb += y - base;
+      lo[0] = y < lo[0] ? y : lo[0];
+      hi[0] = y > hi[0] ? y : hi[0];
+    }
+    const double chunkLo = lo[1] < lo[0] ? lo[1] : lo[0], chunkHi = hi[1] > hi[0] ? hi[1] : hi[0];
+    if (chunkLo < mn) {
+      int32_t i = 0;
+      while (!(v[i] == chunkLo)) ++i;
+      mn = v[i];
+    }
+    if (chunkHi > mx) {
+      int32_t i = 0;
+      while (!(v[i] == chunkHi)) ++i;
+      mx = v[i];
+    }
+    sum = s;
+    absSum = sa;
+    sumSq = s2;
+    sumKY = sk;
+    sumBase = sb;
+    k += m;
+  });
+  const int64_t n = i5 >= i4 ? static_cast<int64_t>(i5) - i4 + 1 : 0;
+  const double nd = static_cast<double>(n);
+  out.Min = mn;
+  out.Max = mx;
+  out.Sum = sum;
+  out.AbsSum = absSum;
+  out.Base = base;
+  LinRegSums(static_cast<int32_t>(n), r.SampRate / 1000.0, sum, sumSq, sumKY, out.A, out.B, out.CC);
+  out.Mean = n > 0 ? sum / nd : 0.0;
+  out.StdDev = n > 0 ? StdDevInRange(slot, i4, i5, out.Mean) : 0.0;
+  out.IntegralToBase = sumBase * r.SampRate * SampIntervalFactor / 1000;
+  out.IntegralToZero = n > 0 ? (nd * base + sumBase) * r.SampRate * SampIntervalFactor / 1000 : 0.0;
+  out.dy = ValueAtTime(slot, err, f4) - ValueAtTime(slot, err, f5);
+  out.dx = (f5 - f4) * SampIntervalFactor / 1000;
+  out.Gradient = out.dx != 0.0 ? out.dy / out.dx : 0.0;
+  const double ratio = v4 == 0.0 ? 100000.0 : v5 / v4;
+  out.Increase = ratio * 100 - 100;
+}
+
+void CheckOutputOk(const std::string& fileName) {
+  ui().ShowMessage(FileNameOnly(fileName) + " Invalid name or number. Output canceled.");
+}
+
+int32_t ExportStatistics(const std::string& fileName, double f4, double f5, double minimum, double maximum,
+                         double mean, double stdDev, double median, double a, double b, double cc, double dy,
+                         double dx, double gradient, double increase, double integralToBase,
+                         double integralToZero, double sum, double absSum) {
+  const char d = OutDlmt;
+  // A record is appended by writing the old contents and the record to a
+  // replacement file, so a failed write leaves the file as it was. Opening:
+  // the old contents of an existing file, or the header of a new one.
+  std::string start;
+  mode_t mode = 0;
+  int err = 0;
+  switch (KindOf(fileName)) {
+    case PathKind::Regular: err = ReadReplaceable(fileName, start, mode); break;
+    case PathKind::Missing:
+      start = StatisticsHeader(d);
+      mode = NewFileMode();
+      break;
+    case PathKind::Other: err = EISDIR; break;
+  }
+  FileReplacement file;
+  if (!err) err = file.Open(fileName, mode);
+  if (!err) err = file.Write(start);
+  if (err) {
+    CheckOutputOk(fileName);
+    return kExportNotOpened;
+  }
+
+  const double abs4 = AbsViewTime(f4), abs5 = AbsViewTime(f5);
+  std::string rec = "\r\n";
+  rec += AbsDateTimeStr(abs4, d);
+  rec += d;
+  rec += AbsDateTimeStr(abs5, d);
+  rec += d;
+  if (abs5 > abs4) {
+    rec += DurationStr(abs5 - abs4);
+    rec += d;
+  }
+  const double values[16] = {
+      minimum, maximum, mean,     stdDev,         median,        a, b, cc, dy, dx, gradient,
+      sum,     absSum,  increase, integralToBase, integralToZero};
+  for (int i = 0; i < 16; ++i) {
+    if (i > 0) rec += d;
+    rec += StatNumber(values[i]);
+  }
+  rec += d;
+  rec += CommentText;
+
+  err = file.Write(rec);
+  if (!err) err = file.Commit();
+  if (err) {
+    ui().IoError(fileName, Reason(err));
+    return kExportIoError;
+  }
+  CommentText.clear();
+  return kExportWritten;
+}
+
+bool ExportHistogram(HistCounts counts, histGramRec rec, int32_t mode, double f5, double f4) {
+  if (mode != kHistNewFile && mode != kHistAppend && mode != kHistOverwrite) return false;
+  const std::string& name = rec.FileName;
+  std::string text;
+  mode_t fileMode = NewFileMode();
+  int err = 0;
+  const PathKind kind = KindOf(name);
+  if (kind == PathKind::Other)
+    err = EISDIR;
+  else if (kind == PathKind::Regular) {
+    std::string old;
+    err = ReadReplaceable(name, old, fileMode);
+    if (mode == kHistAppend) text = std::move(old);
+  }
+
+  text += " Begin: ";
+  text += AbsDateTimeStr(AbsViewTime(f4), ' ');
+  text += "      End: ";
+  text += AbsDateTimeStr(AbsViewTime(f5), ' ');
+  text += "      Duration [sec]: ";
+  text += FloatToStrFixed((f5 - f4) * SampIntervalFactor / 1000, 15, 0);
+  text += "\r\n";
+  double lower = rec.MinBin;
+  for (int i = 0; i < 255; ++i) {
+    text += FloatToStrFixed(lower, 5, 2);
+    text += " - ";
+    text += FloatToStrFixed(lower + rec.BinSize, 5, 2);
+    text += "  ";
+    text += IntToStr(counts[i]);
+    text += "\r\n";
+    lower += rec.BinSize;
+  }
+  text += "> ";
+  text += FloatToStrFixed(lower, 5, 2);
+  text += "      ";
+  text += IntToStr(counts[255]);
+  text += "\r\n\r\n";
+  text += " Mean: ";
+  text += FloatToStrFixed(rec.Mean, 7, 2);
+  text += "   Standard Dev.: ";
+  text += FloatToStrFixed(rec.StdDev, 7, 2);
+  text += "   Median: ";
+  text += FloatToStrFixed(rec.Median, 7, 2);
+  text += "\r\n";
+
+  FileReplacement file;
+  if (!err) err = file.Open(name, fileMode);
+  if (!err) err = file.Write(text);
+  if (!err) err = file.Commit();
+  if (err) {
+    ui().IoError(name, Reason(err));
+    return false;
+  }
+  return true;
+}
+
+int32_t CountEvents(const std::string& fileName, bool store, int32_t slot, double f4, double f5,
+                    double threshold) {
+  int32_t first = 0, last = 0;
+  TimeRangeToIndices(first, last, true, f4, f5, slot);
+  if (first < 1) first = 1;
+  last = WalkEnd(slot, last);
+  if (first >= last) return 0;
+
+  if (store && !CanWriteFile(fileName)) store = false;
+  FileReplacement file;
+  std::string text;
+  if (store) {
+    mode_t mode = NewFileMode();
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+    if (const int err = file.Open(fileName, mode)) {
+      ui().IoError(fileName, Reason(err));
+      return -1;
+    }
+    text = "Onset\t\tEnd\t\tDuration\tMaxValue\r\n";
+  }
+  // An event runs from the sample that rose above the threshold to the last
+  // one before a sample below it (or to the end of the section).
+  auto addEvent = [&](int32_t onset, int32_t end, double peak) {
+    const double t0 = IndexToTime(slot, onset), t1 = IndexToTime(slot, end);
+    text += AbsDateTimeStr(t0 + RecordingStart, '\t');
+    text += '\t';
+    text += AbsDateTimeStr(t1 + RecordingStart, '\t');
+    text += '\t';
+    text += DurationStr(t1 - t0);
+    text += '\t';
+    text += StatNumber(peak);
+    text += "\r\n";
+  };
+
+  int32_t count = 0, onset = 0;
+  bool above = false;
+  double peak = 0.0;
+  ForEachValueChunk(slot, first, last, [&](int32_t i0, const double* v, int32_t m) {
+    for (int32_t j = 0; j < m; ++j) {
+      const double y = v[j];
+      if (!above) {
+        if (y > threshold) {
+          ++count;
+          above = true;
+          onset = i0 + j;
+          peak = y;
+        }
+      } else if (y < threshold) {
+        above = false;
+        if (store) addEvent(onset, i0 + j - 1, peak);
+      } else if (y > peak) {
+        peak = y;
+      }
+    }
+  });
+  if (!store) return count;
+  if (above) addEvent(onset, last, peak);
+  int err = file.Write(text);
+  if (!err) err = file.Commit();
+  if (err) {
+    ui().IoError(fileName, Reason(err));
+    return -1;
+  }
+  return count;
+}
+
+}  // namespace qn

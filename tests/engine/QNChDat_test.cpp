@@ -1,0 +1,425 @@
+// Regression, section statistics, the statistics, histogram and events files
+// and event counting.
+
+#include "engine/QNChDat.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/QNTimes.h"
+#include "platform/Regional.h"
+#include "support/ScriptedUi.h"
+#include "support/Store.h"
+#include "support/TempDir.h"
+
+namespace qn {
+namespace {
+
+using test::StoreFixture;
+
+// Shown values in steps of 0.5 from -100 up.
+void FillValues(int slot, const std::vector<double>& values, int32_t sampRate = 1000) {
+  std::vector<uint16_t> raw;
+  for (double v : values) raw.push_back(static_cast<uint16_t>((v + 100) * 2));
+  StoreFixture::Fill(slot, raw, sampRate, 0.5, -100.0);
+}
+
+class ChannelData : public ::testing::Test {
+ protected:
+  ChannelData() {
+    RecordingStart = DateTimeToMsec(1982, 1, 1, 0, 0, 0, 1);
+    DateSeparator = '.';
+    OutDlmt = '\t';
+    SampIntervalFactor = 1.0;
+    CommentText.clear();
+  }
+  test::ScriptedUi ui;
+  StoreFixture store;
+  test::TempDir dir;
+};
+
+// ---- regression -------------------------------------------------------------
+
+TEST(LinearRegression, FromSums) {
+  struct {
+    const char* name;
+    std::vector<double> y;
+    double dt;
+    int32_t result;
+    double slope, intercept, cc;
+  } cases[] = {
+      {"exact line, x in seconds", {3, 5, 7, 9}, 0.5, 0, 4, 1, 1},
+      {"falling line", {10, 8, 6}, 1, 0, -2, 12, -1},
+      {"constant: no correlation, line through the constant", {7, 7, 7}, 1, -1, 0, 7, 0},
+      {"one sample", {5}, 1, -1, 0, 0, 0},
+      {"no samples", {}, 1, -1, 0, 0, 0},
+      {"no interval", {1, 2, 3}, 0, -1, 0, 2, 0},
+  };
+  for (const auto& c : cases) {
+    double sy = 0, sy2 = 0, sky = 0;
+    for (size_t k = 0; k < c.y.size(); ++k) {
+      sy += c.y[k];
+      sy2 += c.y[k] * c.y[k];
+      sky += (k + 1) * c.y[k];
+    }
+    double a = 99, b = 99, cc = 99;
+    EXPECT_EQ(LinRegSums(static_cast<int32_t>(c.y.size()), c.dt, sy, sy2, sky, a, b, cc), c.result) << c.name;
+    EXPECT_DOUBLE_EQ(a, c.slope) << c.name;
+    EXPECT_DOUBLE_EQ(b, c.intercept) << c.name;
+    EXPECT_DOUBLE_EQ(cc, c.cc) << c.name;
+  }
+}
+
+TEST_F(ChannelData, RangeRegressionOverSamples) {
+  FillValues(0, {50, 1, 2, 3, 4, 5, 50});
+  double mean = 0, a = 0, b = 0, cc = 0;
+  EXPECT_EQ(RangeRegression(0, 1, 5, 2.0, mean, a, b, cc), 0);
+  EXPECT_DOUBLE_EQ(mean, 3);
+  EXPECT_DOUBLE_EQ(a, 0.5) << "value units per second";
+  EXPECT_DOUBLE_EQ(b, 0) << "the line one interval before the first sample";
+  EXPECT_DOUBLE_EQ(cc, 1);
+
+  FillValues(0, {0, 1, 2, 3});
+  EXPECT_EQ(RangeRegression(0, 1, 100, 1.0, mean, a, b, cc), 0) << "cut at the last sample";
+  EXPECT_DOUBLE_EQ(mean, 2);
+  EXPECT_DOUBLE_EQ(a, 1);
+}
+
+// ---- section statistics -------------------------------------------------------
+
+TEST_F(ChannelData, WorkedExample) {
+  FillValues(0, {50, 1, 2, 3, 4, 5, 50});
+  SectionStatistics s;
+  ComputeStatistics(0, 1000, 5000, s);
+  EXPECT_DOUBLE_EQ(s.Min, 1);
+  EXPECT_DOUBLE_EQ(s.Max, 5);
+  EXPECT_DOUBLE_EQ(s.Mean, 3);
+  EXPECT_DOUBLE_EQ(s.StdDev, std::sqrt(2.0));
+  EXPECT_DOUBLE_EQ(s.A, 1);
+  EXPECT_NEAR(s.B, 0, 1e-12);
+  EXPECT_DOUBLE_EQ(s.CC, 1);
+  EXPECT_DOUBLE_EQ(s.Sum, 15);
+  EXPECT_DOUBLE_EQ(s.AbsSum, 15);
+  EXPECT_DOUBLE_EQ(s.Base, 3);
+  EXPECT_DOUBLE_EQ(s.IntegralToBase, 0);
+  EXPECT_DOUBLE_EQ(s.IntegralToZero, 15);
+  EXPECT_DOUBLE_EQ(s.dy, -4);
+  EXPECT_DOUBLE_EQ(s.dx, 4);
+  EXPECT_DOUBLE_EQ(s.Gradient, -1);
+  EXPECT_DOUBLE_EQ(s.Increase, 400);
+}
+
+TEST_F(ChannelData, SectionsAtTheEdges) {
+  struct {
+    const char* name;
+    std::vector<double> values;
+    int32_t sampRate;
+    double factor, f4, f5;
+    SectionStatistics want;
+  } cases[] = {
+      // Min Max Mean SD A B CC dy dx Gradient Increase Base IntBase Int0 Sum AbsSum
+      {"constant", {7, 7, 7, 7}, 1000, 1, 0, 3000, {7, 7, 7, 0, 0, 7, 0, 0, 3, 0, 0, 7, 0, 28, 28, 28}},
+      {"one sample", {1, 4, 9}, 1000, 1, 1000, 1000, {4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 4, 4}},
+      // The regression's x is in seconds of the interval alone; dx and the
+      // integrals take the interval factor as well.
+      {"rising, interval 500 ms, factor 2",
+       {9, 2, 4, 6, 8, 10},
+       500,
+       2,
+       500,
+       2500,
+       {2, 10, 6, 2 * std::sqrt(2.0), 4, 0, 1, -8, 4, -2, 400, 6, 0, 30, 30, 30}},
+      {"value 0 at the F4 index",
+       {0, 0, -2, 6},
+       1000,
+       1,
+       1000,
+       3000,
+       {-2, 6, 4.0 / 3, std::sqrt(104.0 / 9), 3, -14.0 / 3, 0.720576, -6, 2, -3, 9999900, 3, -5, 4, 4, 8}},
+      {"F4 rounded up, F5 past the recording",
+       {9, 1, 3, 5},
+       1000,
+       1,
+       500,
+       9000,
+       {1, 5, 3, std::sqrt(8.0 / 3), 2, -1, 1, 0, 8.5, 0, 400, 3, 0, 9, 9, 9}},
+      {"no whole sample",
+       {1, 2, 3, 4},
+       1000,
+       1,
+       1500,
+       1900,
+       {3, 3, 0, 0, 0, 0, 0, -0.4, 0.4, -1, -100 / 3.0, 2.5, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    FillValues(0, c.values, c.sampRate);
+    SampIntervalFactor = c.factor;
+    SectionStatistics s;
+    ComputeStatistics(0, c.f4, c.f5, s);
+    const SectionStatistics& w = c.want;
+    EXPECT_NEAR(s.Min, w.Min, 1e-9) << c.name;
+    EXPECT_NEAR(s.Max, w.Max, 1e-9) << c.name;
+    EXPECT_NEAR(s.Mean, w.Mean, 1e-9) << c.name;
+    EXPECT_NEAR(s.StdDev, w.StdDev, 1e-9) << c.name;
+    EXPECT_NEAR(s.A, w.A, 1e-9) << c.name;
+    EXPECT_NEAR(s.B, w.B, 1e-9) << c.name;
+    EXPECT_NEAR(s.CC, w.CC, 1e-6) << c.name;
+    EXPECT_NEAR(s.dy, w.dy, 1e-9) << c.name;
+    EXPECT_NEAR(s.dx, w.dx, 1e-9) << c.name;
+    EXPECT_NEAR(s.Gradient, w.Gradient, 1e-9) << c.name;
+    EXPECT_NEAR(s.Increase, w.Increase, 1e-6) << c.name;
+    EXPECT_NEAR(s.Base, w.Base, 1e-9) << c.name;
+    EXPECT_NEAR(s.IntegralToBase, w.IntegralToBase, 1e-9) << c.name;
+    EXPECT_NEAR(s.IntegralToZero, w.IntegralToZero, 1e-9) << c.name;
+    EXPECT_NEAR(s.Sum, w.Sum, 1e-9) << c.name;
+    EXPECT_NEAR(s.AbsSum, w.AbsSum, 1e-9) << c.name;
+  }
+}
+
+// The walk forms its sums in pairs and chunks; the figures must be exactly
+// those of the one-by-one definition.
+TEST_F(ChannelData, StatisticsAgreeWithSampleBySample) {
+  std::vector<uint16_t> raw(kPageSamples + 3001);
+  uint32_t x = 3;
+  for (auto& r : raw) r = static_cast<uint16_t>((x = x * 1664525u + 1013904223u) >> 16);
+  for (int32_t sampRate : {1000, 250}) {
+    StoreFixture::Fill(2, raw, sampRate, -0.013, 4.0, 777);
+    SampIntervalFactor = 1.5;
+    const double f4 = 1000.5 * sampRate, f5 = 18000.0 * sampRate;  // an odd count across a page border
+    const int32_t i4 = 1001, i5 = 18000;
+    int32_t err = 0;
+    const double v4 = SampleValue(i4, 2, err), v5 = SampleValue(i5, 2, err), base = (v4 + v5) / 2;
+    double mn = v4, mx = v4, sum = 0, abs = 0, sq = 0, ky = 0, sb = 0;
+    for (int32_t k = i4; k <= i5; ++k) {
+      const double y = SampleValue(k, 2, err);
+      if (y < mn) mn = y;
+      if (y > mx) mx = y;
+      sum += y;
+      abs += std::fabs(y);
+      sq += y * y;
+      ky += (k - i4 + 1) * y;
+      sb += y - base;
+    }
+    const int32_t n = i5 - i4 + 1;
+    double a = 0, b = 0, cc = 0;
+    LinRegSums(n, sampRate / 1000.0, sum, sq, ky, a, b, cc);
+    SectionStatistics s;
+    ComputeStatistics(2, f4, f5, s);
+    EXPECT_EQ(s.Min, mn);
+    EXPECT_EQ(s.Max, mx);
+    EXPECT_EQ(s.Sum, sum);
+    EXPECT_EQ(s.AbsSum, abs);
+    EXPECT_EQ(s.A, a);
+    EXPECT_EQ(s.B, b);
+    EXPECT_EQ(s.CC, cc);
+    EXPECT_EQ(s.Mean, sum / n);
+    EXPECT_EQ(s.StdDev, StdDevInRange(2, i4, i5, sum / n));
+    EXPECT_EQ(s.IntegralToBase, sb * sampRate * 1.5 / 1000);
+    EXPECT_EQ(s.IntegralToZero, (n * base + sb) * sampRate * 1.5 / 1000);
+    double mean = 0, ra = 0, rb = 0, rcc = 0;
+    RangeRegression(2, i4, i5, sampRate / 1000.0, mean, ra, rb, rcc);
+    EXPECT_EQ(ra, a);
+    EXPECT_EQ(rcc, cc);
+  }
+}
+
+// ---- statistics file ------------------------------------------------------------
+
+const char kStatHeader[] =
+    "Time(F4)\t\tTime(F5)\t\tDuration\tMin(y)\tMax(y)\tMean(y)\tStdDev(y)\tMedian(y)\tA\tB\tCC\tdy\tdx\t"
+    "Gradient\tSum(y)\tSum(abs(y))\tRaise\tIntegral(F4)\tIntegral(0)";
+
+int32_t Export(const std::string& file, double f4, double f5, const SectionStatistics& s, double median) {
+  return ExportStatistics(file, f4, f5, s.Min, s.Max, s.Mean, s.StdDev, median, s.A, s.B, s.CC, s.dy, s.dx,
+                          s.Gradient, s.Increase, s.IntegralToBase, s.IntegralToZero, s.Sum, s.AbsSum);
+}
+
+TEST_F(ChannelData, StatisticsRecordOfTheWorkedExample) {
+  FillValues(0, {50, 1, 2, 3, 4, 5, 50});
+  SectionStatistics s;
+  ComputeStatistics(0, 1000, 5000, s);
+  double sum = 0;
+  const double median = RangeStatistics(0, 1, 5, sum);
+  CommentText = "first try";
+  const std::string file = dir.File("r01.sta");
+  EXPECT_EQ(Export(file, 1000, 5000, s, median), kExportWritten);
+  EXPECT_EQ(
+      dir.Read("r01.sta"),
+      std::string(kStatHeader) +
+          "\r\n01.01.1982\t00:00:01\t01.01.1982\t00:00:05\t00:00:04:000\t"
+          "    1.0000\t    5.0000\t    3.0000\t    1.4142\t    3.0000\t    1.0000\t    0.0000\t    1.0000\t"
+          "   -4.0000\t    4.0000\t   -1.0000\t   15.0000\t   15.0000\t  400.0000\t    0.0000\t   15.0000\t"
+          "first try");
+  EXPECT_EQ(CommentText, "") << "a comment belongs to one record";
+  EXPECT_TRUE(ui.Calls().empty());
+}
+
+TEST_F(ChannelData, StatisticsRecordsAppendWithoutHeader) {
+  const std::string file = dir.File("events.txt");
+  dir.Write("events.txt", "old");
+  RecordingStart = DateTimeToMsec(2001, 12, 31, 23, 0, 0, 1);
+  SampIntervalFactor = 2;
+  OutDlmt = ';';
+  SectionStatistics s;
+  s.Min = 123456.789;
+  s.Max = -0.00004;
+  EXPECT_EQ(Export(file, 1000, 1000, s, 0.5), kExportWritten);
+  CommentText = "B";
+  EXPECT_EQ(Export(file, 5000, 1000, s, 0.5), kExportWritten);
+  // 3600 s of view time are two hours of absolute time at factor 2.
+  EXPECT_EQ(Export(file, 0, 3600000.5, s, 0.5), kExportWritten);
+  const std::string values =
+      "123456.7890;    0.0000;    0.0000;    0.0000;    0.5000;    0.0000;    0.0000;    0.0000;    0.0000;"
+      "    0.0000;    0.0000;    0.0000;    0.0000;    0.0000;    0.0000;    0.0000;";
+  EXPECT_EQ(dir.Read("events.txt"),
+            "old"
+            "\r\n31.12.2001;23:00:02;31.12.2001;23:00:02;" +
+                values + "\r\n31.12.2001;23:00:10;31.12.2001;23:00:02;" + values + "B" +
+                "\r\n31.12.2001;23:00:00;01.01.2002;01:00:00;02:00:00:001;" + values);
+}
+
+TEST_F(ChannelData, StatisticsFileThatCannotBeOpened) {
+  SectionStatistics s;
+  CommentText = "keep me";
+  EXPECT_EQ(Export(dir.File("missing/r01.sta"), 0, 1000, s, 0), kExportNotOpened);
+  dir.Write("locked.sta", "header");
+  ::chmod(dir.File("locked.sta").c_str(), 0444);
+  EXPECT_EQ(Export(dir.File("locked.sta"), 0, 1000, s, 0), kExportNotOpened);
+  std::filesystem::create_directory(dir.path() / "folder.sta");
+  EXPECT_EQ(Export(dir.File("folder.sta"), 0, 1000, s, 0), kExportNotOpened);
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"r01.sta Invalid name or number. Output canceled.",
+                                                     "locked.sta Invalid name or number. Output canceled.",
+                                                     "folder.sta Invalid name or number. Output canceled."}));
+  EXPECT_EQ(CommentText, "keep me");
+  EXPECT_EQ(dir.Read("locked.sta"), "header");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2)
+      << "no temporary file left";
+}
+
+// ---- histogram file -------------------------------------------------------------
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) {
+      out.push_back(text.substr(at) + "<no line end>");
+      break;
+    }
+    out.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return out;
+}
+
+TEST_F(ChannelData, HistogramBlock) {
+  HistCounts counts{};
+  counts[0] = 5;
+  counts[1] = 12;
+  counts[254] = 3;
+  counts[255] = 7;
+  histGramRec rec;
+  rec.MinBin = 0;
+  rec.BinSize = 1;
+  rec.Mean = 2.3456;
+  rec.StdDev = 1234.5;
+  rec.Median = -1;
+  rec.FileName = dir.File("r01.his");
+  EXPECT_TRUE(ExportHistogram(counts, rec, kHistNewFile, 91500, 1500));
+  const auto lines = Lines(dir.Read("r01.his"));
+  ASSERT_EQ(lines.size(), 259u);
+  EXPECT_EQ(lines[0], " Begin: 01.01.1982 00:00:01      End: 01.01.1982 00:01:31      Duration [sec]: " +
+                          std::string(13, ' ') + "90");
+  EXPECT_EQ(lines[1], " 0.00 -  1.00  5");
+  EXPECT_EQ(lines[2], " 1.00 -  2.00  12");
+  EXPECT_EQ(lines[3], " 2.00 -  3.00  0");
+  EXPECT_EQ(lines[101], "100.00 - 101.00  0");
+  EXPECT_EQ(lines[255], "254.00 - 255.00  3");
+  EXPECT_EQ(lines[256], "> 255.00      7");
+  EXPECT_EQ(lines[257], "");
+  EXPECT_EQ(lines[258], " Mean:    2.35   Standard Dev.: 1234.50   Median:   -1.00");
+}
+
+TEST_F(ChannelData, HistogramAppendAndOverwrite) {
+  HistCounts counts{};
+  histGramRec rec;
+  rec.MinBin = -2.5;
+  rec.BinSize = 0.5;
+  rec.FileName = dir.File("r01.his");
+  ASSERT_TRUE(ExportHistogram(counts, rec, kHistNewFile, 2000, 0));
+  const std::string one = dir.Read("r01.his");
+  EXPECT_EQ(Lines(one)[1], "-2.50 - -2.00  0");
+  EXPECT_EQ(Lines(one)[256], "> 125.00      0");
+  ASSERT_TRUE(ExportHistogram(counts, rec, kHistAppend, 2000, 0));
+  EXPECT_EQ(dir.Read("r01.his"), one + one);
+  ASSERT_TRUE(ExportHistogram(counts, rec, kHistOverwrite, 2000, 0));
+  EXPECT_EQ(dir.Read("r01.his"), one);
+  EXPECT_TRUE(ui.Calls().empty());
+
+  rec.FileName = dir.File("missing/r01.his");
+  EXPECT_FALSE(ExportHistogram(counts, rec, kHistNewFile, 2000, 0));
+  ASSERT_EQ(ui.Count("io"), 1u);
+  EXPECT_EQ(ui.Calls()[0].text.rfind(rec.FileName, 0), 0u) << "the box names the file";
+}
+
+// ---- count events ----------------------------------------------------------------
+
+TEST_F(ChannelData, CountEvents) {
+  struct {
+    const char* name;
+    std::vector<double> values;
+    double f4, f5, threshold;
+    int32_t count;
+  } cases[] = {
+      {"two runs above 2", {0, 0, 5, 0, 5, 5, 0}, 0, 6000, 2, 2},
+      {"equal values start nothing", {0, 0, 5, 0, 5, 5, 0}, 0, 6000, 5, 0},
+      {"equal values end nothing", {0, 0, 5, 2, 5, 0}, 0, 5000, 2, 1},
+      {"a section that starts above counts its first run", {0, 0, 5, 5, 0, 5}, 2000, 5000, 2, 2},
+      {"sample 0 is never examined", {9, 0, 0, 9}, 0, 2000, 2, 0},
+      {"F4 and F5 on one sample", {0, 9, 9}, 1000, 1500, 2, 0},
+      {"the last stored sample ends the walk", {0, 0, 9}, 1000, 1e9, 2, 1},
+      {"negative threshold", {0, -5, -1, -5, -1}, 0, 4000, -2, 2},
+  };
+  for (const auto& c : cases) {
+    FillValues(0, c.values);
+    EXPECT_EQ(CountEvents("", false, 0, c.f4, c.f5, c.threshold), c.count) << c.name;
+  }
+}
+
+TEST_F(ChannelData, EventsFile) {
+  FillValues(0, {9, 0, 5, 0, 5, 7.5, 0, 3});
+  SampIntervalFactor = 1.0;
+  dir.Write("events.txt", "old contents\r\n");
+  const std::string file = dir.File("events.txt");
+  EXPECT_EQ(CountEvents(file, true, 0, 0, 7000, 2), 3);
+  EXPECT_EQ(dir.Read("events.txt"),
+            "Onset\t\tEnd\t\tDuration\tMaxValue\r\n"
+            "01.01.1982\t00:00:02\t01.01.1982\t00:00:02\t00:00:00:000\t    5.0000\r\n"
+            "01.01.1982\t00:00:04\t01.01.1982\t00:00:05\t00:00:01:000\t    7.5000\r\n"
+            "01.01.1982\t00:00:07\t01.01.1982\t00:00:07\t00:00:00:000\t    3.0000\r\n");
+  EXPECT_TRUE(ui.Calls().empty());
+}
+
+TEST_F(ChannelData, EventsFileOnlyWhenItCanBeWritten) {
+  FillValues(0, {0, 0, 5, 0, 5});
+  EXPECT_EQ(CountEvents("", true, 0, 0, 4000, 2), 2) << "no file chosen: counted all the same";
+  EXPECT_EQ(CountEvents(dir.File("missing/e.txt"), true, 0, 0, 4000, 2), 2);
+  dir.Write("locked.txt", "keep");
+  ::chmod(dir.File("locked.txt").c_str(), 0444);
+  EXPECT_EQ(CountEvents(dir.File("locked.txt"), true, 0, 0, 4000, 2), 2);
+  EXPECT_EQ(dir.Read("locked.txt"), "keep");
+  EXPECT_EQ(CountEvents(dir.File("one.txt"), true, 0, 1000, 1000, 2), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("one.txt"))) << "a section of one sample writes no file";
+  EXPECT_EQ(CountEvents(dir.File("plain.txt"), false, 0, 0, 4000, 2), 2);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("plain.txt")));
+  EXPECT_TRUE(ui.Calls().empty()) << "refused files are passed over without a box";
+}
+
+}  // namespace
+}  // namespace qn
