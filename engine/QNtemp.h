@@ -1,7 +1,13 @@
 #pragma once
-// Stomach-temperature analysis.
+// Stomach-temperature analysis: finds the next event (a steep drop and its
+// recovery) from the working cursor F5 on, places F4/F5 on it and stores its
+// base level, minimum, integral below the base level and the single-event
+// marks of its recovery. Works on AnalysisSlot throughout.
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace qn {
 
@@ -25,5 +31,80 @@ struct TTempParms {
 };
 
 extern TTempParms TempParms;
+
+// State and results of the last analysed event.
+struct TTempResult {
+  double PrevBaseLevel = 0.0;  // the level line as last drawn (erased there)
+  double BaseLevel = 0.0;      // value at the onset; the level line
+  double EventMin = 0.0;
+  double Integral = 0.0;    // value-minutes below BaseLevel over F4..F5
+  double EventStart = 0.0;  // F4 view time (ms) of the stored event
+  double EventEnd = 0.0;    // F5 view time (ms)
+  int32_t MinIndex = 0;     // where the end search met EventMin
+  uint16_t MarkCount = 0;
+  bool EventDone = false;  // an event is stored; the level line is drawn only then
+  uint16_t SpareWord = 0;
+  std::string ResultText;
+};
+
+extern TTempResult TempResult;
+
+struct TempMarkRec {
+  int32_t Index = 0;  // sample index
+  double Value = 0.0;
+};
+
+// Single-event marks of the last stored event: one per further drop during
+// the recovery.
+extern std::vector<TempMarkRec> TempMarks;
+
+// The two flags of the last onset search.
+extern bool TempEventFound;
+extern bool TempViewMoved;
+
+// The defaults of every parameter but AsyPoints and float_.
+void TempParmsDefaults();
+// Before every Start: no event stored, and the end search's minimum position
+// forgotten, so nothing of the previous recording is used.
+void ClearTempResultFlags();
+
+// The quantities one search works with, from the slot and the parameters.
+struct TempSearch {
+  int32_t slot = 0;
+  double e = 0.0;   // expected drop per sample
+  int32_t A = 0;    // asymptote length in samples
+  int32_t W = 0;    // 30 seconds in samples (0 above 30 s)
+  int32_t D = 0;    // DataCnt
+  double dt = 0.0;  // sampling interval in seconds
+  TTempParms parms;
+};
+TempSearch MakeTempSearch(int32_t slot, const TTempParms& parms);
+
+// Searches the next event from the F5 cursor of the analysis slot. found is
+// False when no onset lies between F5 and the last stored sample; cursors and
+// results then stay as they were. viewMoved is always False on return. A
+// gradient of 0 or less is refused with a message.
+void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms parms);
+// End of the event that starts at onset; sets EventMin and MinIndex. Never
+// beyond the last stored sample.
+int32_t FindTempEventEnd(const TempSearch& search, int32_t onset, int32_t asyPoints, double preOnset,
+                         double asySlope);
+
+// Stores the event between F4 and F5 when slot is the analysis slot and holds
+// a channel, then hands the integral to the result edit.
+void TempAnalyseSlot(int32_t slot, bool setLevel);
+void StoreTempEvent(bool setLevel);
+// Refills TempMarks from start to F5; their number (at most 65,535).
+uint16_t CollectRecoveryPoints(int32_t start, uint16_t& count);
+// Integral below BaseLevel over F4..F5 in value-minutes and the minimum there;
+// with setLevel the base level first becomes the value at F4.
+double TempEventIntegral(double& minimum, bool setLevel);
+
+// Receives TempResult.Integral for the "Integral" result edit; the graph
+// window installs it (an empty hook drops the result).
+using TempResultHook = std::function<void(double integral)>;
+void SetTempResultHook(TempResultHook hook);
+// After every stored or recomputed event: shows the integral of a stored event.
+void TempEventDone();
 
 }  // namespace qn

@@ -1,0 +1,263 @@
+#include "engine/QNExtrema.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/QNBanks.h"
+#include "engine/QNTools.h"
+#include "engine/QNanaLib.h"
+#include "engine/QNglobal.h"
+#include "platform/Numeric.h"
+#include "platform/Ui.h"
+
+namespace qn {
+
+std::vector<ExtremaNode> ExtremaList;
+TFreqResults FreqResults;
+
+namespace {
+
+// Shown values of one slot for a forward walk, read a page run at a time.
+// Indices beyond the last stored sample read that sample.
+class ForwardValues {
+ public:
+  explicit ForwardValues(int32_t slot) : slot_(slot), last_(SlotRecs[slot].DataCnt - 1) {}
+
+  double operator()(int64_t k) {
+    if (k > last_) k = last_;
+    if (k < 0) k = 0;
+    const uint64_t off = static_cast<uint64_t>(k - base_);
+    if (off < static_cast<uint64_t>(buf_.size())) return buf_[off];
+    return Refill(k);
+  }
+
+ private:
+  double Refill(int64_t k) {
+    if (last_ < 0) {
+      int32_t err = 0;
+      return SampleValue(0, slot_, err);
+    }
+    base_ = std::max<int64_t>(0, k - 2);
+    const int64_t n = std::min<int64_t>(chunk_, last_ - base_ + 1);
+    buf_.resize(static_cast<size_t>(n));
+    SampleValues(slot_, static_cast<int32_t>(base_), static_cast<int32_t>(n), buf_.data());
+    chunk_ = std::min<int64_t>(chunk_ * 2, 1 << 16);
+    return buf_[static_cast<size_t>(k - base_)];
+  }
+
+  int32_t slot_;
+  int64_t last_;
+  int64_t base_ = 0;
+  int64_t chunk_ = 512;
+  std::vector<double> buf_;
+};
+
+template <typename Values>
+int32_t NextExtremum(Values& value, int32_t& i, int32_t last, int32_t retry, int32_t s, int32_t step,
+                     double threshold) {
+  if (step < 1) step = 1;  // a walk that does not move would never end
+  const int32_t start = i;
+  int64_t k = i;
+  double cur = s * value(k);
+  double hi = cur;
+  double lo = cur;
+  bool turned = false;
+  do {
+    const double prev = cur;
+    k += step;
+    cur = s * value(k);
+    hi = std::max(hi, cur);
+    lo = std::min(lo, cur);
+    turned = cur < prev && prev - lo >= threshold;
+    if (!turned && hi - cur >= threshold && retry == 0) {
+      i = start;
+      return kExtremumWrongDirection;
+    }
+  } while (!turned && k <= last);
+  const int32_t result = k > last ? kExtremumRangeEnd : kExtremumFound;
+  if (turned) k -= 1;
+  i = static_cast<int32_t>(std::min<int64_t>(k, std::numeric_limits<int32_t>::max()));
+  return result;
+}
+
+// Sum of the shown values a..b in index order.
+double SumValues(int32_t slot, int32_t a, int32_t b) {
+  double sum = 0.0;
+  std::vector<double> buf(static_cast<size_t>(std::clamp<int64_t>(int64_t(b) - a + 1, 1, 1 << 14)));
+  for (int64_t k = a; k <= b;) {
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(buf.size()), b - k + 1));
+    SampleValues(slot, static_cast<int32_t>(k), n, buf.data());
+    for (int32_t j = 0; j < n; ++j) sum += buf[j];
+    k += n;
+  }
+  return sum;
+}
+
+// The shown y range of a slot: Min..Max less the baseline offset, widened by
+// a sixteenth of its span at each end.
+void SlotYRange(const FDRType& r, double& lo, double& hi) {
+  lo = r.Min - r.yOffset;
+  hi = r.Max - r.yOffset;
+  const double d = (hi - lo) / 16;
+  lo = lo - d;
+  hi = hi + d;
+}
+
+int32_t ClampPixelCoord(int32_t p) { return p == std::numeric_limits<int32_t>::min() ? p + 2 : p; }
+
+// One point mark in a W x H area showing t1..t2 and lo..hi, not-XOR.
+void DrawCrossMarkOnCanvas(Canvas& image, int32_t w, int32_t h, TColor colour, uint8_t half, uint8_t style,
+                           int32_t grRepr, double value, double time, double lo, double hi, double t1,
+                           double t2) {
+  if (t2 == t1 || hi == lo) {
+    ui().Beep();
+    return;
+  }
+  if (time < t1) return;
+  image.pen.mode = PenMode::NotXor;
+  const int32_t x = ClampPixelCoord(Trunc((time - t1) * w / (t2 - t1)));
+  int64_t y = ClampPixelCoord(Round((value - lo) * h / (hi - lo)));
+  if (grRepr > 0) y = h - y;
+  // A mark reaches at most 255 pixels from its point; one lying further
+  // outside the image changes no pixel, and its coordinates might not fit.
+  constexpr int64_t kReach = 256;
+  const bool visible = x >= -kReach && y >= -kReach && y <= int64_t(image.Height()) + kReach &&
+                       int64_t(x) <= int64_t(image.Width()) + kReach;
+  if (x <= w && visible) {
+    image.pen.color = colour;
+    const int yi = static_cast<int>(y);
+    if (style == 0) {
+      image.MoveTo(x, yi - 5);
+      image.LineTo(x, yi - 3);
+      image.MoveTo(x, yi + 3);
+      image.LineTo(x, yi + 5);
+      image.MoveTo(x - 9, yi);
+      image.LineTo(x - 3, yi);
+      image.MoveTo(x + 3, yi);
+      image.LineTo(x + 9, yi);
+    } else if (style == 1) {
+      image.MoveTo(x, yi - half);
+      image.LineTo(x, yi + half);
+    }
+  }
+  image.pen.mode = PenMode::Copy;
+}
+
+}  // namespace
+
+int32_t FindNextExtremum(int32_t slot, int32_t& i, int32_t last, int32_t retry, int32_t s, int32_t step,
+                         double threshold) {
+  ForwardValues value(slot);
+  return NextExtremum(value, i, last, retry, s, step, threshold);
+}
+
+double TrapezoidSum(int32_t a, int32_t b, double va, double vb) {
+  return (static_cast<double>(b) - a + 1) * (va + vb) / 2;
+}
+
+double ComputeCycleArea(int32_t slot, int32_t a, int32_t b) {
+  const FDRType& r = SlotRecs[slot];
+  b = std::min(b, r.DataCnt - 1);
+  const double k = r.SampRate * SampIntervalFactor / 1000;
+  int32_t err = 0;
+  const double va = SampleValue(a, slot, err);
+  const double vb = SampleValue(b, slot, err);
+  return std::fabs(SumValues(slot, a, b) * k - TrapezoidSum(a, b, va, vb) * k);
+}
+
+void FreeExtremumList() {
+  ExtremaList.clear();
+  ExtremaList.shrink_to_fit();
+}
+
+void SearchExtrema(int32_t slot, int32_t first, int32_t last, double threshold) {
+  FreeExtremumList();
+  ViewTimesToIndices(slot, true);
+  last = std::min(last, SlotRecs[slot].DataCnt - 1);
+  if (first >= last) return;
+
+  ForwardValues value(slot);
+  std::vector<ExtremaNode>& list = ExtremaList;
+  int32_t i = first;
+  const double w = value(first);
+  int32_t s = value(first) < value(int64_t(first) + 2) ? 1 : -1;
+  int32_t retry = 0;
+  // The next call depends only on (i, s, retry); seeing one of the four
+  // states again at the same i means the search would go round for ever.
+  int32_t stateIndex = i;
+  unsigned statesSeen = 0;
+  do {
+    if (i != stateIndex) {
+      stateIndex = i;
+      statesSeen = 0;
+    }
+    const unsigned state = 1u << ((s > 0 ? 2 : 0) + (retry != 0 ? 1 : 0));
+    if (statesSeen & state) break;
+    statesSeen |= state;
+
+    const int32_t r = NextExtremum(value, i, last, retry, s, 1, threshold);
+    if (r == kExtremumRangeEnd) break;
+    if (r == kExtremumWrongDirection) {
+      retry = 1;
+      s = -s;
+      continue;
+    }
+    if (i >= last) break;
+    retry = 0;
+    const double v = value(i);
+    if (!list.empty() && list.back().Kind == s && list.back().Index == i) break;  // no progress
+    ExtremaNode node;
+    node.Kind = s;
+    node.Index = i;
+    node.Value = v;
+    if (!list.empty() && list.back().Kind == s && s * v > s * list.back().Value)
+      list.back() = node;
+    else
+      list.push_back(node);
+    s = -s;
+
+    const size_t n = list.size();
+    if (n >= 3 && list[n - 1].Kind == -1 && list[n - 3].Kind == -1) {
+      const int32_t a = list[n - 3].Index;
+      const int32_t b = list[n - 1].Index;
+      ExtremaNode& middle = list[n - 2];
+      middle.CycleArea = ComputeCycleArea(slot, a, b);
+      const double t = IndexToTime(slot, b - a);
+      if (t > 0) middle.Frequency = 1 / (t / 1000);
+    }
+  } while (i < last);
+
+  double previous = w;
+  for (size_t k = 0; k < list.size(); ++k) {
+    list[k].Diff = list[k].Value - previous;
+    previous = list[k].Value;
+    list[k].Next = k + 1 < list.size() ? static_cast<int32_t>(k + 1) : -1;
+  }
+}
+
+void DrawValueMark(Canvas& image, int32_t slot, uint8_t style, double t, double value, double t1, double t2,
+                   uint8_t half, TColor colour) {
+  image.pen.mode = PenMode::NotXor;
+  image.pen.color = colour;
+  const FDRType& r = SlotRecs[slot];
+  double lo = 0.0, hi = 0.0;
+  SlotYRange(r, lo, hi);
+  const ImageRect& pane = PaneRects[slot];
+  DrawCrossMarkOnCanvas(image, pane.Right - pane.Left, pane.Bottom - pane.Top, colour, half, style, r.GrRepr,
+                        value, t, lo, hi, t1, t2);
+  image.pen.mode = PenMode::Copy;
+}
+
+void DrawExtremumTags(Canvas& image) {
+  for (const ExtremaNode& node : ExtremaList) {
+    const double t = IndexToTime(ActiveSlot, node.Index);
+    DrawValueMark(image, ActiveSlot, 1, t, node.Value, ViewTimes[vtF1], ViewTimes[vtF2], 4, 255);
+  }
+}
+
+void CentreOnCursors(int32_t n, int32_t limit) {
+  CentreRange(ViewIndices[vtF4], ViewIndices[vtF5], n, limit, 0.5, ViewIndices[vtF1], ViewIndices[vtF2]);
+}
+
+}  // namespace qn

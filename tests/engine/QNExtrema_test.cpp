@@ -1,0 +1,324 @@
+#include "engine/QNExtrema.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/QNglobal.h"
+#include "support/ScriptedUi.h"
+#include "support/Store.h"
+
+namespace qn {
+namespace {
+
+using test::ScriptedUi;
+using test::StoreFixture;
+
+std::vector<uint16_t> Raw(const std::vector<int>& values) {
+  return std::vector<uint16_t>(values.begin(), values.end());
+}
+
+struct Extremum {
+  int32_t index;
+  int32_t kind;
+};
+
+std::vector<Extremum> Found() {
+  std::vector<Extremum> out;
+  for (const ExtremaNode& n : ExtremaList) out.push_back({n.Index, n.Kind});
+  return out;
+}
+
+void ExpectExtrema(const std::vector<Extremum>& expected, const char* what) {
+  const std::vector<Extremum> got = Found();
+  ASSERT_EQ(got.size(), expected.size()) << what;
+  for (size_t k = 0; k < got.size(); ++k) {
+    EXPECT_EQ(got[k].index, expected[k].index) << what << " node " << k;
+    EXPECT_EQ(got[k].kind, expected[k].kind) << what << " node " << k;
+  }
+}
+
+// A sine of amplitude 1 and 40 samples per period, 5 periods, at 250 ms:
+// 0.1 Hz. Values are raw / 1000 - 1.
+class SineSection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int k = 0; k < 200; ++k)
+      raw.push_back(
+          static_cast<uint16_t>(std::lround(1000 + 1000 * std::sin(2 * std::numbers::pi * k / 40))));
+    StoreFixture::Fill(0, raw, 250, 0.001, -1.0);
+  }
+  double V(int k) const { return raw[k] * 0.001 - 1.0; }
+
+  StoreFixture store;
+  std::vector<uint16_t> raw;
+};
+
+TEST_F(SineSection, AlternatesPeaksAndTroughsWithTheSineFrequency) {
+  SearchExtrema(0, 0, 199, 0.5);
+  ExpectExtrema(
+      {{10, 1}, {30, -1}, {50, 1}, {70, -1}, {90, 1}, {110, -1}, {130, 1}, {150, -1}, {170, 1}, {190, -1}},
+      "sine");
+  const auto& list = ExtremaList;
+  EXPECT_EQ(list[0].Frequency, 0.0) << "the first maximum lies after no minimum";
+  EXPECT_EQ(list[0].CycleArea, 0.0);
+  for (size_t k = 1; k < list.size(); ++k) {
+    if (list[k].Kind == 1) {
+      EXPECT_DOUBLE_EQ(list[k].Frequency, 0.1) << "maximum at " << list[k].Index;
+      // Area between the curve and the chord joining the two minima.
+      const int a = list[k - 1].Index, b = list[k + 1].Index;
+      double sum = 0.0;
+      for (int i = a; i <= b; ++i) sum += V(i);
+      const double chord = (b - a + 1) * (V(a) + V(b)) / 2;
+      EXPECT_DOUBLE_EQ(list[k].CycleArea, std::fabs(sum * 0.25 - chord * 0.25));
+      // One period lies 1 + sin above the chord at -1: 40 samples of 0.25 s.
+      EXPECT_NEAR(list[k].CycleArea, 10.0, 0.01);
+    } else {
+      EXPECT_EQ(list[k].Frequency, 0.0);
+    }
+  }
+  EXPECT_DOUBLE_EQ(list[0].Diff, V(10) - V(0)) << "the first node against the range's first value";
+  for (size_t k = 1; k < list.size(); ++k) EXPECT_DOUBLE_EQ(list[k].Diff, list[k].Value - list[k - 1].Value);
+  for (size_t k = 0; k < list.size(); ++k)
+    EXPECT_EQ(list[k].Next, k + 1 < list.size() ? static_cast<int32_t>(k + 1) : -1);
+}
+
+TEST(ExtremumSearch, NoiseBelowTheThresholdAddsNoNodes) {
+  StoreFixture store;
+  // Plateaus of 10 samples at 10 and 20 with a ripple of +-0.1; threshold 2.
+  std::vector<uint16_t> raw;
+  for (int k = 0; k < 100; ++k)
+    raw.push_back(static_cast<uint16_t>(((k / 10) % 2 == 0 ? 100 : 200) + (k % 2 ? 1 : -1)));
+  StoreFixture::Fill(0, raw, 1000, 0.1);
+  SearchExtrema(0, 0, 99, 2.0);
+  // Each extremum is the sample before the turn, one per plateau.
+  ExpectExtrema(
+      {{9, -1}, {11, 1}, {20, -1}, {31, 1}, {40, -1}, {51, 1}, {60, -1}, {71, 1}, {80, -1}, {91, 1}},
+      "plateaus");
+  SearchExtrema(0, 0, 99, 0.1);
+  EXPECT_GT(ExtremaList.size(), 20u) << "the same ripple above the threshold does give nodes";
+}
+
+TEST_F(SineSection, ThresholdAboveTheSwingFindsNothing) {
+  SearchExtrema(0, 0, 199, 2.5);
+  EXPECT_TRUE(ExtremaList.empty());
+}
+
+TEST(ExtremumSearch, RisingSectionReachesTheEndAndStaysEmpty) {
+  StoreFixture store;
+  std::vector<int> v;
+  for (int k = 0; k < 100; ++k) v.push_back(k);
+  StoreFixture::Fill(0, Raw(v));
+  int32_t i = 0;
+  EXPECT_EQ(FindNextExtremum(0, i, 99, 0, 1, 1, 5.0), kExtremumRangeEnd);
+  SearchExtrema(0, 0, 99, 5.0);
+  EXPECT_TRUE(ExtremaList.empty());
+}
+
+TEST(ExtremumSearch, WrongDirectionFlipsAndSearchesFromTheStart) {
+  StoreFixture store;
+  // Two rising steps, then a gradual fall of more than the threshold.
+  StoreFixture::Fill(0, Raw({100, 101, 102, 101, 100, 99,  98,  97,  96,  95, 94, 93, 94,
+                             96,  98,  100, 102, 104, 106, 108, 110, 100, 90, 80, 85, 90}));
+  int32_t i = 0;
+  EXPECT_EQ(FindNextExtremum(0, i, 25, 0, 1, 1, 5.0), kExtremumWrongDirection);
+  EXPECT_EQ(i, 0) << "the index goes back to the start";
+  EXPECT_EQ(FindNextExtremum(0, i, 25, 1, 1, 1, 5.0), kExtremumFound) << "a retry does not report it again";
+  EXPECT_EQ(i, 20);
+  SearchExtrema(0, 0, 25, 5.0);
+  ExpectExtrema({{11, -1}, {20, 1}, {23, -1}}, "flipped");
+  EXPECT_DOUBLE_EQ(ExtremaList[1].Frequency, 1.0 / 12) << "12 s between the minima";
+}
+
+TEST(ExtremumSearch, ExtremumAtTheLastIndexIsNotStored) {
+  StoreFixture store;
+  StoreFixture::Fill(0, Raw({50, 55, 60, 55, 50, 55, 60, 55, 50}));
+  struct Case {
+    int32_t last;
+    std::vector<Extremum> expected;
+  };
+  const Case cases[] = {
+      {4, {{2, 1}}},           // the minimum at 4 is the range's last index
+      {5, {{2, 1}, {4, -1}}},  // one more sample and it is found
+  };
+  for (const Case& c : cases) {
+    SearchExtrema(0, 0, c.last, 3.0);
+    ExpectExtrema(c.expected, ("last " + std::to_string(c.last)).c_str());
+  }
+}
+
+TEST(ExtremumSearch, RangeBeyondTheRecordingIsCutAtTheLastSample) {
+  StoreFixture store;
+  // The recording ends while rising; read past its end the store gives 0,
+  // which would look like a maximum at the last sample.
+  StoreFixture::Fill(0, Raw({50, 60, 70, 60, 50, 60, 70}));
+  SearchExtrema(0, 0, 6, 5.0);
+  const std::vector<Extremum> inside = Found();
+  SearchExtrema(0, 0, 100, 5.0);
+  ExpectExtrema(inside, "cut");
+  ExpectExtrema({{2, 1}, {4, -1}}, "values");
+}
+
+TEST(ExtremumSearch, EmptyAndOneIndexRanges) {
+  StoreFixture store;
+  StoreFixture::Fill(0, Raw({1, 9, 1, 9, 1}));
+  ExtremaList.push_back(ExtremaNode{});
+  SearchExtrema(0, 3, 3, 1.0);
+  EXPECT_TRUE(ExtremaList.empty()) << "the old list is freed first";
+  SearchExtrema(0, 4, 2, 1.0);
+  EXPECT_TRUE(ExtremaList.empty());
+}
+
+TEST(ExtremumSearch, ZeroAndNegativeThresholdsStillEnd) {
+  StoreFixture store;
+  std::vector<int> v;
+  for (int k = 0; k < 60; ++k) v.push_back(k % 4 == 0 ? 0 : (k % 4 == 2 ? 2 : 1));
+  StoreFixture::Fill(0, Raw(v));
+  for (double threshold : {0.0, -1.0, std::nan("")}) {
+    SearchExtrema(0, 0, 59, threshold);
+    for (size_t k = 1; k < ExtremaList.size(); ++k)
+      EXPECT_TRUE(ExtremaList[k].Index > ExtremaList[k - 1].Index ||
+                  ExtremaList[k].Kind != ExtremaList[k - 1].Kind)
+          << "threshold " << threshold << ": the same extremum twice";
+    EXPECT_LE(ExtremaList.size(), 60u);
+  }
+}
+
+TEST(CycleArea, TrapezoidAndAreaAgainstTheChord) {
+  EXPECT_DOUBLE_EQ(TrapezoidSum(10, 19, 2, 4), 30.0);
+  StoreFixture store;
+  StoreFixture::Fill(0, Raw({0, 2, 0}), 1000);
+  EXPECT_DOUBLE_EQ(ComputeCycleArea(0, 0, 2), 2.0);
+  SampIntervalFactor = 2.0;
+  EXPECT_DOUBLE_EQ(ComputeCycleArea(0, 0, 2), 4.0) << "the interval factor scales the seconds";
+  SampIntervalFactor = 1.0;
+  StoreFixture::Fill(0, Raw({0, 4, 8, 6, 4}), 500);
+  // Chord from 0 to 4: 0, 1, 2, 3, 4 -> the curve lies 0, 3, 6, 3, 0 above it.
+  EXPECT_DOUBLE_EQ(ComputeCycleArea(0, 0, 4), 12 * 0.5);
+}
+
+TEST(ExtremumList, FreeEmptiesTheList) {
+  ExtremaList.assign(3, ExtremaNode{});
+  FreeExtremumList();
+  EXPECT_TRUE(ExtremaList.empty());
+  FreeExtremumList();
+  EXPECT_TRUE(ExtremaList.empty());
+}
+
+// A pane of 200 x 100 pixels showing 0..20 s of slot 0 with Min 0, Max 16:
+// the shown range is -1..17.
+class MarkPane : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StoreFixture::Fill(0, Raw({0, 0, 0}), 1000);
+    PaneRects[0] = {0, 0, 200, 100};
+    SlotRecs[0].Min = 0;
+    SlotRecs[0].Max = 16;
+    SlotRecs[0].GrRepr = 1;
+    ViewTimes[vtF1] = 0;
+    ViewTimes[vtF2] = 20000;
+  }
+  std::vector<int> ChangedRows(int x) const {
+    std::vector<int> rows;
+    for (int y = 0; y < canvas.Height(); ++y)
+      if (canvas.GetPixel(x, y) != clWhite) rows.push_back(y);
+    return rows;
+  }
+  std::vector<int> Rows(int from, int to) const {
+    std::vector<int> r;
+    for (int y = from; y < to; ++y) r.push_back(y);
+    return r;
+  }
+
+  StoreFixture store;
+  ScriptedUi ui;
+  Canvas canvas{200, 100, clWhite};
+};
+
+TEST_F(MarkPane, ValueMarkLandsOnThePaneMapping) {
+  struct Case {
+    const char* name;
+    int32_t grRepr;
+    double value;
+    int y;
+  };
+  const Case cases[] = {
+      {"normal axis", 1, 12.0, 28},  // Round(13 * 100 / 18) = 72 from the bottom
+      {"inverted axis", -1, 12.0, 72},
+      {"middle", 1, 8.0, 50},
+  };
+  for (const Case& c : cases) {
+    SlotRecs[0].GrRepr = c.grRepr;
+    canvas.Clear(clWhite);
+    DrawValueMark(canvas, 0, 1, 5000, c.value, 0, 20000, 4, 255);
+    EXPECT_EQ(ChangedRows(50), Rows(c.y - 4, c.y + 4)) << c.name;
+    EXPECT_EQ(canvas.GetPixel(50, c.y), clRed) << c.name;
+    EXPECT_TRUE(ChangedRows(49).empty() && ChangedRows(51).empty()) << c.name;
+    EXPECT_EQ(canvas.pen.mode, PenMode::Copy);
+  }
+}
+
+TEST_F(MarkPane, MarkDrawnTwiceDisappears) {
+  const std::vector<uint32_t> before = canvas.Buffer();
+  DrawValueMark(canvas, 0, 0, 5000, 8.0, 0, 20000, 4, 255);
+  EXPECT_NE(canvas.Buffer(), before);
+  EXPECT_EQ(canvas.GetPixel(50, 45), clRed) << "upper arm of the cross";
+  EXPECT_EQ(canvas.GetPixel(41, 50), clRed) << "left arm";
+  EXPECT_EQ(canvas.GetPixel(50, 50), clWhite) << "the gap round the point";
+  DrawValueMark(canvas, 0, 0, 5000, 8.0, 0, 20000, 4, 255);
+  EXPECT_EQ(canvas.Buffer(), before);
+}
+
+TEST_F(MarkPane, MarksOutsideTheViewOrWithoutARange) {
+  const std::vector<uint32_t> before = canvas.Buffer();
+  DrawValueMark(canvas, 0, 1, -1, 8.0, 0, 20000, 4, 255);      // before the view
+  DrawValueMark(canvas, 0, 1, 21000, 8.0, 0, 20000, 4, 255);   // right of the pane
+  DrawValueMark(canvas, 0, 1, 5000, 1e300, 0, 20000, 4, 255);  // far above it
+  DrawValueMark(canvas, 0, 2, 5000, 8.0, 0, 20000, 4, 255);    // no such style
+  EXPECT_EQ(canvas.Buffer(), before);
+  EXPECT_EQ(ui.Count("beep"), 0u);
+  DrawValueMark(canvas, 0, 1, 5000, 8.0, 20000, 20000, 4, 255);
+  SlotRecs[0].Max = SlotRecs[0].Min;
+  DrawValueMark(canvas, 0, 1, 5000, 8.0, 0, 20000, 4, 255);
+  EXPECT_EQ(canvas.Buffer(), before);
+  EXPECT_EQ(ui.Count("beep"), 2u) << "an empty time or value range beeps";
+}
+
+TEST_F(MarkPane, TagsMarkEveryNodeOfTheActiveSlot) {
+  ActiveSlot = 0;
+  FreeExtremumList();
+  DrawExtremumTags(canvas);
+  EXPECT_EQ(canvas.Buffer(), std::vector<uint32_t>(200 * 100, ColorToPixel(clWhite))) << "empty list";
+  ExtremaNode a;
+  a.Index = 5;  // 5 s -> column 50
+  a.Value = 8.0;
+  ExtremaNode b;
+  b.Index = 10;  // column 100
+  b.Value = 12.0;
+  ExtremaList = {a, b};
+  DrawExtremumTags(canvas);
+  EXPECT_EQ(ChangedRows(50), Rows(46, 54));
+  EXPECT_EQ(ChangedRows(100), Rows(24, 32));
+  DrawExtremumTags(canvas);
+  EXPECT_EQ(canvas.Buffer(), std::vector<uint32_t>(200 * 100, ColorToPixel(clWhite))) << "drawn twice";
+}
+
+TEST(CentreOnCursors, PlacesTheBordersAroundTheWorkingCursors) {
+  ViewIndices[vtF4] = 400;
+  ViewIndices[vtF5] = 600;
+  CentreOnCursors(1000, 10000);
+  EXPECT_EQ(ViewIndices[vtF1], 0);
+  EXPECT_EQ(ViewIndices[vtF2], 1000);
+  ViewIndices[vtF4] = 5000;
+  ViewIndices[vtF5] = 9900;
+  CentreOnCursors(1000, 10000);
+  EXPECT_EQ(ViewIndices[vtF1], 4900) << "a margin of c div 10 before a wide pair";
+  EXPECT_EQ(ViewIndices[vtF2], 10000) << "cut at the limit";
+  EXPECT_EQ(ViewIndices[vtF4], 5000);
+  EXPECT_EQ(ViewIndices[vtF5], 9900);
+}
+
+}  // namespace
+}  // namespace qn
