@@ -2,17 +2,23 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QCursor>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
-#include <exception>
+#include <filesystem>
+#include <system_error>
 
+#include "app/ControlEvents.h"
+#include "app/Unit1Parts.h"
 #include "engine/QNBanks.h"
+#include "engine/QNInitial.h"
+#include "engine/QNTools.h"
 #include "engine/QNglobal.h"
+#include "platform/NumText.h"
+#include "platform/Regional.h"
 #include "platform/Ui.h"
 #include "platform/qt/Activation.h"
 #include "platform/qt/QtUi.h"
@@ -21,35 +27,83 @@ namespace qn {
 
 TForm1* Form1 = nullptr;
 
+namespace form1 {
+
+bool FileExists(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && std::filesystem::is_regular_file(name, ec);
+}
+
+std::string FolderOf(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+std::string ChangeFileExt(const std::string& name, const std::string& ext) {
+  const size_t slash = name.rfind('/');
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ext;
+  return name.substr(0, dot) + ext;
+}
+
+QString RegionalFloat(double x) { return ToQ(FloatToStr(x, DecimalSeparator)); }
+
+std::string CutToBytes(const std::string& text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t n = maxBytes;
+  // Step back over continuation bytes so no character is cut in half.
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return text.substr(0, n);
+}
+
+}  // namespace form1
+
+using form1::Make;
+using form1::RegionalFloat;
+
 namespace {
 
 constexpr int kMainWidth = 591;
 constexpr int kMainHeight = 522;
 constexpr TColor kActivationGreen = 0x008000;
 
-template <typename W>
-W* Make(QWidget* parent, const char* name, int left, int top, int width, int height) {
-  auto* w = new W(parent);
-  w->setObjectName(name);
-  w->setGeometry(left, top, width, height);
-  return w;
+std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogRequest& r) {
+  QFileDialog dlg(parent, ToQ(r.title));
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setWindowModality(Qt::WindowModal);
+  dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // The open dialog takes names of files that do not exist yet (a file to create).
+  dlg.setFileMode(QFileDialog::AnyFile);
+  if (!r.folder.empty()) dlg.setDirectory(ToQ(r.folder));
+  if (!r.fileName.empty()) dlg.selectFile(ToQ(r.fileName));
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  return FromQ(dlg.selectedFiles().first());
 }
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QDialog(parent) {
+TForm1::TForm1(QWidget* parent, const std::string& programFolder) : QDialog(parent) {
   Form1 = this;
   setObjectName("TForm1");
   MarkProgramWindow(this);
-  FormCreate();
+  fileDialog = [this](const FileDialogRequest& r) { return RunFileDialog(this, r); };
+  FormCreate(programFolder);
 }
 
 TForm1::~TForm1() {
+  if (QWidget* g = graphWindow_.data()) {
+    g->removeEventFilter(this);
+    g->disconnect(this);
+    delete g;
+  }
   if (Form1 == this) Form1 = nullptr;
 }
 
 void TForm1::BuildForm() {
   setWindowTitle("Quarnel - Main Dialog");
+  QFont f = font();
+  f.setPixelSize(11);
+  setFont(f);
   resize(kMainWidth, kMainHeight);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -61,6 +115,7 @@ void TForm1::BuildForm() {
   ButtonHelp->setText("&Help");
   ButtonClose = Make<QPushButton>(this, "ButtonClose", 480, 448, 75, 25);
   ButtonClose->setText("&Close");
+  lblLoadCount = Make<QLabel>(this, "lblLoadCount", 10, 450, 60, 16);
   setTabOrder(PageControl1, ButtonStart);
   setTabOrder(ButtonStart, ButtonHelp);
   setTabOrder(ButtonHelp, ButtonClose);
@@ -77,17 +132,23 @@ void TForm1::BuildGeneralPage() {
   btnCfgFile = Make<QPushButton>(TabSheet1, "btnCfgFile", 24, 16, 105, 22);
   btnCfgFile->setText("&Read config. file");
   btnCfgFile->setToolTip("Load Settings");
+  connect(btnCfgFile, &QPushButton::clicked, this, &TForm1::btnCfgFileClick);
   btnSaveConfig = Make<QPushButton>(TabSheet1, "btnSaveConfig", 168, 16, 97, 25);
   btnSaveConfig->setText("&Save in config file");
   btnSaveConfig->setToolTip("Store current settings ");
+  connect(btnSaveConfig, &QPushButton::clicked, this, &TForm1::btnSaveConfigClick);
   EditCfgfName = Make<QLineEdit>(TabSheet1, "EditCfgfName", 24, 48, 401, 21);
+  OnExit(EditCfgfName, [this] { EditCfgfNameExit(); });
+  OnEnterKey(EditCfgfName, [this] { btnCfgFileClick(); });
   gboStartCoord = Make<QGroupBox>(TabSheet1, "gboStartCoord", 24, 88, 465, 89);
   gboStartCoord->setTitle("Start Co-ordinates");
   gboStartCoord->setToolTip("Where did the animal start");
+  BuildCoordBox(gboStartCoord, StartCoord, false);
   gboStartCoord->hide();
   gboEndCoord = Make<QGroupBox>(TabSheet1, "gboEndCoord", 24, 200, 465, 89);
   gboEndCoord->setTitle("End Co-ordinates");
   gboEndCoord->setToolTip("End of Route ");
+  BuildCoordBox(gboEndCoord, EndCoord, true);
   gboEndCoord->hide();
   edtCmt1 = Make<QLineEdit>(TabSheet1, "edtCmt1", 24, 312, 465, 21);
   edtCmt1->setToolTip("Your comments, notes to this session/data ");
@@ -99,11 +160,46 @@ void TForm1::BuildGeneralPage() {
   Label2->setText("Comment");
 }
 
-void TForm1::FormCreate() {
+void TForm1::BuildCoordBox(QGroupBox* box, CoordControls& c, bool end) {
+  c.lblLon = Make<QLabel>(box, end ? "lblEndLon" : "lblLongitude", 16, 28, 60, 13);
+  c.lblLon->setText("Longitude");
+  c.lblLon->setToolTip("West : neg. values");
+  c.lblLat = Make<QLabel>(box, end ? "lblEndLat" : "lblLatitude", 16, 60, 60, 13);
+  c.lblLat->setText("Latitude");
+  c.lblLat->setToolTip("South : neg. values");
+  c.edtLon = Make<QLineEdit>(box, end ? "edtEndLon" : "edtLon", 88, 24, 81, 21);
+  c.edtLat = Make<QLineEdit>(box, end ? "edtEndLat" : "edtLat", 88, 56, 81, 21);
+  static const char* const kStartLon[] = {"edtLonDeg", "edtLonMin", "edtLonSec"};
+  static const char* const kStartLat[] = {"edtLatDeg", "edtLatMin", "edtLatSec"};
+  static const char* const kEndLon[] = {"edtEndLonDeg", "edtEndLonMin", "edtEndLonSec"};
+  static const char* const kEndLat[] = {"edtEndLatDeg", "edtEndLatMin", "edtEndLatSec"};
+  static const char* const kLonHints[] = {"degree", "minutes", "seconds"};
+  static const char* const kShortHints[] = {"deg", "min", "sec"};
+  for (int k = 0; k < 3; ++k) {
+    c.lonDms[k] = Make<QLineEdit>(box, end ? kEndLon[k] : kStartLon[k], 288 + 48 * k, 24, 33, 21);
+    c.lonDms[k]->setToolTip(end ? kShortHints[k] : kLonHints[k]);
+    c.latDms[k] = Make<QLineEdit>(box, end ? kEndLat[k] : kStartLat[k], 288 + 48 * k, 56, 33, 21);
+    c.latDms[k]->setToolTip(kShortHints[k]);
+    OnExit(c.lonDms[k], [this, end] { CoordDmsExit(end, false); });
+    OnExit(c.latDms[k], [this, end] { CoordDmsExit(end, true); });
+  }
+  OnExit(c.edtLon, [this, end] { CoordDecimalExit(end, false); });
+  OnExit(c.edtLat, [this, end] { CoordDecimalExit(end, true); });
+}
+
+void TForm1::FormCreate(const std::string& programFolder) {
   try {
     BuildForm();
     // Kind 3 keeps both co-ordinate boxes hidden.
+    SetDefaultSettings(programFolder.empty() ? FromQ(QCoreApplication::applicationDirPath()) : programFolder);
     setWindowTitle("Quarnel Stom. Temp. Analysis, Main Dialog");
+    BuildChannelPages();
+    try {
+      ReadLastRunSettings();
+    } catch (...) {
+      // A damaged settings file of the last run never stops the program.
+      for (FDRType& r : SlotRecs) r.AutoScaling = 'Y';
+    }
     AllocSamplePages();
     SavedCursor = ui().CurrentCursor();
     launched_ = true;
@@ -113,22 +209,127 @@ void TForm1::FormCreate() {
   }
 }
 
-void TForm1::FormActivate() { GraphColours[6] = kActivationGreen; }
+void TForm1::FormActivate() {
+  SettingsToDialog();
+  GraphColours[6] = kActivationGreen;
+}
 
 void TForm1::FormClose() {
   if (closed_) return;
   closed_ = true;
   try {
-    Cmt1 = FromQ(edtCmt1->text()).substr(0, 255);
-    Cmt2 = FromQ(edtCmt2->text()).substr(0, 255);
+    WriteLastRunSettings(FromQ(edtCmt1->text()), FromQ(edtCmt2->text()));
   } catch (...) {
     // The store is released and the program ends whatever failed above.
+  }
+  if (QWidget* g = graphWindow_.data()) {
+    g->removeEventFilter(this);
+    g->disconnect(this);
+    graphWindow_ = nullptr;
+    delete g;
   }
   FreeSamplePages();
   ui().SetCursor(SavedCursor);
 }
 
-void TForm1::ButtonStartClick() {}
+QWidget* TForm1::GraphWindow() const {
+  QWidget* g = graphWindow_.data();
+  return g && !g->isHidden() ? g : nullptr;
+}
+
+void TForm1::UpdateGraphWindowLock() {
+  const bool unlocked = !GraphWindowOpen();
+  for (QWidget* sheet : ChannelSheets)
+    if (sheet) sheet->setEnabled(unlocked);
+  btnCfgFile->setEnabled(unlocked);
+  btnSaveConfig->setEnabled(unlocked);
+  EditCfgfName->setEnabled(unlocked);
+}
+
+std::optional<std::string> TForm1::AskFile(const FileDialogRequest& request) {
+  if (!fileDialog) return std::nullopt;
+  return fileDialog(request);
+}
+
+void TForm1::btnCfgFileClick() {
+  FileDialogRequest r;
+  r.title = "Open";
+  r.fileName = SetupFileName;
+  r.folder = form1::FolderOf(SetupFileName);
+  const std::optional<std::string> chosen = AskFile(r);
+  if (!chosen) return;
+  SetupFileName = *chosen;
+  EditCfgfName->setText(ToQ(SetupFileName));
+  Cmt1.clear();
+  Cmt2.clear();
+  ReadSetupFile(SetupFileName);
+  SettingsToDialog();
+}
+
+void TForm1::EditCfgfNameExit() {
+  SetupFileName = FromQ(EditCfgfName->text());
+  ReadSetupFile(SetupFileName);
+  SettingsToDialog();
+}
+
+void TForm1::btnSaveConfigClick() {
+  FileDialogRequest r;
+  r.save = true;
+  r.title = "Save settings in: ";
+  if (form1::FileExists(SetupFileName)) r.fileName = SetupFileName;
+  for (int s = 0; s < kSlotCount; ++s) {
+    if (!SlotPresent[s]) continue;
+    r.folder = form1::FolderOf(SlotRecs[s].NameIn);
+    break;
+  }
+  const std::optional<std::string> chosen = AskFile(r);
+  if (!chosen) return;
+  EditCfgfName->setText(ToQ(*chosen));
+  if (!DialogToSettings()) return;
+  WriteSetupFile(SetupFileName);
+}
+
+void TForm1::CoordDecimalExit(bool end, bool latitude) {
+  CoordControls& c = end ? EndCoord : StartCoord;
+  QLineEdit* edit = latitude ? c.edtLat : c.edtLon;
+  double value = 0.0;
+  const std::string text = FromQ(edit->text());
+  if (!StrToFloat(text, value, DecimalSeparator)) {
+    ui().ConversionError(text, false);
+    return;
+  }
+  (end ? (latitude ? EndCoordLat : EndCoordLon) : (latitude ? StartCoordLat : StartCoordLon)) = value;
+  int32_t d = 0, m = 0, s = 0;
+  DegToDegMinSec(value, d, m, s);
+  auto& dms = latitude ? c.latDms : c.lonDms;
+  dms[0]->setText(ToQ(IntToStr(d)));
+  dms[1]->setText(ToQ(IntToStr(m)));
+  dms[2]->setText(ToQ(IntToStr(s)));
+}
+
+void TForm1::CoordDmsExit(bool end, bool latitude) {
+  CoordControls& c = end ? EndCoord : StartCoord;
+  auto& dms = latitude ? c.latDms : c.lonDms;
+  std::array<int32_t, 3> parts{};
+  for (int k = 0; k < 3; ++k) {
+    const std::string text = FromQ(dms[k]->text());
+    if (!StrToInt(text, parts[k])) {
+      ui().ConversionError(text, true);
+      return;
+    }
+  }
+  double decimal = 0.0;
+  DegMinSecToDeg(decimal, parts[0], parts[1], parts[2]);
+  QLineEdit* edit = latitude ? c.edtLat : c.edtLon;
+  edit->setText(RegionalFloat(decimal));
+  double value = 0.0;
+  const std::string text = FromQ(edit->text());
+  if (!StrToFloat(text, value, DecimalSeparator)) {
+    ui().ConversionError(text, false);
+    return;
+  }
+  (end ? (latitude ? EndCoordLat : EndCoordLon) : (latitude ? StartCoordLat : StartCoordLon)) = value;
+}
 
 void TForm1::ButtonHelpClick() { ui().ShowHelpPage("mainTemp.rtf"); }
 
@@ -140,7 +341,19 @@ bool TForm1::event(QEvent* e) {
   return handled;
 }
 
+bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == graphWindow_.data() && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+    UpdateGraphWindowLock();
+  return QDialog::eventFilter(watched, e);
+}
+
 void TForm1::closeEvent(QCloseEvent* e) {
+  // The graph window asks its own questions first; while it stays open, so
+  // does the dialog.
+  if (QWidget* g = GraphWindow(); g && !closed_ && !g->close()) {
+    e->ignore();
+    return;
+  }
   FormClose();
   e->accept();
 }

@@ -1,0 +1,30 @@
+#pragma once
+// Shared by the source files of the main dialog.
+
+#include <QWidget>
+#include <string>
+
+namespace qn::form1 {
+
+// A control placed like the designer placed it: parent, name, left, top, width, height.
+template <typename W>
+W* Make(QWidget* parent, const char* name, int left, int top, int width, int height) {
+  auto* w = new W(parent);
+  w->setObjectName(name);
+  w->setGeometry(left, top, width, height);
+  return w;
+}
+
+// A regular file of that name exists.
+bool FileExists(const std::string& name);
+// The folder part of a name, with its trailing "/"; empty without one.
+std::string FolderOf(const std::string& name);
+// The name with the extension of its last component replaced by ext (which
+// starts with "."), or with ext appended when it has none.
+std::string ChangeFileExt(const std::string& name, const std::string& ext);
+// The general text of x with the regional decimal separator.
+QString RegionalFloat(double x);
+// At most maxBytes bytes, not splitting a UTF-8 sequence.
+std::string CutToBytes(const std::string& text, size_t maxBytes);
+
+}  // namespace qn::form1
