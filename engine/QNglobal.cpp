@@ -22,6 +22,7 @@ double SampIntervalFactor = 1.0;
 uint16_t TimeUnit = 1;
 int32_t TimeDisplayMode = 0;
 int32_t SavedCursor = 0;
+int32_t HintCode = 0;
 
 std::string ProgramDir;
 std::string HelpDir;
@@ -121,6 +122,7 @@ void InitGlobals() {
   SampIntervalFactor = 1.0;
   TimeUnit = 1;
   TimeDisplayMode = 0;
+  HintCode = 0;
   HistogramCounts = {};
   HistogramRecs = {};
   SectionBuffers = {};

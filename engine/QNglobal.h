@@ -135,6 +135,8 @@ extern double SampIntervalFactor;
 extern uint16_t TimeUnit;
 extern int32_t TimeDisplayMode;
 extern int32_t SavedCursor;
+// 0 at start and set by nothing; the graph window's Hint button shows while it is > 0.
+extern int32_t HintCode;
 
 // File names.
 extern std::string ProgramDir;

@@ -1,0 +1,140 @@
+#pragma once
+// The graph window: one pane per shown slot with its y scale, the time axis
+// under the panes, the total window with its time scale at the top, the
+// read-outs below, and the menu bar of every command.
+
+#include <QMainWindow>
+#include <array>
+#include <string>
+
+#include "engine/QNglobal.h"
+#include "graph/core/Unit3Core.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace qn {
+
+class ChanImageWidget;
+
+// A focus target of the window: takes the focus but no text, so plain-letter
+// menu shortcuts reach the menu while it has the focus. It reports being
+// entered from another control of the window (Tab, mouse, program), not the
+// window getting the focus back.
+class FocusTarget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FocusTarget(QWidget* parent);
+
+ signals:
+  void entered();
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+};
+
+class TForm3 : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Builds the window for the loaded recording; check Created() before
+  // showing it.
+  explicit TForm3(QWidget* owner);
+  ~TForm3() override;
+
+  // False when there was nothing to show (the user has been told).
+  bool Created() const { return created_; }
+
+  // A menu item by its name, or nullptr.
+  QAction* MenuItem(const char* name) const;
+
+  // Read-outs and their captions.
+  QLineEdit* EdLCurYval = nullptr;
+  QLineEdit* EdLCurTime = nullptr;
+  QLineEdit* edtLCurDate = nullptr;
+  QLineEdit* EdRCurYval = nullptr;
+  QLineEdit* EdRCurTime = nullptr;
+  QLineEdit* edtRCurDate = nullptr;
+  QLineEdit* edtDiffF5F4 = nullptr;
+  QLineEdit* edtMausY = nullptr;
+  QLineEdit* edtMausTime = nullptr;
+  QLineEdit* edtMausDate = nullptr;
+  QLabel* lblF4 = nullptr;
+  QLabel* lblF5 = nullptr;
+  QLabel* lblM = nullptr;
+  QLabel* lblF5F4 = nullptr;
+  QCheckBox* chxDiff = nullptr;
+  QCheckBox* chxAlterData = nullptr;
+  QCheckBox* cbxCrosslines = nullptr;
+  QGroupBox* gboResults = nullptr;
+  QLineEdit* edtRes1 = nullptr;
+  QLabel* lblRes1 = nullptr;
+  QLabel* lblUnitRes1 = nullptr;
+  std::array<QToolButton*, 6> ShapeButtons{};  // SpeedBtnV, U, Y, W, Parabola, Null
+  QToolButton* SpeedBtnV = nullptr;
+  QPushButton* btnHint = nullptr;
+  QPushButton* btnHalt = nullptr;
+  QToolButton* spdCtrlF6 = nullptr;
+  QToolButton* spdShF3 = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QLabel* lblProgress = nullptr;
+  FocusTarget* edtFoc = nullptr;
+
+  // The pane images, y-scale images and focus targets of the shown slots,
+  // replacing any made before.
+  void CreateChannelImages();
+  // Everything but the total window itself.
+  void RedrawAll();
+  // Entering a slot's focus target makes the next shown slot active.
+  void NextChannelSlot();
+  // Puts the crosslines on the active pane (or takes them off).
+  void chxCrossLinesClick();
+
+  void FormActivate() {}
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  class Routines;
+
+  void BuildControls();
+  void BuildMenu();
+  void FormCreate();
+  void PlaceControls();
+  void MenuStart();
+  void ReleaseChannelImages();
+  ChanImageWidget* MakeImage(const std::string& name, const ImageRect& bounds);
+
+  QWidget* client_ = nullptr;
+  std::array<FocusTarget*, kSlotCount> FocusEdits{};
+  std::array<ChanImageWidget*, 7> imageWidgets_{};
+  ChanImageWidget* totalImageWidget_ = nullptr;
+  ChanImageWidget* totalTimeScaleWidget_ = nullptr;
+  QButtonGroup* shapeGroup_ = nullptr;
+  Routines* routines_ = nullptr;
+  bool created_ = false;
+  bool shownOnce_ = false;
+  bool activatedOnce_ = false;
+};
+
+// The open graph window, or nullptr.
+extern TForm3* Form3;
+
+// Creates the graph window owned by owner and shows it maximised. nullptr
+// when there was nothing to show. The window deletes itself when closed.
+QWidget* OpenGraphWindow(QWidget* owner);
+// A graph window exists.
+bool GraphWindowOpen();
+// Frees the open window at once, without its close question.
+void CloseGraphWindowNoQuery();
+
+}  // namespace qn

@@ -1,0 +1,102 @@
+#include "graph/core/Unit3Core.h"
+
+#include "graph/core/ChannelDraw.h"
+#include "graph/core/CursorLines.h"
+
+namespace qn {
+
+uint32_t RedrawFlags = 0;
+int32_t ZoomMode = 3;
+
+namespace {
+GraphRoutines programRoutines;
+GraphRoutines* installed = nullptr;
+
+bool Requested(uint32_t set, int element) { return (set & RedrawBit(element)) != 0; }
+}  // namespace
+
+void GraphRoutines::DrawTotalWindow() { qn::DrawTotalWindow(); }
+void GraphRoutines::DrawTotalWindowMarks() { qn::DrawTotalWindowMarks(); }
+void GraphRoutines::DrawChannel(int32_t slot) { qn::DrawChannel(slot); }
+void GraphRoutines::DrawAllChannels(bool withScales) { qn::DrawAllChannels(withScales); }
+void GraphRoutines::MoveTotalBorderMarks() { qn::MoveTotalBorderMarks(); }
+void GraphRoutines::DrawAllCursors() { qn::DrawAllCursors(); }
+void GraphRoutines::MoveCursorMarks(int32_t mode) { qn::MoveCursorMarks(mode); }
+void GraphRoutines::MoveTotalCursorMarks() { qn::MoveTotalCursorMarks(); }
+void GraphRoutines::DrawCursors(int32_t slot) { qn::DrawCursors(slot); }
+void GraphRoutines::MoveAllCursorLines(int32_t mode) { qn::MoveAllCursorLines(mode); }
+void GraphRoutines::ShowCursorValues() { qn::ShowCursorValues(); }
+void GraphRoutines::DrawTimeAxis(int32_t mode, TChanImage* image, double tStart, double tEnd,
+                                 double fraction) {
+  qn::DrawTimeAxis(mode, image, tStart, tEnd, fraction);
+}
+void GraphRoutines::DrawYScale(int32_t slot) { qn::DrawYScale(slot); }
+void GraphRoutines::DrawSlotGrid(int32_t slot, TChanImage* image) { qn::DrawSlotGrid(slot, image); }
+void GraphRoutines::DrawSubsidiaryLines(int32_t slot, const SubsidiaryTable& lines) {
+  qn::DrawSubsidiaryLines(slot, lines);
+}
+// The marks come with the running-mean overlay command.
+void GraphRoutines::DrawRunningMean(TChanImage&, int32_t, int32_t, double, double, double, double, TColor) {}
+void GraphRoutines::ShowHintButton(bool) {}
+void GraphRoutines::CrosslinesFollowActiveSlot() {}
+
+GraphRoutines& Routines() { return installed ? *installed : programRoutines; }
+void SetRoutines(GraphRoutines* routines) { installed = routines; }
+
+void UpdateGraphWindow(uint32_t& requests) {
+  if (requests == 0) return;
+  // A routine may assign a new set while it runs; the one asked for is carried out.
+  const uint32_t set = requests;
+  GraphRoutines& r = Routines();
+  const auto& v = ViewTimes;
+  if (Requested(set, reTotalWindow)) r.DrawTotalWindow();
+  if (Requested(set, reTotalWindowMarks)) r.DrawTotalWindowMarks();
+  if (Requested(set, reActivePane)) r.DrawChannel(ActiveSlot);
+  if (Requested(set, reAllPanes)) r.DrawAllChannels(false);
+  if (Requested(set, reTotalBorderMarks)) r.MoveTotalBorderMarks();
+  if (Requested(set, reAllCursors)) r.DrawAllCursors();
+  if (Requested(set, reMoveCursorMarks)) r.MoveCursorMarks(ZoomMode);
+  if (Requested(set, reTotalCursorMarks)) r.MoveTotalCursorMarks();
+  if (Requested(set, reActiveCursors)) r.DrawCursors(ActiveSlot);
+  if (Requested(set, reMoveCursorLines)) r.MoveAllCursorLines(ZoomMode);
+  if (Requested(set, reReadouts)) r.ShowCursorValues();
+  if (Requested(set, reTimeAxis)) r.DrawTimeAxis(TimeDisplayMode, ChanImages[6], v[vtF1], v[vtF2], 0.75);
+  if (Requested(set, reActiveScale)) r.DrawYScale(ActiveSlot);
+  if (Requested(set, reActiveGrid) && ActiveSlot >= 0 && ActiveSlot < kSlotCount)
+    r.DrawSlotGrid(ActiveSlot, ChanImages[ActiveSlot]);
+  if (Requested(set, reActiveSubsidiaryLines)) r.DrawSubsidiaryLines(ActiveSlot, SubsidiaryLines);
+  requests = 0;
+  r.ShowHintButton(HintCode > 0);
+}
+
+void RedrawAll() {
+  GraphRoutines& r = Routines();
+  r.DrawAllChannels(true);
+  r.DrawTotalWindowMarks();
+  r.DrawAllCursors();
+  r.ShowCursorValues();
+  r.DrawTimeAxis(TimeDisplayMode, TotalimgTimeScale, 0.0, TotalDuration, 0.6);
+  r.DrawTimeAxis(TimeDisplayMode, ChanImages[6], ViewTimes[vtF1], ViewTimes[vtF2], 0.75);
+}
+
+void SelectSlot(int32_t& active, int32_t newSlot, TColor colour) {
+  DrawSlotFrame(active, GraphColours[7]);
+  DrawSlotFrame(newSlot, colour);
+  active = newSlot;
+  Routines().CrosslinesFollowActiveSlot();
+}
+
+void NextChannelSlot() {
+  int32_t s = ActiveSlot;
+  bool found = false;
+  // Bounded: with no pane at all there is no slot to move to.
+  for (int k = 0; k < kSlotCount && !found; ++k) {
+    s = ((s % kSlotCount) + kSlotCount + 1) % kSlotCount;
+    found = ChanImages[s] != nullptr;
+  }
+  if (!found) return;
+  SelectSlot(ActiveSlot, s, GraphColours[7]);
+  RedrawFlags = rdReadouts;
+}
+
+}  // namespace qn

@@ -1,0 +1,112 @@
+#pragma once
+// Redraw requests of the graph window. Handlers assign one whole request set
+// to RedrawFlags and call UpdateGraphWindow, which runs the requested
+// routines in a fixed order and empties the set.
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+
+#include "engine/QNglobal.h"
+#include "graph/core/ChanImage.h"
+
+namespace qn {
+
+// Elements 0..31 of a request set, element n being bit n.
+constexpr uint32_t RedrawBit(int element) { return 1u << element; }
+constexpr uint32_t RedrawSet(std::initializer_list<int> elements) {
+  uint32_t set = 0;
+  for (int e : elements) set |= RedrawBit(e);
+  return set;
+}
+
+// Elements that have a routine.
+enum RedrawElement : int {
+  reTotalWindow = 0,
+  reTotalWindowMarks = 1,
+  reActivePane = 2,
+  reAllPanes = 3,
+  reTimeAxis = 4,
+  reAllCursors = 5,
+  reActiveCursors = 6,
+  reActiveScale = 8,
+  reTotalBorderMarks = 9,
+  reMoveCursorLines = 10,
+  reTotalCursorMarks = 11,
+  reMoveCursorMarks = 12,
+  reReadouts = 16,
+  reActiveGrid = 20,
+  reActiveSubsidiaryLines = 21,
+};
+
+// The sets the handlers assign.
+constexpr uint32_t rdActivePane = RedrawSet({2});                          // 0x4
+constexpr uint32_t rdActivePaneCursors = RedrawSet({2, 6});                // 0x44
+constexpr uint32_t rdActiveScale = RedrawSet({8});                         // 0x100
+constexpr uint32_t rdActivePaneCursorsScale = RedrawSet({2, 6, 8});        // 0x144
+constexpr uint32_t rdAllPanes = RedrawSet({3, 4, 5, 9});                   // 0x238
+constexpr uint32_t rdAllPanesScale = RedrawSet({3, 4, 5, 8, 9});           // 0x338
+constexpr uint32_t rdMoveCursorLines = RedrawSet({10});                    // 0x400
+constexpr uint32_t rdMoveCursorMarks = RedrawSet({12});                    // 0x1000
+constexpr uint32_t rdReadouts = RedrawSet({16});                           // 0x10000
+constexpr uint32_t rdMoveCursors = RedrawSet({12, 16});                    // 0x11000
+constexpr uint32_t rdPage = RedrawSet({3, 4, 5, 9, 11, 16});               // 0x10A38
+constexpr uint32_t rdPageScale = RedrawSet({3, 4, 5, 8, 9, 11, 16});       // 0x10B38
+constexpr uint32_t rdWindowCreated = RedrawSet({20, 21, 22, 23, 25, 30});  // left pending by a new window
+
+// Variables of the window's unit; they outlive a window.
+extern uint32_t RedrawFlags;
+extern int32_t ZoomMode;
+
+using SubsidiaryTable = std::array<std::array<SubsidiaryLine, 10>, kSlotCount>;
+
+// The routines the dispatcher and the whole-window redraw run. This class
+// itself is the program's set; the window derives from it for what needs
+// its controls, and tests plug in doubles that record the calls.
+class GraphRoutines {
+ public:
+  virtual ~GraphRoutines() = default;
+
+  virtual void DrawTotalWindow();
+  virtual void DrawTotalWindowMarks();
+  virtual void DrawChannel(int32_t slot);
+  virtual void DrawAllChannels(bool withScales);
+  virtual void MoveTotalBorderMarks();
+  virtual void DrawAllCursors();
+  virtual void MoveCursorMarks(int32_t mode);
+  virtual void MoveTotalCursorMarks();
+  virtual void DrawCursors(int32_t slot);
+  virtual void MoveAllCursorLines(int32_t mode);
+  virtual void ShowCursorValues();
+  virtual void DrawTimeAxis(int32_t mode, TChanImage* image, double tStart, double tEnd, double fraction);
+  virtual void DrawYScale(int32_t slot);
+  virtual void DrawSlotGrid(int32_t slot, TChanImage* image);
+  virtual void DrawSubsidiaryLines(int32_t slot, const SubsidiaryTable& lines);
+  // The running-mean marks of a pane, redrawn with it.
+  virtual void DrawRunningMean(TChanImage& image, int32_t slot, int32_t n, double sectionStart,
+                               double sectionEnd, double viewStart, double viewEnd, TColor colour);
+  // The Hint button, shown while there is a hint.
+  virtual void ShowHintButton(bool visible);
+  // The crosslines move to the new active pane when they are on.
+  virtual void CrosslinesFollowActiveSlot();
+};
+
+// The installed routines; the program's set when none is installed.
+GraphRoutines& Routines();
+// nullptr puts the program's set back.
+void SetRoutines(GraphRoutines* routines);
+
+// Runs the requested routines in their fixed order, empties the set and
+// shows the Hint button exactly when HintCode > 0. An empty set does nothing.
+void UpdateGraphWindow(uint32_t& requests);
+
+// Everything but the total window itself: panes with scales, the total
+// window's marks, cursors, read-outs and both time axes.
+void RedrawAll();
+
+// Moves the active frame from the slot in active to newSlot.
+void SelectSlot(int32_t& active, int32_t newSlot, TColor colour);
+// Makes the next shown slot active and leaves the read-outs pending.
+void NextChannelSlot();
+
+}  // namespace qn
