@@ -1,5 +1,7 @@
 #include "app/QnApplication.h"
 #include "app/Unit1.h"
+#include "graph/Unit3.h"
+#include "graph/fmAppendOverwr.h"
 #include "platform/qt/Activation.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtUi.h"
@@ -10,12 +12,14 @@ int main(int argc, char** argv) {
   app.setApplicationDisplayName("Quarnel");
   qn::QtUi ui;
   qn::SetUi(&ui);
+  qn::InstallGraphDialogs(ui);
   qn::InitRegionalSettings();
   qn::InstallQtTextRenderer();
   qn::InstallActivationTracker();
 
   auto* form = new qn::TForm1;
   form->setAttribute(Qt::WA_DeleteOnClose);
+  form->openGraphWindow = [](qn::TForm1& owner) { return qn::OpenGraphWindow(&owner); };
   if (!form->Launched()) {
     delete form;
     qn::SetUi(nullptr);

@@ -1,5 +1,7 @@
 #include "graph/core/Unit3Core.h"
 
+#include "engine/QNProcess.h"
+
 #include "graph/core/ChannelDraw.h"
 #include "graph/core/CursorLines.h"
 
@@ -36,7 +38,10 @@ void GraphRoutines::DrawSubsidiaryLines(int32_t slot, const SubsidiaryTable& lin
   qn::DrawSubsidiaryLines(slot, lines);
 }
 // The marks come with the running-mean overlay command.
-void GraphRoutines::DrawRunningMean(TChanImage&, int32_t, int32_t, double, double, double, double, TColor) {}
+void GraphRoutines::DrawRunningMean(TChanImage& image, int32_t slot, int32_t n, double sectionStart,
+                                    double sectionEnd, double viewStart, double viewEnd, TColor colour) {
+  qn::DrawRunningMean(image.canvas, slot, n, sectionStart, sectionEnd, viewStart, viewEnd, colour);
+}
 void GraphRoutines::ShowHintButton(bool) {}
 void GraphRoutines::CrosslinesFollowActiveSlot() {}
 

@@ -1,0 +1,96 @@
+#include "graph/fmMessDialog.h"
+
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+#include "platform/Ui.h"
+#include "platform/qt/QtUi.h"
+
+namespace qn {
+
+TfrmMessDialog* frmMessDialog = nullptr;
+
+namespace {
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonRow = 40;  // room below the memo
+}  // namespace
+
+TfrmMessDialog::TfrmMessDialog(QWidget* owner) : QDialog(owner) {
+  setObjectName("TfrmMessDialog");
+  setWindowTitle("Confirmation");
+  if (owner) setWindowModality(Qt::WindowModal);
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName("Memo1");
+  Memo1->setReadOnly(true);
+  Memo1->setFocusPolicy(Qt::NoFocus);
+  Memo1->clear();
+  btnOK = new QPushButton("OK", this);
+  btnOK->setObjectName("btnOK");
+  btnAux = new QPushButton("Aux", this);
+  btnAux->setObjectName("btnAux");
+  btnAux->hide();
+  btnCancel = new QPushButton("Cancel", this);
+  btnCancel->setObjectName("btnCancel");
+  connect(btnOK, &QPushButton::clicked, this, &TfrmMessDialog::btnOKClick);
+  connect(btnAux, &QPushButton::clicked, this, &TfrmMessDialog::btnAuxClick);
+  connect(btnCancel, &QPushButton::clicked, this, &TfrmMessDialog::btnCancelClick);
+  resize(420, 200);
+  PlaceControls();
+}
+
+void TfrmMessDialog::btnOKClick() { done(mrOk); }
+void TfrmMessDialog::btnCancelClick() { done(mrCancel); }
+void TfrmMessDialog::btnAuxClick() { done(mrNo); }
+void TfrmMessDialog::reject() { btnCancelClick(); }
+
+void TfrmMessDialog::PlaceControls() {
+  // The memo spans the client width from the left edge, the buttons below it.
+  const int w = width();
+  const int h = height();
+  Memo1->setGeometry(0, 0, w, std::max(0, h - kButtonRow));
+  const int y = h - kButtonRow + (kButtonRow - kButtonHeight) / 2;
+  const int gap = 10;
+  const int row = 3 * kButtonWidth + 2 * gap;
+  int x = std::max(gap, (w - row) / 2);
+  for (QPushButton* b : {btnOK, btnAux, btnCancel}) {
+    b->setGeometry(x, y, kButtonWidth, kButtonHeight);
+    x += kButtonWidth + gap;
+  }
+}
+
+void TfrmMessDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect g = screen->availableGeometry();
+    move(g.center() - rect().center());
+  }
+  PlaceControls();
+}
+
+void TfrmMessDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  PlaceControls();
+  Memo1->viewport()->update();
+}
+
+int ShowMessDialog(QWidget* owner, const std::vector<std::string>& lines, const std::string& okCaption,
+                   const std::string& auxCaption, const std::string& cancelCaption) {
+  TfrmMessDialog dlg(owner);
+  frmMessDialog = &dlg;
+  dlg.btnOK->setText(ToQ(okCaption));
+  if (!auxCaption.empty()) {
+    dlg.btnAux->setText(ToQ(auxCaption));
+    dlg.btnAux->show();
+  }
+  dlg.btnCancel->setText(ToQ(cancelCaption));
+  for (const std::string& line : lines) dlg.Memo1->appendPlainText(ToQ(line));
+  const int result = dlg.exec();
+  frmMessDialog = nullptr;
+  return result;
+}
+
+}  // namespace qn

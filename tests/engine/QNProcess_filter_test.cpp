@@ -1,0 +1,296 @@
+// Smoothing filters, stuck samples, spikes and peaks, and value replacement.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/QNBanks.h"
+#include "engine/QNProcess.h"
+#include "engine/QNglobal.h"
+#include "support/ScriptedUi.h"
+#include "support/Store.h"
+
+namespace qn {
+namespace {
+
+using test::ScriptedUi;
+using test::StoreFixture;
+
+std::vector<uint16_t> Raws(int slot) {
+  std::vector<uint16_t> out;
+  for (int32_t i = 0; i < SlotRecs[slot].DataCnt; ++i) out.push_back(GetRawSample(i, slot));
+  return out;
+}
+
+class Filters : public ::testing::Test {
+ protected:
+  void Load(const std::vector<uint16_t>& raw, double gain = 1.0, double offset = 0.0) {
+    SlotRecs[0] = FDRType{};
+    StoreFixture::Fill(0, raw, 1000, gain, offset);
+    TotalDuration = 1000.0 * SlotRecs[0].DataCnt;
+    ChannelModified = {false, false, false};
+  }
+  StoreFixture store;
+  ScriptedUi ui;
+};
+
+TEST_F(Filters, SmoothingTable) {
+  struct Case {
+    const char* name;
+    int32_t mode, n;
+    std::vector<uint16_t> raw;
+    double f4, f5;
+    std::vector<uint16_t> expected;
+  };
+  const std::vector<uint16_t> powers = {0, 10, 20, 40, 80, 160, 320, 640, 1280, 2560, 5120};
+  const Case cases[] = {
+      {"1-2-1 keeps F4 and starts with a pair",
+       4,
+       0,
+       {0, 10, 20, 30, 40, 50, 60},
+       1000,
+       5000,
+       {0, 10, 25, 30, 40, 50, 60}},
+      {"1-2-4-10 start values",
+       5,
+       0,
+       powers,
+       1000,
+       6000,
+       {0, 10, 30, 45, 106, 244, 488, 640, 1280, 2560, 5120}},
+      {"1-1-2-3 start values",
+       6,
+       0,
+       powers,
+       1000,
+       6000,
+       {0, 10, 30, 46, 116, 296, 592, 640, 1280, 2560, 5120}},
+      {"trimmed mean drops the first largest and smallest",
+       7,
+       0,
+       {0, 7, 7, 1, 9, 2, 3, 4, 5, 6, 8, 8, 8},
+       1000,
+       6000,
+       {0, 7, 4, 5, 4, 4, 4, 4, 5, 6, 8, 8, 8}},
+      {"trimmed mean of equal samples",
+       7,
+       0,
+       {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5},
+       1000,
+       8000,
+       {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}},
+      {"running mean counts samples before the recording as 0",
+       8,
+       5,
+       std::vector<uint16_t>(12, 100),
+       1000,
+       3000,
+       {100, 100, 73, 82, 100, 100, 100, 100, 100, 100, 100, 100}},
+      {"running mean counts samples after the recording as 0",
+       8,
+       5,
+       std::vector<uint16_t>(12, 100),
+       9000,
+       12000,
+       {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 64, 55}},
+      {"two samples are left alone", 4, 0, {1, 50, 9, 70, 3}, 1000, 2000, {1, 50, 9, 70, 3}},
+      {"two samples, running mean", 8, 2, {1, 50, 9, 70, 3}, 1000, 2000, {1, 50, 9, 70, 3}},
+      {"unknown mode", 9, 0, {1, 50, 9, 70, 3}, 0, 5000, {1, 50, 9, 70, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.raw);
+    SmoothSection(0, c.mode, c.n, c.f4, c.f5);
+    EXPECT_EQ(Raws(0), c.expected);
+    EXPECT_EQ(ChannelModified[0], c.raw != c.expected || c.mode == 7);
+  }
+}
+
+// Every new value comes from the unsmoothed samples, also across the
+// pieces a long section is worked in.
+TEST_F(Filters, SmoothingReadsOnlyUnsmoothedSamples) {
+  std::mt19937 gen(5);
+  std::uniform_int_distribution<int> dist(0, 65535);
+  std::vector<uint16_t> raw(200000);
+  for (auto& r : raw) r = static_cast<uint16_t>(dist(gen));
+  const int32_t i1 = 3, i2 = 199990;
+  auto at = [&](int64_t p) -> int64_t { return p >= 0 && p < static_cast<int64_t>(raw.size()) ? raw[p] : 0; };
+  for (int mode = 4; mode <= 8; ++mode) {
+    SCOPED_TRACE(mode);
+    const int n = mode == 8 ? 50 : 0;
+    Load(raw);
+    SmoothSection(0, mode, n, i1 * 1000.0, i2 * 1000.0);
+    const int32_t f = i1 + 1;
+    for (int32_t p = 0; p < static_cast<int32_t>(raw.size()); ++p) {
+      int64_t want = raw[p];
+      if (p >= f + 4 && p <= i2) {
+        if (mode == 4) want = (at(p - 1) + 2 * at(p) + at(p + 1)) / 4;
+        if (mode == 5)
+          want = (at(p - 3) + 2 * at(p - 2) + 4 * at(p - 1) + 10 * at(p) + 4 * at(p + 1) + 2 * at(p + 2) +
+                  at(p + 3)) /
+                 24;
+        if (mode == 6)
+          want = (at(p - 3) + at(p - 2) + 2 * at(p - 1) + 3 * at(p) + 2 * at(p + 1) + at(p + 2) + at(p + 3)) /
+                 11;
+        if (mode == 7) {
+          int64_t s = 0, hi = -1, lo = 70000;
+          for (int d = -3; d <= 3; ++d)
+            s += at(p + d), hi = std::max(hi, at(p + d)), lo = std::min(lo, at(p + d));
+          want = std::lrint((s - hi - lo) / 5.0);
+        }
+        if (mode == 8) {
+          int64_t s = 0;
+          for (int d = -n; d <= n; ++d) s += at(p + d);
+          want = std::lrint(s / 101.0);
+        }
+      } else if (p >= f && p <= i2) {
+        continue;  // start values: the table above
+      }
+      ASSERT_EQ(GetRawSample(p, 0), want) << "sample " << p;
+    }
+  }
+}
+
+TEST_F(Filters, HighestAndLowest) {
+  Load({100, 65535, 0, 120, 0, 65535, 7});
+  ElimHighLow(0, 0, 3000);
+  EXPECT_EQ(Raws(0), std::vector<uint16_t>({100, 100, 100, 120, 0, 65535, 7}));
+  Load({0, 65535, 30});  // sample 0 itself is never touched
+  ElimHighLow(0, 0, 2000);
+  EXPECT_EQ(Raws(0), std::vector<uint16_t>({0, 0, 30}));
+}
+
+TEST_F(Filters, Spikes) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> raw;
+    std::vector<uint16_t> expected;
+  } cases[] = {
+      {"neighbours agree: their halves", {10, 10, 20, 11, 11, 11}, {10, 10, 10, 11, 11, 11}},
+      {"neighbours differ: the one before", {10, 10, 20, 14, 14, 14}, {10, 10, 10, 14, 14, 14}},
+      {"downward spike", {30, 30, 10, 30, 30, 30}, {30, 30, 30, 30, 30, 30}},
+      {"not more than the amplitude", {10, 10, 15, 10, 10, 10}, {10, 10, 15, 10, 10, 10}},
+      {"a replaced sample is read as replaced", {10, 10, 20, 14, 20, 20}, {10, 10, 10, 14, 20, 20}},
+      {"the last sample has no neighbour after it", {10, 10, 10, 10, 10, 40}, {10, 10, 10, 10, 10, 40}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.raw);
+    ElimPeaksByAmplitude(1, 0, 5.0, 3.0, 0.0, TotalDuration);
+    EXPECT_EQ(Raws(0), c.expected);
+  }
+}
+
+TEST_F(Filters, Peaks) {
+  struct Case {
+    const char* name;
+    int32_t length;
+    std::vector<std::pair<int, uint16_t>> bumps;  // on a flat 100 of 40 samples
+  } cases[] = {
+      {"three-sample peak in the middle", 3, {{20, 200}, {21, 200}, {22, 200}}},
+      {"near the start", 3, {{2, 200}, {3, 200}}},
+      {"near the end", 3, {{37, 200}, {38, 200}}},
+      {"a trough", 4, {{15, 20}, {16, 20}, {17, 20}}},
+      {"flat stays flat", 5, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint16_t> raw(40, 100);
+    for (auto [i, v] : c.bumps) raw[i] = v;
+    Load(raw);
+    ElimPeaksByAmplitude(c.length, 0, 10.0, 6.0, 0.0, TotalDuration);
+    EXPECT_EQ(Raws(0), std::vector<uint16_t>(40, 100));
+  }
+}
+
+TEST_F(Filters, PeakBridgedByALineBetweenItsSurroundings) {
+  std::vector<uint16_t> raw(30);
+  for (int i = 0; i < 30; ++i) raw[i] = static_cast<uint16_t>(i < 15 ? 100 : 200);
+  raw[10] = 500;
+  raw[11] = 500;
+  Load(raw);
+  ElimPeaksByAmplitude(2, 0, 50.0, 30.0, 0.0, TotalDuration);
+  // The quiet surroundings end at 9 and 15; the step from 100 to 200 is no peak.
+  std::vector<uint16_t> want(30, 200);
+  for (int i = 0; i < 10; ++i) want[i] = 100;
+  const uint16_t line[] = {117, 133, 150, 167, 183};
+  for (int k = 0; k < 5; ++k) want[10 + k] = line[k];
+  EXPECT_EQ(Raws(0), want);
+}
+
+TEST_F(Filters, ReplaceValues) {
+  struct Case {
+    const char* name;
+    int32_t relation;
+    bool interpolate;
+    double reference, replacement;
+    std::vector<uint16_t> raw;
+    double f4;  // F5 is the end of the recording
+    std::vector<uint16_t> expected;
+  } cases[] = {
+      {"< without interpolation",
+       kRelLess,
+       false,
+       5,
+       0,
+       {9, 9, 4, 5, 6, 3, 9, 9},
+       1000,
+       {9, 9, 0, 5, 6, 0, 9, 9}},
+      {"< with interpolation: equal values continue the run",
+       kRelLess,
+       true,
+       5,
+       0,
+       {9, 9, 4, 5, 6, 3, 9, 9},
+       1000,
+       {9, 9, 8, 7, 6, 8, 9, 9}},
+      {"= with interpolation", kRelEqual, true, 7, 0, {1, 2, 7, 7, 4, 7, 6}, 0, {1, 2, 3, 3, 4, 5, 6}},
+      {"> by the raw image of the replacement",
+       kRelGreater,
+       false,
+       50,
+       10,
+       {10, 20, 60, 40, 70},
+       0,
+       {10, 20, 20, 40, 20}},
+      {"a run to the end holds the last sample",
+       kRelGreater,
+       true,
+       50,
+       0,
+       {10, 20, 60, 70, 80},
+       0,
+       {10, 20, 35, 50, 65}},
+      {"the F4 sample is not tested", kRelLess, false, 5, 0, {9, 1, 1, 9}, 1000, {9, 1, 0, 9}},
+      {"unknown relation", 3, false, 5, 0, {9, 1, 1, 9}, 0, {9, 1, 1, 9}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.raw, c.relation == kRelGreater && !c.interpolate ? 0.5 : 1.0);
+    ScriptedUi script;
+    ReplaceValues(c.relation, c.interpolate, 0,
+                  c.reference * (c.relation == kRelGreater && !c.interpolate ? 0.5 : 1), c.replacement, c.f4,
+                  TotalDuration);
+    EXPECT_EQ(Raws(0), c.expected);
+    EXPECT_EQ(script.cursorHistory, std::vector<int>({crHourGlass, crDefault}));
+  }
+}
+
+TEST(ReplaceRelations, CompareAndEndOfRun) {
+  EXPECT_TRUE(CompareByKind(kRelLess, 1, 2));
+  EXPECT_FALSE(CompareByKind(kRelLess, 2, 2));
+  EXPECT_TRUE(CompareByKind(kRelGreater, 3, 2));
+  EXPECT_TRUE(CompareByKind(kRelEqual, 2, 2));
+  EXPECT_FALSE(CompareByKind(7, 2, 2));
+  EXPECT_FALSE(MatchesReplaceCondition(kRelLess, 2, 2));  // equal continues a "<" run
+  EXPECT_TRUE(MatchesReplaceCondition(kRelLess, 3, 2));
+  EXPECT_FALSE(MatchesReplaceCondition(kRelGreater, 2, 2));
+  EXPECT_TRUE(MatchesReplaceCondition(kRelGreater, 1, 2));
+  EXPECT_TRUE(MatchesReplaceCondition(kRelEqual, 1, 2));
+  EXPECT_FALSE(MatchesReplaceCondition(kRelEqual, 2, 2));
+}
+
+}  // namespace
+}  // namespace qn
