@@ -42,11 +42,11 @@ bool PatternOn(const Pattern* p, int64_t step) {
   return false;
 }
 
-// floor(a / b) for b > 0.
-int64_t FloorDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
-  if ((a % b != 0) && (a < 0)) --q;
-  return q;
+// floor((2 i d + steps) / (2 steps)) for 0 <= i < steps and d <= steps; the
+// product needs more than 64 bits for lines across the whole coordinate range.
+int64_t MinorOffset(int64_t i, int64_t d, int64_t steps) {
+  const __int128 num = static_cast<__int128>(2) * i * d + steps;
+  return static_cast<int64_t>(num / (static_cast<__int128>(2) * steps));
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ void Canvas::Line(int x0, int y0, int x1, int y1) {
   for (int64_t i = iFirst; i <= iLast; ++i) {
     if (!PatternOn(pattern, i)) continue;
     const int64_t major = major0 + majorSign * i;
-    const int64_t minorC = minor0 + minorSign * FloorDiv(2 * i * minorD + steps, 2 * steps);
+    const int64_t minorC = minor0 + minorSign * MinorOffset(i, minorD, steps);
     for (int k = lo; k <= hi; ++k) {
       const int64_t minor = minorC + k;
       if (minor < 0 || minor >= minorLimit) continue;

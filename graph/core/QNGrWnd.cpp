@@ -117,8 +117,10 @@ void EllipseAround(Canvas& c, int32_t x, int32_t y, int32_t r) {
 void DrawStylePoint(Canvas& c, const CurveStyle& st, int32_t base, int32_t x, int32_t y, bool preview) {
   switch (st.shape) {
     case Shape::Path:
-      if (st.turned) c.LineTo(y, x);
-      else c.LineTo(x, y);
+      if (st.turned)
+        c.LineTo(y, x);
+      else
+        c.LineTo(x, y);
       break;
     case Shape::Bar:
       if (st.turned) {
@@ -155,6 +157,17 @@ void DrawStylePoint(Canvas& c, const CurveStyle& st, int32_t base, int32_t x, in
 // occurrence. So each column is kept as a summary and drawn when the column
 // changes, with the same pixels as drawing every sample.
 
+__attribute__((target_clones("avx2", "default"))) void MinMaxRaw(const uint16_t* p, int32_t n, uint16_t& mn,
+                                                                 uint16_t& mx) {
+  uint16_t a = 0xFFFF, b = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    a = std::min(a, p[k]);
+    b = std::max(b, p[k]);
+  }
+  mn = a;
+  mx = b;
+}
+
 // Summary of consecutive path points on one column.
 struct Span {
   int32_t first, last, lo, hi;
@@ -189,6 +202,7 @@ class CurvePlotter {
     if (st_.shape == Shape::Dot || st_.shape == Shape::Point) {
       rowBase_ = -2;
       lastSeen_.assign(static_cast<size_t>(c.Height()) + 5, -1);
+      TakeEllipsePattern();
     }
   }
   ~CurvePlotter() { Flush(); }
@@ -248,13 +262,37 @@ class CurvePlotter {
     }
   }
 
-  // Dots and points on the open column x (see Open).
-  void MarkOn(int32_t x, int32_t y) {
+  // Dots and points of raw samples on column x through the coordinate table.
+  // Walked backwards: the first sight of a row is its last occurrence. With a
+  // monotone table the walk ends once every row of the run's range is seen.
+  void MarkRaws(int32_t x, const uint16_t* q, int32_t m, const int32_t* lut, bool monotone) {
     if (!open_ || x != x_) {
       Flush();
       Open(x);
     }
-    Mark(y);
+    int64_t want = std::numeric_limits<int64_t>::max();
+    if (monotone) {
+      uint16_t mn, mx;
+      MinMaxRaw(q, m, mn, mx);
+      const int64_t lo = std::max<int64_t>(std::min(lut[mn], lut[mx]), rowBase_);
+      const int64_t hi =
+          std::min<int64_t>(std::max(lut[mn], lut[mx]), rowBase_ + int64_t(lastSeen_.size()) - 1);
+      want = hi >= lo ? hi - lo + 1 : 0;
+    }
+    const int64_t base = seq_;
+    int64_t found = 0;
+    for (int32_t j = m - 1; j >= 0 && found < want; --j) {
+      if (j < m - 1 && q[j] == q[j + 1]) continue;
+      const int32_t y = lut[q[j]];
+      const int64_t k = int64_t(y) - rowBase_;
+      if (k < 0 || k >= static_cast<int64_t>(lastSeen_.size())) continue;
+      int64_t& seen = lastSeen_[static_cast<size_t>(k)];
+      if (seen >= base) continue;  // a later sample of this run had the row
+      if (seen < columnStart_) touched_.push_back(y);
+      seen = base + j;
+      ++found;
+    }
+    seq_ = base + m;
   }
 
   void Flush() {
@@ -270,7 +308,7 @@ class CurvePlotter {
       case Shape::Point:
         std::sort(touched_.begin(), touched_.end(),
                   [&](int32_t a, int32_t b) { return lastSeen_[a - rowBase_] < lastSeen_[b - rowBase_]; });
-        for (int32_t y : touched_) Draw(x_, y);
+        for (int32_t y : touched_) Stamp(x_, y);
         touched_.clear();
         break;
       case Shape::None: break;
@@ -294,6 +332,36 @@ class CurvePlotter {
   }
 
   void Draw(int32_t x, int32_t y) { DrawStylePoint(c_, st_, base_, x, y, false); }
+
+  // The pixels one dot or point sets, taken from the canvas's own ellipse on
+  // a scratch canvas: in copy mode the last ellipse over a pixel decides it,
+  // so the ellipses of a column can be laid down as these patterns.
+  void TakeEllipsePattern() {
+    constexpr int kSize = 9, kCentre = 4;
+    constexpr TColor kPen = 0x0000FF, kFill = 0x00FF00, kNone = 0xFF0000;
+    Canvas scratch(kSize, kSize, kNone);
+    scratch.pen = c_.pen;
+    scratch.pen.color = kPen;
+    scratch.pen.mode = PenMode::Copy;
+    scratch.brush = c_.brush;
+    scratch.brush.color = kFill;
+    EllipseAround(scratch, kCentre, kCentre, st_.shape == Shape::Dot ? 1 : 2);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const TColor p = scratch.GetPixel(x, y);
+        if (p == kPen) pattern_.push_back({x - kCentre, y - kCentre, ColorToPixel(c_.pen.color)});
+        if (p == kFill) pattern_.push_back({x - kCentre, y - kCentre, ColorToPixel(c_.brush.color)});
+      }
+  }
+
+  void Stamp(int32_t x, int32_t y) {
+    uint32_t* bits = c_.Bits();
+    const int64_t w = c_.Width(), h = c_.Height();
+    for (const PatternPixel& p : pattern_) {
+      const int64_t px = int64_t(x) + p.dx, py = int64_t(y) + p.dy;
+      if (px >= 0 && py >= 0 && px < w && py < h) bits[py * w + px] = p.pixel;
+    }
+  }
 
   void FlushPath() {
     const Span& s = span_;
@@ -327,22 +395,16 @@ class CurvePlotter {
   int32_t rowBase_ = 0;
   std::vector<int64_t> lastSeen_;
   std::vector<int32_t> touched_;
+  struct PatternPixel {
+    int dx, dy;
+    uint32_t pixel;
+  };
+  std::vector<PatternPixel> pattern_;
   int64_t seq_ = 0;
   int64_t columnStart_ = 0;
 };
 
 // ---- Raw-sample walk -------------------------------------------------------
-
-__attribute__((target_clones("avx2", "default"))) void MinMaxRaw(const uint16_t* p, int32_t n, uint16_t& mn,
-                                                                  uint16_t& mx) {
-  uint16_t a = 0xFFFF, b = 0;
-  for (int32_t k = 0; k < n; ++k) {
-    a = std::min(a, p[k]);
-    b = std::max(b, p[k]);
-  }
-  mn = a;
-  mx = b;
-}
 
 // Path summary of raw samples through a coordinate table that is monotone
 // in the raw value, so the extremes of the raw values give the extremes of
@@ -393,8 +455,10 @@ struct TimeMap {
     int64_t outside = std::min(probe, end);
     while (outside - inside > 1) {
       const int64_t mid = inside + (outside - inside) / 2;
-      if (Column(mid) == x) inside = mid;
-      else outside = mid;
+      if (Column(mid) == x)
+        inside = mid;
+      else
+        outside = mid;
     }
     return outside;
   }
@@ -416,7 +480,7 @@ void WalkRaws(int32_t slot, int64_t from, int64_t to, const TimeMap& tm, const i
       } else if (shape == Shape::Bar && monotone) {
         plot.Column(x, BarsOfRaws(q, m, lut));
       } else if (shape == Shape::Dot || shape == Shape::Point) {
-        for (int32_t k = 0; k < m; ++k) plot.MarkOn(x, lut[q[k]]);
+        plot.MarkRaws(x, q, m, lut, monotone);
       } else {
         for (int32_t k = 0; k < m; ++k) plot.Point(x, lut[q[k]]);
       }
@@ -428,7 +492,8 @@ void WalkRaws(int32_t slot, int64_t from, int64_t to, const TimeMap& tm, const i
   if (from < pad) {
     static const std::vector<uint16_t> zeros(kPageSamples, 0);
     const int64_t padEnd = std::min(to + 1, pad);
-    for (int64_t i = from; i < padEnd; i += kPageSamples) run(i, zeros.data(), std::min<int64_t>(kPageSamples, padEnd - i));
+    for (int64_t i = from; i < padEnd; i += kPageSamples)
+      run(i, zeros.data(), std::min<int64_t>(kPageSamples, padEnd - i));
     from = padEnd;
   }
   if (from > to) return;
@@ -439,7 +504,8 @@ void WalkRaws(int32_t slot, int64_t from, int64_t to, const TimeMap& tm, const i
 
 // Draws indices from .. to through the value reader, one sample at a time
 // into the plotter. False when a sample lies outside the recording.
-bool WalkValues(int32_t slot, int64_t from, int64_t to, const TimeMap& tm, const ValueMap& vm, CurvePlotter& plot) {
+bool WalkValues(int32_t slot, int64_t from, int64_t to, const TimeMap& tm, const ValueMap& vm,
+                CurvePlotter& plot) {
   constexpr int32_t kChunk = 2048;
   double v[kChunk];
   int32_t err[kChunk];
@@ -484,21 +550,31 @@ double TickStep(int32_t axisLength, double& range, double lo, double hi) {
   if (e < 0) k = k - 1;
   const double decade = std::exp(k * kLn10);
   int m = 5;
-  if (axisLength >= 350) m = 1;
-  else if (axisLength >= 100) m = 2;
-  else if (axisLength >= 50) m = 3;
-  else if (axisLength >= 25) m = 4;
+  if (axisLength >= 350)
+    m = 1;
+  else if (axisLength >= 100)
+    m = 2;
+  else if (axisLength >= 50)
+    m = 3;
+  else if (axisLength >= 25)
+    m = 4;
   const double g = (e - k) * m;
   double f = 0.5;
-  if (g < 0.03) f = 0.025;
-  else if (g < 0.12) f = 0.05;
-  else if (g < 0.3) f = 0.1;
-  else if (g < 0.6) f = 0.2;
-  else if (g < 0.8) f = 0.25;
+  if (g < 0.03)
+    f = 0.025;
+  else if (g < 0.12)
+    f = 0.05;
+  else if (g < 0.3)
+    f = 0.1;
+  else if (g < 0.6)
+    f = 0.2;
+  else if (g < 0.8)
+    f = 0.25;
   return decade * f;
 }
 
-void DrawYTicks(int32_t labelX, int32_t height, Canvas& image, int32_t slot, double lo, double hi, TColor color) {
+void DrawYTicks(int32_t labelX, int32_t height, Canvas& image, int32_t slot, double lo, double hi,
+                TColor color) {
   if (!ValidSlot(slot) || hi == lo) return;
   double r = 0.0;
   const double step = TickStep(height, r, lo, hi);
@@ -522,8 +598,8 @@ void DrawYTicks(int32_t labelX, int32_t height, Canvas& image, int32_t slot, dou
   }
 }
 
-void DrawYTicksOnForm(int32_t tickX, int32_t top, Canvas& form, double hi, double lo, TColor labelBack, TColor color,
-                      int32_t height) {
+void DrawYTicksOnForm(int32_t tickX, int32_t top, Canvas& form, double hi, double lo, TColor labelBack,
+                      TColor color, int32_t height) {
   if (hi == lo) return;
   double r = 0.0;
   const double step = TickStep(height, r, lo, hi);
@@ -546,8 +622,8 @@ void DrawYTicksOnForm(int32_t tickX, int32_t top, Canvas& form, double hi, doubl
   }
 }
 
-void DrawXTicksOnForm(int32_t y, int32_t width, int32_t left, Canvas& form, double hi, double lo, TColor color,
-                      TColor formColor) {
+void DrawXTicksOnForm(int32_t y, int32_t width, int32_t left, Canvas& form, double hi, double lo,
+                      TColor color, TColor formColor) {
   if (hi - lo == 0) return;
   double r = 0.0;
   const double step = TickStep(width, r, lo, hi);
@@ -652,8 +728,10 @@ bool PixelToTimeValue(int32_t slot, int32_t x, int32_t y, double& time, double& 
   if (h <= 0) return true;
   const FDRType& r = SlotRecs[valueSlot];
   GetYRange(r, lo, hi, valueSlot, LogScale);
-  if (r.GrRepr > 0) value = (1 - y / h) * (hi - lo) + lo;
-  else if (r.GrRepr < 0) value = y / h * (hi - lo) + lo;
+  if (r.GrRepr > 0)
+    value = (1 - y / h) * (hi - lo) + lo;
+  else if (r.GrRepr < 0)
+    value = y / h * (hi - lo) + lo;
   return true;
 }
 
@@ -683,8 +761,8 @@ void DrawSubsidiaryLinesXor(int32_t w, int32_t h, TColor color, Canvas* image, i
   c.pen.mode = PenMode::Copy;
 }
 
-void DrawGridLines(int32_t w, int32_t h, TColor color, Canvas& image, int32_t grRepr, double step, double first,
-                   double last, double lo, double hi) {
+void DrawGridLines(int32_t w, int32_t h, TColor color, Canvas& image, int32_t grRepr, double step,
+                   double first, double last, double lo, double hi) {
   if (!(hi > lo) || step == 0) return;
   // A negative distance never reaches its last value; one giving more lines
   // than the pane has rows shows no grid.
@@ -723,7 +801,8 @@ void DrawChannelCurve(int32_t w, int32_t h, TColor color, Canvas& image, int32_t
   const int64_t firstValid = rec.Derivation == 1 ? 1 : 0;
   const int64_t lastStored = int64_t(rec.DataCnt) - 1;
   int64_t startIndex = Round(t1 / r);
-  if (startIndex >= 0) startIndex = std::min(std::max(startIndex, firstValid), std::max<int64_t>(lastStored, 0));
+  if (startIndex >= 0)
+    startIndex = std::min(std::max(startIndex, firstValid), std::max<int64_t>(lastStored, 0));
   int64_t from = Trunc(t1 / r);
   if (from >= 0) from = std::max(from, firstValid);
   const int64_t to = std::min<int64_t>(int64_t(Trunc(t2 / r)) + 1, lastStored);
@@ -800,8 +879,8 @@ void DrawChannelCurve(int32_t w, int32_t h, TColor color, Canvas& image, int32_t
   }
 }
 
-void DrawCurveRange(int32_t w, int32_t h, TColor color, Canvas& image, PenMode penMode, int32_t srcSlot, double lo,
-                    double hi, double f1, double f2, double f4, double s1, double s2) {
+void DrawCurveRange(int32_t w, int32_t h, TColor color, Canvas& image, PenMode penMode, int32_t srcSlot,
+                    double lo, double hi, double f1, double f2, double f4, double s1, double s2) {
   if (!ValidSlot(srcSlot)) return;
   const FDRType& rec = SlotRecs[srcSlot];
   const int32_t r = rec.SampRate;
@@ -864,9 +943,9 @@ void DrawSectionCurve(TColor color, bool redrawSubsidiary, int32_t srcSlot, Canv
     DrawSubsidiaryLinesXor(w, h, GraphColours[5], &image, target.GrRepr, SubsidiaryLines[targetSlot], lo, hi);
 }
 
-bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image, int32_t xSlot, int32_t ySlot,
-                          double ta, double tb, double xLo, double xHi, double yLo, double yHi, int32_t switchSlot,
-                          double threshold, TColor color1, TColor color2) {
+bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image, int32_t xSlot,
+                          int32_t ySlot, double ta, double tb, double xLo, double xHi, double yLo, double yHi,
+                          int32_t switchSlot, double threshold, TColor color1, TColor color2) {
   image.pen.color = startColor;
   if (xHi - xLo == 0 || yHi - yLo == 0) {
     ui().ShowMessage("Range too small");
@@ -880,8 +959,8 @@ bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image
   // Both channels end at their last stored sample; the colour rule reads
   // the switch channel's last sample beyond its end.
   const int64_t from = std::max<int64_t>(0, Trunc(ta / r));
-  const int64_t to = std::min<int64_t>(
-      {int64_t(Trunc(tb / r)) + 1, int64_t(SlotRecs[xSlot].DataCnt) - 1, int64_t(SlotRecs[ySlot].DataCnt) - 1});
+  const int64_t to = std::min<int64_t>({int64_t(Trunc(tb / r)) + 1, int64_t(SlotRecs[xSlot].DataCnt) - 1,
+                                        int64_t(SlotRecs[ySlot].DataCnt) - 1});
   const bool hasSwitch = ValidSlot(switchSlot);
   const int64_t switchLast = hasSwitch ? int64_t(SlotRecs[switchSlot].DataCnt) - 1 : -1;
   constexpr int32_t kChunk = 1024;
@@ -913,8 +992,8 @@ bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image
   return true;
 }
 
-void DrawHistogramBars(int32_t w, int32_t h, TColor color, Canvas& image, int32_t slot, const histGramRec& rec,
-                       double lo, double hi) {
+void DrawHistogramBars(int32_t w, int32_t h, TColor color, Canvas& image, int32_t slot,
+                       const histGramRec& rec, double lo, double hi) {
   if (!ValidSlot(slot)) return;
   const auto& counts = HistogramCounts[slot];
   if (std::all_of(counts.begin(), counts.end(), [](int32_t c) { return c == 0; }) || hi == lo) return;
@@ -929,8 +1008,8 @@ void DrawHistogramBars(int32_t w, int32_t h, TColor color, Canvas& image, int32_
   }
 }
 
-void DrawCrossMark(Canvas& image, int32_t w, int32_t h, TColor color, uint8_t half, uint8_t style, int32_t grRepr,
-                   double value, double time, double lo, double hi, double t1, double t2) {
+void DrawCrossMark(Canvas& image, int32_t w, int32_t h, TColor color, uint8_t half, uint8_t style,
+                   int32_t grRepr, double value, double time, double lo, double hi, double t1, double t2) {
   if (t2 == t1 || hi == lo) {
     ui().Beep();
     return;
@@ -943,8 +1022,8 @@ void DrawCrossMark(Canvas& image, int32_t w, int32_t h, TColor color, uint8_t ha
   // A mark reaches at most 255 pixels from its point; one further outside
   // changes no pixel.
   constexpr int64_t kReach = 256;
-  const bool visible = x >= -kReach && int64_t(x) <= image.Width() + kReach && y >= -kReach &&
-                       y <= image.Height() + kReach;
+  const bool visible =
+      x >= -kReach && int64_t(x) <= image.Width() + kReach && y >= -kReach && y <= image.Height() + kReach;
   if (x <= w && visible) {
     image.pen.color = color;
     const int yi = static_cast<int>(y);
@@ -965,8 +1044,8 @@ void DrawCrossMark(Canvas& image, int32_t w, int32_t h, TColor color, uint8_t ha
   image.pen.mode = PenMode::Copy;
 }
 
-void DrawCursorLines(int32_t slot, int32_t w, int32_t h, Canvas& image, double t1, double t2, double tA, double tB,
-                     int32_t kind) {
+void DrawCursorLines(int32_t slot, int32_t w, int32_t h, Canvas& image, double t1, double t2, double tA,
+                     double tB, int32_t kind) {
   if (t2 == t1) return;
   const bool drawA = tA >= t1 && tA <= t2;
   const bool drawB = tB >= t1 && tB <= t2;
@@ -1018,8 +1097,8 @@ void DrawCursorLines(int32_t slot, int32_t w, int32_t h, Canvas& image, double t
   image.pen.color = GraphColours[7];
 }
 
-void DrawScaledLine(int32_t w, int32_t h, int32_t grRepr, Canvas& image, PenMode penMode, TColor color, double ta,
-                    double va, double tb, double vb, double lo, double hi, double t1, double t2) {
+void DrawScaledLine(int32_t w, int32_t h, int32_t grRepr, Canvas& image, PenMode penMode, TColor color,
+                    double ta, double va, double tb, double vb, double lo, double hi, double t1, double t2) {
   if (t2 == t1 || hi == lo) {
     ui().Beep();
     return;

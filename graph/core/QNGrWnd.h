@@ -28,14 +28,15 @@ constexpr int32_t ClampPixel(int32_t p) {
 
 // Ticks and labels of a slot's y scale (the slot's sign of GrRepr turns the
 // axis); labels start at labelX, in the canvas's current font.
-void DrawYTicks(int32_t labelX, int32_t height, Canvas& image, int32_t slot, double lo, double hi, TColor color);
+void DrawYTicks(int32_t labelX, int32_t height, Canvas& image, int32_t slot, double lo, double hi,
+                TColor color);
 // A y axis on a dialog's canvas, never inverted; labels on labelBack.
-void DrawYTicksOnForm(int32_t tickX, int32_t top, Canvas& form, double hi, double lo, TColor labelBack, TColor color,
-                      int32_t height);
+void DrawYTicksOnForm(int32_t tickX, int32_t top, Canvas& form, double hi, double lo, TColor labelBack,
+                      TColor color, int32_t height);
 // An x axis on a dialog's canvas; formColor is the dialog's own colour (the
 // label background).
-void DrawXTicksOnForm(int32_t y, int32_t width, int32_t left, Canvas& form, double hi, double lo, TColor color,
-                      TColor formColor);
+void DrawXTicksOnForm(int32_t y, int32_t width, int32_t left, Canvas& form, double hi, double lo,
+                      TColor color, TColor formColor);
 
 // The shown y range: Min..Max less the baseline offset, widened by a
 // sixteenth of its span at each end.
@@ -63,8 +64,8 @@ void DrawSubsidiaryLinesXor(int32_t w, int32_t h, TColor color, Canvas* image, i
 // Not-XOR, dotted: lines at the multiples of step from first up to below
 // last. A step <= 0, or one that would give more lines than the pane has
 // rows, draws nothing.
-void DrawGridLines(int32_t w, int32_t h, TColor color, Canvas& image, int32_t grRepr, double step, double first,
-                   double last, double lo, double hi);
+void DrawGridLines(int32_t w, int32_t h, TColor color, Canvas& image, int32_t grRepr, double step,
+                   double first, double last, double lo, double hi);
 
 // ---- Curves, sections, x-y plot, histogram, marks and lines ------------------
 
@@ -79,23 +80,23 @@ void DrawChannelCurve(int32_t w, int32_t h, TColor color, Canvas& image, int32_t
 void DrawSectionCurve(TColor color, bool redrawSubsidiary, int32_t srcSlot, Canvas& image, PenMode penMode,
                       int32_t targetSlot, double s1, double s2, double f4, double f5, double f1, double f2);
 // The drawing step of DrawSectionCurve: every sample of s1..s2, no thinning.
-void DrawCurveRange(int32_t w, int32_t h, TColor color, Canvas& image, PenMode penMode, int32_t srcSlot, double lo,
-                    double hi, double f1, double f2, double f4, double s1, double s2);
+void DrawCurveRange(int32_t w, int32_t h, TColor color, Canvas& image, PenMode penMode, int32_t srcSlot,
+                    double lo, double hi, double f1, double f2, double f4, double s1, double s2);
 
 // One channel against another over ta..tb as a cloud of points with the two
 // zero axes; colour1 where switchSlot's value is above threshold, else
 // colour2. False after "Range too small".
-bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image, int32_t xSlot, int32_t ySlot,
-                          double ta, double tb, double xLo, double xHi, double yLo, double yHi, int32_t switchSlot,
-                          double threshold, TColor color1, TColor color2);
+bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image, int32_t xSlot,
+                          int32_t ySlot, double ta, double tb, double xLo, double xHi, double yLo, double yHi,
+                          int32_t switchSlot, double threshold, TColor color1, TColor color2);
 
 // The 256 bars of the slot's HistogramCounts, standing on the bottom edge.
-void DrawHistogramBars(int32_t w, int32_t h, TColor color, Canvas& image, int32_t slot, const histGramRec& rec,
-                       double lo, double hi);
+void DrawHistogramBars(int32_t w, int32_t h, TColor color, Canvas& image, int32_t slot,
+                       const histGramRec& rec, double lo, double hi);
 
 // One not-XOR mark: style 0 an open cross, 1 a vertical bar of +-half.
-void DrawCrossMark(Canvas& image, int32_t w, int32_t h, TColor color, uint8_t half, uint8_t style, int32_t grRepr,
-                   double value, double time, double lo, double hi, double t1, double t2);
+void DrawCrossMark(Canvas& image, int32_t w, int32_t h, TColor color, uint8_t half, uint8_t style,
+                   int32_t grRepr, double value, double time, double lo, double hi, double t1, double t2);
 
 // Cursor-line kinds.
 constexpr int32_t kBorderLinesTotal = 1;   // F1/F2 in the total window
@@ -107,11 +108,11 @@ constexpr int32_t kShiftCursorLines = 10;  // the Shift cursors in a pane
 // One not-XOR pair of vertical lines at tA and tB of the shown t1..t2; one
 // line where both fall on one column. Leaves the pen solid, copy, in the
 // "Active curve" colour.
-void DrawCursorLines(int32_t slot, int32_t w, int32_t h, Canvas& image, double t1, double t2, double tA, double tB,
-                     int32_t kind);
+void DrawCursorLines(int32_t slot, int32_t w, int32_t h, Canvas& image, double t1, double t2, double tA,
+                     double tB, int32_t kind);
 
 // A straight line from (ta, va) to (tb, vb) in penMode (left so).
-void DrawScaledLine(int32_t w, int32_t h, int32_t grRepr, Canvas& image, PenMode penMode, TColor color, double ta,
-                    double va, double tb, double vb, double lo, double hi, double t1, double t2);
+void DrawScaledLine(int32_t w, int32_t h, int32_t grRepr, Canvas& image, PenMode penMode, TColor color,
+                    double ta, double va, double tb, double vb, double lo, double hi, double t1, double t2);
 
 }  // namespace qn

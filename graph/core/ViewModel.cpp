@@ -29,8 +29,27 @@ bool CursorStepMode(int32_t mode) { return (mode >= 4 && mode <= 12) || mode == 
 // turns into a shift the other way when a line already lies beyond it.
 double Room(double step, double room) { return std::max(0.0, std::min(step, room)); }
 
-void ShiftLeft(int first, int second, double d) { ShiftPair(V(first), V(second), -d); }
-void ShiftRight(int first, int second, double d) { ShiftPair(V(first), V(second), d); }
+// A shift to an end lands on it exactly, whatever the rounding of the room.
+void Clamp(int k) { V(k) = std::clamp(V(k), 0.0, std::max(0.0, D())); }
+// A line moved by step towards its partner on the left or the right,
+// stopping on it exactly.
+double DownTo(double line, double partner, double step) {
+  return line - partner <= step ? partner : line - step;
+}
+double UpTo(double line, double partner, double step) {
+  return partner - line <= step ? partner : line + step;
+}
+
+void ShiftLeft(int first, int second, double d) {
+  ShiftPair(V(first), V(second), -d);
+  Clamp(first);
+  Clamp(second);
+}
+void ShiftRight(int first, int second, double d) {
+  ShiftPair(V(first), V(second), d);
+  Clamp(first);
+  Clamp(second);
+}
 
 void ShowBar(TChanImage* image) {
   if (!image) return;
@@ -138,9 +157,9 @@ void StepLeft() {
       break;
     case 8: V(vtF8) = V(vtF8) > c ? V(vtF8) - c : 0.0; break;
     case 9: ShiftLeft(vtF8, vtF9, Room(c, V(vtF8))); break;
-    case 10: V(vtF9) -= Room(c, V(vtF9) - V(vtF8)); break;
+    case 10: V(vtF9) = DownTo(V(vtF9), V(vtF8), c); break;
     case 11: V(vtShLeft) = V(vtShLeft) > c ? V(vtShLeft) - c : 0.0; break;
-    case 12: V(vtShRight) -= Room(c, V(vtShRight) - V(vtShLeft)); break;
+    case 12: V(vtShRight) = DownTo(V(vtShRight), V(vtShLeft), c); break;
     default: break;
   }
   AssignStepRedraw(ZoomMode);
@@ -167,10 +186,10 @@ void StepRight() {
       break;
     case 5: ShiftRight(vtF4, vtF5, Room(c, D() - V(vtF5))); break;
     case 6: V(vtF5) = D() - V(vtF5) > c ? V(vtF5) + c : D(); break;
-    case 8: V(vtF8) += Room(c, V(vtF9) - V(vtF8)); break;
+    case 8: V(vtF8) = UpTo(V(vtF8), V(vtF9), c); break;
     case 9: ShiftRight(vtF8, vtF9, Room(c, D() - V(vtF9))); break;
     case 10: V(vtF9) = D() - V(vtF9) > c ? V(vtF9) + c : D(); break;
-    case 11: V(vtShLeft) += Room(c, V(vtShRight) - V(vtShLeft)); break;
+    case 11: V(vtShLeft) = UpTo(V(vtShLeft), V(vtShRight), c); break;
     case 12: V(vtShRight) = D() - V(vtShRight) > c ? V(vtShRight) + c : D(); break;
     default: break;
   }
@@ -285,8 +304,8 @@ void BordersToCursors() {
   if (ValidSlot(ActiveSlot) && SlotPresent[ActiveSlot]) {
     double lo = 0.0, hi = 0.0;
     int32_t loIndex = 0, hiIndex = 0;
-    MinMaxInRange(ActiveSlot, TimeToIndex(ActiveSlot, V(vtF4)), TimeToIndex(ActiveSlot, V(vtF5)), lo, hi, loIndex,
-                  hiIndex);
+    MinMaxInRange(ActiveSlot, TimeToIndex(ActiveSlot, V(vtF4)), TimeToIndex(ActiveSlot, V(vtF5)), lo, hi,
+                  loIndex, hiIndex);
     // The shown range is held before the baseline offset is taken off.
     FDRType& r = SlotRecs[ActiveSlot];
     if (lo != hi) {

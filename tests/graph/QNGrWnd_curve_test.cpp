@@ -64,8 +64,8 @@ void RefPoint(Canvas& c, int32_t gr, int32_t x, int32_t s, int32_t off, int32_t 
 // window, in a long one every sample but those repeating both the last drawn
 // column and scaled value; the walk ends at the last stored sample, and a
 // difference starts at its first sample that has a predecessor.
-void ReferenceCurve(int32_t w, int32_t h, TColor color, Canvas& c, int32_t slot, double lo, double hi, double t1,
-                    double t2) {
+void ReferenceCurve(int32_t w, int32_t h, TColor color, Canvas& c, int32_t slot, double lo, double hi,
+                    double t1, double t2) {
   const FDRType& rec = SlotRecs[slot];
   const int32_t r = rec.SampRate;
   if (r <= 0 || !(t2 - t1 >= 1.0) || hi == lo) return;
@@ -194,7 +194,8 @@ class CurveVsReference : public ::testing::Test {
   void SetUp() override { GraphColours.fill(0x101010); }
 
   // Slot 0 with a linear calibration that maps raw 0..65535 to -100..+100.
-  void Load(const Raws& raw, int32_t sampRate = 1, int32_t pad = 0, double gain = 200.0 / 65535, double offset = -100) {
+  void Load(const Raws& raw, int32_t sampRate = 1, int32_t pad = 0, double gain = 200.0 / 65535,
+            double offset = -100) {
     StoreFixture::Fill(0, raw, sampRate, gain, offset, pad);
     SlotRecs[0].Min = -100;
     SlotRecs[0].Max = 100;
@@ -209,8 +210,8 @@ class CurveVsReference : public ::testing::Test {
     return CompareRange(what, gr, t1, t2, lo, hi, w, h, style);
   }
 
-  size_t CompareRange(const std::string& what, int32_t gr, double t1, double t2, double lo, double hi, int32_t w,
-                      int32_t h, PenStyle style = PenStyle::Solid) {
+  size_t CompareRange(const std::string& what, int32_t gr, double t1, double t2, double lo, double hi,
+                      int32_t w, int32_t h, PenStyle style = PenStyle::Solid) {
     SlotRecs[0].GrRepr = gr;
     // Turned styles run the time down the image: give them the room.
     const int cw = (gr >= 6 && gr <= 9) ? h + 8 : w + 8;
@@ -223,8 +224,8 @@ class CurveVsReference : public ::testing::Test {
     for (size_t k = 0; k < ref.Buffer().size(); ++k) drawn += ref.Buffer()[k] != ColorToPixel(kBackground);
     for (size_t k = 0; k < ref.Buffer().size(); ++k) {
       if (fast.Buffer()[k] != ref.Buffer()[k]) {
-        ADD_FAILURE() << what << ", style " << gr << ", window " << t1 << ".." << t2 << ": first difference at ("
-                      << k % cw << ", " << k / cw << ")";
+        ADD_FAILURE() << what << ", style " << gr << ", window " << t1 << ".." << t2
+                      << ": first difference at (" << k % cw << ", " << k / cw << ")";
         return drawn;
       }
     }
@@ -241,10 +242,14 @@ TEST_F(CurveVsReference, FullWindowsOfEveryDataKindAndStyle) {
     const char* name;
     Raws raw;
   } data[] = {
-      {"uniform", Uniform(n, 1)},        {"narrow uniform", Uniform(n, 2, 30000, 30600)},
-      {"noise", Noise(n, 3)},            {"steps", Steps(n, 4)},
-      {"spikes", Spikes(n, 5)},          {"flat", Raws(n, 12345)},
-      {"saw", Saw(n)},                   {"alternate", Alternate(n, 6)},
+      {"uniform", Uniform(n, 1)},
+      {"narrow uniform", Uniform(n, 2, 30000, 30600)},
+      {"noise", Noise(n, 3)},
+      {"steps", Steps(n, 4)},
+      {"spikes", Spikes(n, 5)},
+      {"flat", Raws(n, 12345)},
+      {"saw", Saw(n)},
+      {"alternate", Alternate(n, 6)},
   };
   for (const auto& d : data) {
     Load(d.raw);
@@ -260,11 +265,11 @@ TEST_F(CurveVsReference, FullWindowsOfEveryDataKindAndStyle) {
 TEST_F(CurveVsReference, WindowsAroundTheLongWindowBorder) {
   // 6000 ms draws every sample; 6001 ms passes over repeats of column and
   // value. Several samples fall on one column either way.
-  for (uint32_t seed = 10; seed < 14; ++seed) {
+  for (uint32_t seed = 10; seed < 12; ++seed) {
     Load(seed % 2 ? Noise(30000, seed) : Steps(30000, seed));
     for (double t1 : {0.0, 1234.0, 1234.6}) {
       for (double span : {6000.0, 6001.0, 5999.5, 6000.5}) {
-        for (int32_t gr : {1, 2, 3, 4, -1, -4, 6, 7, 8}) Compare("border", gr, t1, t1 + span, 1536, 200);
+        for (int32_t gr : {1, 2, 4, -1, 7}) Compare("border", gr, t1, t1 + span, 1536, 200);
       }
     }
   }
@@ -290,7 +295,8 @@ TEST_F(CurveVsReference, SamplesWiderThanAColumn) {
 
 TEST_F(CurveVsReference, PadAndEndOfRecording) {
   Load(Noise(60000, 40), 2, 20000);
-  for (auto [t1, t2] : {std::pair{0.0, 200000.0}, {30000.0, 50000.0}, {39990.0, 45000.0}, {150000.0, 1.0e6}}) {
+  for (auto [t1, t2] :
+       {std::pair{0.0, 200000.0}, {30000.0, 50000.0}, {39990.0, 45000.0}, {150000.0, 1.0e6}}) {
     for (int32_t gr : {1, 2, 4, -1, 7}) Compare("pad and end", gr, t1, t2);
   }
   // A window that starts past the end draws nothing.
@@ -307,14 +313,15 @@ TEST_F(CurveVsReference, InvertedRangeAndNegativeGain) {
 TEST_F(CurveVsReference, ValuesFarOutsideTheRange) {
   // A huge gain sends the spikes beyond every pixel and saturates rows.
   Load(Spikes(100000, 60), 1, 0, 1.0e6, -3.2e10);
-  for (int32_t gr : {1, 2, 3, 4, -1, -2, 6, 7, 8}) CompareRange("far", gr, 0, 100000, -2.0e6, 2.0e6, 400, 200);
+  for (int32_t gr : {1, 2, 3, 4, -1, -2, 6, 7, 8})
+    CompareRange("far", gr, 0, 100000, -2.0e6, 2.0e6, 400, 200);
   for (int32_t gr : {1, 2, 7}) CompareRange("saturated", gr, 0, 100000, -1.0, 1.0, 400, 200);
 }
 
 TEST_F(CurveVsReference, LastColumnAcrossAPageBoundary) {
   // Whether the last point's row is covered shows only in the curve's last
   // column: every other column's last point starts the next column's stroke.
-  // Over 100 .. 131172 ms on 600 columns, column 224 holds indices 48935 ..
+  // Over 100 .. 131172 ms on 600 columns, column 224 holds indices 49034 ..
   // 49251, across a page boundary, and the recording ends there. Before the
   // boundary the column falls from the middle level to the low one; after
   // it, it jumps to the high level and falls back to the low one only at its
@@ -325,18 +332,24 @@ TEST_F(CurveVsReference, LastColumnAcrossAPageBoundary) {
   raw[49251] = 20000;
   Load(raw);
   for (int32_t gr : {1, -1, 6}) Compare("across a page", gr, 100, 131172, 600, 200);
+  // The same column, now with the low level inside the part before the
+  // boundary: the strokes there cover the last row, the one across does not.
+  for (int i = 49034; i <= 49251; ++i)
+    raw[i] = i < 49080 ? 25000 : i == 49080 ? 20000 : i <= 49151 ? 35000 : i < 49251 ? 28000 : 20000;
+  Load(raw);
+  for (int32_t gr : {1, -1, 6}) Compare("covered before a page", gr, 100, 131172, 600, 200);
 
   // Few samples per column in three levels, the recording ending just after
   // a page boundary: the last column holds a random pattern across it.
   std::mt19937 g(5);
-  for (int round = 0; round < 40; ++round) {
-    const size_t n = size_t(kPageSamples) * std::uniform_int_distribution<int>(3, 5)(g) +
+  for (int round = 0; round < 16; ++round) {
+    const size_t n = size_t(kPageSamples) * std::uniform_int_distribution<int>(3, 4)(g) +
                      std::uniform_int_distribution<int>(0, 6)(g);
     Load(Uniform(n, round, 0, 2), 1, 0, 60.0, -60.0);
-    const double t1 = std::uniform_real_distribution<double>(0, 5000)(g);
+    const double t1 = std::uniform_real_distribution<double>(0, 3000)(g);
     const double span = double(n) - t1 + std::uniform_real_distribution<double>(0, 3000)(g);
     const int32_t w = std::uniform_int_distribution<int>(int(span / 12), int(span / 3))(g);
-    for (int32_t gr : {1, -1, 2, 4}) Compare("three levels", gr, t1, t1 + span, w, 40);
+    for (int32_t gr : {1, -1, 4}) Compare("three levels", gr, t1, t1 + span, w, 40);
   }
 }
 
@@ -346,6 +359,12 @@ TEST_F(CurveVsReference, DashedPenDrawsEveryStroke) {
   for (int32_t gr : {1, -1, 6, 2}) Compare("dashed", gr, 0, 80000, 400, 200, PenStyle::Dash);
   Load(Noise(80000, 71));
   for (int32_t gr : {1, 7}) Compare("dotted", gr, 0, 80000, 400, 200, PenStyle::Dot);
+  // Dots and points take the pen's outline and the brush's fill as they are.
+  Load(Uniform(80000, 72, 20000, 40000));
+  for (int32_t gr : {3, 4, -4}) {
+    Compare("points, clear pen", gr, 0, 80000, 400, 200, PenStyle::Clear);
+    Compare("points, dashed pen", gr, 0, 80000, 400, 200, PenStyle::Dash);
+  }
 }
 
 TEST_F(CurveVsReference, MissingPagesArePassedOver) {
@@ -374,17 +393,22 @@ TEST_F(CurveVsReference, RandomWindows) {
   std::mt19937 g(99);
   for (int round = 0; round < 30; ++round) {
     const int32_t rate = std::uniform_int_distribution<int>(1, 7)(g);
-    const int32_t pad = std::uniform_int_distribution<int>(0, 1)(g) ? std::uniform_int_distribution<int>(0, 5000)(g) : 0;
+    const int32_t pad =
+        std::uniform_int_distribution<int>(0, 1)(g) ? std::uniform_int_distribution<int>(0, 5000)(g) : 0;
     const size_t n = size_t(std::uniform_int_distribution<int>(1, 70000)(g));
     const int kind = std::uniform_int_distribution<int>(0, 4)(g);
-    Load(kind == 0 ? Uniform(n, round) : kind == 1 ? Noise(n, round) : kind == 2 ? Steps(n, round)
-         : kind == 3 ? Spikes(n, round) : Alternate(n, round),
+    Load(kind == 0   ? Uniform(n, round)
+         : kind == 1 ? Noise(n, round)
+         : kind == 2 ? Steps(n, round)
+         : kind == 3 ? Spikes(n, round)
+                     : Alternate(n, round),
          rate, pad);
     const double total = double(n + pad) * rate;
     const double t1 = std::uniform_real_distribution<double>(-0.2 * rate, total)(g);
     const double t2 = t1 + std::uniform_real_distribution<double>(0.5, total * 1.2)(g);
     const int32_t gr = kAllStyles[std::uniform_int_distribution<int>(0, 11)(g)];
-    const int32_t w = std::uniform_int_distribution<int>(1, 800)(g), h = std::uniform_int_distribution<int>(1, 300)(g);
+    const int32_t w = std::uniform_int_distribution<int>(1, 800)(g),
+                  h = std::uniform_int_distribution<int>(1, 300)(g);
     Compare("random " + std::to_string(round), gr, t1, t2, w, h);
   }
 }

@@ -1,0 +1,243 @@
+// Redrawing the graph window over three full slots: three panes of 1536 x
+// 200 pixels (0.8 of a 1920-pixel screen) and the total window, against one
+// plain read pass over the same samples and against drawing every sample
+// through the value reader.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/QNBanks.h"
+#include "engine/QNglobal.h"
+#include "graph/core/QNGrWnd.h"
+#include "platform/Canvas.h"
+#include "platform/Numeric.h"
+
+namespace {
+
+using namespace qn;
+
+constexpr int kPaneW = 1536, kPaneH = 200, kTotalH = 80;
+
+struct FullSlots {
+  FullSlots() {
+    InitGlobals();
+    SlotPresent = {true, true, true};
+    AllocSamplePages();
+    // A drifting signal with noise, white noise over the whole raw range, and
+    // a slow wave with steps: many rows per column, the worst case, and few.
+    uint32_t x = 7;
+    auto next = [&] { return x = x * 1664525u + 1013904223u; };
+    for (int s = 0; s < kSlotCount; ++s) {
+      FDRType& r = SlotRecs[s];
+      r.SampRate = 1;
+      r.CoeffA = 0.01;
+      r.CoeffB = -300.0;
+      r.DataCnt = kSlotCapacity;
+      r.Min = -300;
+      r.Max = 355;
+      r.GrRepr = 1;
+      double level = 30000;
+      for (int32_t i = 0; i < r.DataCnt; ++i) {
+        int raw = 0;
+        if (s == 0) {
+          level += (int(next() >> 28) - 8) * 0.5;
+          level = std::min(60000.0, std::max(5000.0, level));
+          raw = int(level) + int(next() >> 25) - 64;
+        } else if (s == 1) {
+          raw = int(next() >> 16);
+        } else {
+          raw = 30000 + int(20000 * std::sin(i * 1e-5)) + ((i / 500000) % 2) * 5000 + int(next() >> 29);
+        }
+        SetRawSample(i, uint16_t(raw), s);
+      }
+    }
+    TotalDuration = double(kSlotCapacity);
+    for (auto& c : panes) c.Resize(kPaneW, kPaneH);
+    total.Resize(kPaneW, kTotalH);
+  }
+  Canvas panes[3];
+  Canvas total;
+};
+
+FullSlots& Slots() {
+  static FullSlots s;
+  return s;
+}
+
+// ---- The per-sample drawing (the tests' reference) --------------------------
+
+int32_t Sat(int64_t v) {
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(v);
+}
+
+void RefEllipse(Canvas& c, int32_t x, int32_t y, int32_t r) {
+  const int64_t l = int64_t(x) - r, t = int64_t(y) - r, rr = int64_t(x) + r, b = int64_t(y) + r;
+  if (rr <= 0 || b <= 0 || l >= c.Width() || t >= c.Height()) return;
+  c.Ellipse(int(l), int(t), int(rr), int(b));
+}
+
+void RefPoint(Canvas& c, int32_t gr, int32_t x, int32_t s, int32_t off, int32_t h) {
+  const int64_t d = int64_t(s) - off;
+  const int32_t up = ClampPixel(Sat(h - d)), down = ClampPixel(Sat(d));
+  const int32_t zeroUp = ClampPixel(Sat(int64_t(h) + off)), zeroDown = ClampPixel(Sat(-int64_t(off)));
+  switch (gr) {
+    case 0:
+    case 1: c.LineTo(x, up); break;
+    case -1: c.LineTo(x, down); break;
+    case 2: c.MoveTo(x, zeroUp), c.LineTo(x, up); break;
+    case -2: c.MoveTo(x, zeroDown), c.LineTo(x, down); break;
+    case 3: RefEllipse(c, x, up, 1); break;
+    case -3: RefEllipse(c, x, down, 1); break;
+    case 4: RefEllipse(c, x, up, 2); break;
+    case -4: RefEllipse(c, x, down, 2); break;
+    case 6: c.LineTo(up, x); break;
+    case 7: c.LineTo(Sat(d), x); break;
+    case 8:
+    case 9: c.MoveTo(zeroUp, x), c.LineTo(up, x); break;
+    default: break;
+  }
+}
+
+void ReferenceCurve(int32_t w, int32_t h, TColor color, Canvas& c, int32_t slot, double lo, double hi,
+                    double t1, double t2) {
+  const FDRType& rec = SlotRecs[slot];
+  const int32_t r = rec.SampRate;
+  if (r <= 0 || !(t2 - t1 >= 1.0) || hi == lo) return;
+  const bool longWindow = t2 - t1 > 6000;
+  const bool difference = rec.Derivation == 1;
+  const int64_t lastStored = int64_t(rec.DataCnt) - 1;
+  int64_t wIndex = Round(t1 / r);
+  int64_t first = Trunc(t1 / r);
+  double t = std::trunc(t1 / r) * r;
+  if (difference && wIndex == 0) wIndex = 1;
+  if (difference && first == 0) {
+    first = 1;
+    t += r;
+  }
+  if (first > lastStored) return;
+  if (wIndex > lastStored) wIndex = lastStored;
+  const int64_t last = std::min<int64_t>(int64_t(Trunc(t2 / r)) + 1, lastStored);
+  int32_t err = 0;
+  const double w0 = SampleValue(int32_t(wIndex), slot, err);
+  if (err == -2) return;
+  const Brush saved = c.brush;
+  const double xs = w / (t2 - t1), ys = h / (hi - lo);
+  const int32_t off = Round(lo * ys);
+  int64_t y0 = Round((w0 - lo) * ys);
+  if (rec.GrRepr > 0) y0 = h - y0;
+  c.MoveTo(0, ClampPixel(Sat(y0)));
+  c.pen.color = color;
+  c.pen.mode = PenMode::Copy;
+  c.brush = Brush{clBlack, false};
+  int32_t lastX = 0;
+  int32_t lastS = Round(ys * SampleValue(int32_t(first - 1), slot, err));
+  for (int64_t i = first; i <= last; ++i, t += r) {
+    const double v = SampleValue(int32_t(i), slot, err);
+    if (err == -2) break;
+    if (err != 0) continue;
+    const int32_t x = Trunc((t - t1) * xs);
+    const int32_t s = Round(v * ys);
+    if (longWindow && x <= lastX && s == lastS) continue;
+    lastX = x;
+    lastS = s;
+    RefPoint(c, rec.GrRepr, x, s, off, h);
+  }
+  c.brush = saved;
+}
+
+// ---- The window -----------------------------------------------------------------
+
+using CurveFn = void (*)(int32_t, int32_t, TColor, Canvas&, int32_t, double, double, double, double);
+
+void ProgramCurve(int32_t w, int32_t h, TColor color, Canvas& c, int32_t slot, double lo, double hi,
+                  double t1, double t2) {
+  DrawChannelCurve(w, h, color, c, slot, lo, hi, t1, t2, t1, t2);
+}
+
+// Three panes over their whole slots, then the total window of slot 0.
+void RedrawWindow(FullSlots& s, CurveFn curve) {
+  for (int k = 0; k < kSlotCount; ++k) {
+    Canvas& c = s.panes[k];
+    c.brush = Brush{};
+    c.FillRect(1, 1, kPaneW - 1, kPaneH - 1);
+    double lo, hi;
+    GetYRange(SlotRecs[k], lo, hi, k, false);
+    curve(kPaneW, kPaneH, 0x0000FF, c, k, lo, hi, 0, TotalDuration);
+  }
+  s.total.brush = Brush{};
+  s.total.FillRect(1, 1, kPaneW - 1, kTotalH - 1);
+  double lo, hi;
+  GetYRange(SlotRecs[0], lo, hi, 0, false);
+  curve(kPaneW, kTotalH, 0x0000FF, s.total, 0, lo, hi, 0, TotalDuration);
+}
+
+void SetStyle(int32_t style) {
+  for (auto& r : SlotRecs) r.GrRepr = style;
+}
+
+void BM_RedrawWindow(benchmark::State& state) {
+  FullSlots& s = Slots();
+  SetStyle(int32_t(state.range(0)));
+  for (auto _ : state) {
+    RedrawWindow(s, ProgramCurve);
+    benchmark::DoNotOptimize(s.panes[0].Bits());
+  }
+  state.SetItemsProcessed(state.iterations() * 4 * int64_t(kSlotCapacity));
+}
+BENCHMARK(BM_RedrawWindow)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// One read of the same samples: every pane's slot and the total window's.
+void BM_PlainReadPass(benchmark::State& state) {
+  Slots();
+  std::vector<double> buf(4096);
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (int slot : {0, 1, 2, 0}) {
+      for (int32_t i = 0; i < kSlotCapacity; i += 4096) {
+        const int32_t n = std::min<int32_t>(4096, kSlotCapacity - i);
+        SampleValues(slot, i, n, buf.data());
+        sum += buf[0] + buf[n - 1];
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * 4 * int64_t(kSlotCapacity));
+}
+BENCHMARK(BM_PlainReadPass)->Unit(benchmark::kMillisecond);
+
+void BM_PerSampleReference(benchmark::State& state) {
+  FullSlots& s = Slots();
+  SetStyle(int32_t(state.range(0)));
+  for (auto _ : state) {
+    RedrawWindow(s, ReferenceCurve);
+    benchmark::DoNotOptimize(s.panes[0].Bits());
+  }
+  state.SetItemsProcessed(state.iterations() * 4 * int64_t(kSlotCapacity));
+}
+BENCHMARK(BM_PerSampleReference)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Both drawings give the same pixels (checked by the tests): make the bench
+// say so too, once, so a faster wrong picture cannot pass unnoticed.
+void BM_SamePixels(benchmark::State& state) {
+  FullSlots& s = Slots();
+  SetStyle(int32_t(state.range(0)));
+  for (auto _ : state) {
+    RedrawWindow(s, ProgramCurve);
+    std::vector<std::vector<uint32_t>> fast;
+    for (auto& c : s.panes) fast.push_back(c.Buffer());
+    fast.push_back(s.total.Buffer());
+    RedrawWindow(s, ReferenceCurve);
+    bool same = s.total.Buffer() == fast[3];
+    for (int k = 0; k < 3; ++k) same = same && s.panes[k].Buffer() == fast[k];
+    if (!same) state.SkipWithError("the drawings differ");
+  }
+}
+BENCHMARK(BM_SamePixels)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

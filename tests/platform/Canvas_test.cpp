@@ -1,0 +1,142 @@
+#include "platform/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+
+namespace qn {
+namespace {
+
+Canvas Noise(int w, int h, unsigned seed) {
+  Canvas c(w, h);
+  std::mt19937 rng(seed);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) c.SetPixel(x, y, static_cast<TColor>(rng() & 0xFFFFFF));
+  return c;
+}
+
+int CountDiff(const Canvas& a, const Canvas& b) {
+  int n = 0;
+  for (size_t k = 0; k < a.Buffer().size(); ++k) n += a.Buffer()[k] != b.Buffer()[k];
+  return n;
+}
+
+TEST(Canvas, ColoursAreStoredAsBlueGreenRed) {
+  Canvas c(2, 1);
+  c.SetPixel(0, 0, 0x00332211);  // red 0x11, green 0x22, blue 0x33
+  EXPECT_EQ(c.Buffer()[0], 0xFF112233u);
+  EXPECT_EQ(c.GetPixel(0, 0), 0x00332211);
+  EXPECT_EQ(c.GetPixel(5, 0), -1);
+}
+
+TEST(Canvas, LinesIncludeTheirStartAndExcludeTheirEnd) {
+  Canvas c(10, 10, clWhite);
+  c.MoveTo(1, 1);
+  c.LineTo(5, 1);
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(c.GetPixel(x, 1), x >= 1 && x <= 4 ? clBlack : clWhite) << x;
+  EXPECT_EQ(c.PenPos().x, 5);
+
+  Canvas empty(10, 10, clWhite);
+  const Canvas before = empty;
+  empty.MoveTo(3, 3);
+  empty.LineTo(3, 3);
+  EXPECT_EQ(CountDiff(empty, before), 0) << "a zero-length line draws nothing";
+}
+
+// Every XOR-type item must vanish when drawn a second time at the same place.
+TEST(Canvas, XorItemsDrawnTwiceRestoreEveryPixel) {
+  struct Item {
+    const char* name;
+    void (*draw)(Canvas&);
+  };
+  const Item items[] = {
+      {"steep and flat lines",
+       [](Canvas& c) {
+         const int pts[][4] = {{0, 0, 63, 47}, {63, 0, 0, 47}, {5, 40, 60, 2}, {10, 0, 11, 47}, {-20, 30, 90, 31},
+                               {30, -100, 31, 200}, {0, 20, 64, 20}, {20, 0, 20, 48}};
+         for (const auto& p : pts) {
+           c.MoveTo(p[0], p[1]);
+           c.LineTo(p[2], p[3]);
+         }
+       }},
+      {"polyline sharing corners",
+       [](Canvas& c) {
+         c.MoveTo(2, 2);
+         c.LineTo(50, 2);
+         c.LineTo(50, 40);
+         c.LineTo(2, 40);
+         c.LineTo(2, 2);
+       }},
+      {"frames", [](Canvas& c) { c.Rectangle(1, 1, 63, 47); c.Rectangle(10, 10, 11, 30); c.Rectangle(20, 20, 21, 21); }},
+      {"ellipses", [](Canvas& c) { c.Ellipse(3, 3, 40, 30); c.Ellipse(30, 10, 33, 13); c.Ellipse(-10, -10, 20, 70); }},
+      {"dashed and dotted",
+       [](Canvas& c) {
+         for (PenStyle s : {PenStyle::Dash, PenStyle::Dot, PenStyle::DashDot, PenStyle::DashDotDot}) {
+           c.pen.style = s;
+           c.MoveTo(0, static_cast<int>(s) * 5);
+           c.LineTo(63, static_cast<int>(s) * 5 + 20);
+         }
+       }},
+      {"wide pen", [](Canvas& c) { c.pen.width = 3; c.MoveTo(4, 4); c.LineTo(60, 30); c.MoveTo(30, 2); c.LineTo(32, 45); }},
+  };
+  for (PenMode mode : {PenMode::Xor, PenMode::NotXor}) {
+    for (const auto& item : items) {
+      Canvas c = Noise(64, 48, 3);
+      const Canvas before = c;
+      for (int pass = 0; pass < 2; ++pass) {
+        c.pen = Pen{0x00A5C3E7, mode, PenStyle::Solid, 1};
+        c.brush.clear = true;
+        item.draw(c);
+        if (pass == 0) {
+          EXPECT_GT(CountDiff(c, before), 0) << item.name << " drew nothing";
+        }
+      }
+      EXPECT_EQ(CountDiff(c, before), 0) << item.name << (mode == PenMode::Xor ? " xor" : " not-xor");
+    }
+  }
+}
+
+TEST(Canvas, NotXorWithBlackInvertsAndKeepsTheOpaqueByte) {
+  Canvas c(1, 1, 0x00123456);
+  c.pen = Pen{clBlack, PenMode::NotXor};
+  c.PlotPixel(0, 0);
+  EXPECT_EQ(c.GetPixel(0, 0), 0x00EDCBA9);
+  EXPECT_EQ(c.Buffer()[0] >> 24, 0xFFu);
+}
+
+TEST(Canvas, LinesFarOutsideAreClippedExactly) {
+  // A line across the whole coordinate range passes the buffer on its diagonal.
+  Canvas c(32, 32, clWhite);
+  c.MoveTo(INT_MIN + 1, INT_MIN + 1);
+  c.LineTo(INT_MAX, INT_MAX);
+  for (int k = 0; k < 32; ++k) EXPECT_EQ(c.GetPixel(k, k), clBlack) << k;
+  // The clipped walk gives the pixels of the whole line drawn on a large canvas.
+  Canvas small(40, 30, clWhite), large(4001, 2001, clWhite);
+  small.MoveTo(-1000, -500);
+  small.LineTo(3000, 1500);
+  large.MoveTo(0, 0);
+  large.LineTo(4000, 2000);
+  int drawn = 0;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      ASSERT_EQ(small.GetPixel(x, y), large.GetPixel(x + 1000, y + 500)) << x << "," << y;
+      drawn += small.GetPixel(x, y) == clBlack;
+    }
+  }
+  EXPECT_GT(drawn, 20);
+}
+
+TEST(Canvas, RectangleFillsInsideWithTheBrushAndExcludesRightAndBottom) {
+  Canvas c(8, 8, clWhite);
+  c.brush.color = clRed;
+  c.Rectangle(1, 1, 6, 5);
+  EXPECT_EQ(c.GetPixel(1, 1), clBlack);
+  EXPECT_EQ(c.GetPixel(5, 4), clBlack);
+  EXPECT_EQ(c.GetPixel(6, 4), clWhite);
+  EXPECT_EQ(c.GetPixel(5, 5), clWhite);
+  EXPECT_EQ(c.GetPixel(3, 3), clRed);
+}
+
+}  // namespace
+}  // namespace qn
