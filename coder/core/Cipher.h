@@ -20,9 +20,12 @@ class StreamCipher {
   // lengthened as a run does it; an empty one is refused).
   explicit StreamCipher(const std::string& password);
 
-  // In place; the state runs on from one call to the next.
-  void Encipher(std::uint8_t* data, std::size_t size);
-  void Decipher(std::uint8_t* data, std::size_t size);
+  // From in to out (which may be the same place); the state runs on from
+  // one call to the next.
+  void Encipher(const std::uint8_t* in, std::uint8_t* out, std::size_t size);
+  void Decipher(const std::uint8_t* in, std::uint8_t* out, std::size_t size);
+  void Encipher(std::uint8_t* data, std::size_t size) { Encipher(data, data, size); }
+  void Decipher(std::uint8_t* data, std::size_t size) { Decipher(data, data, size); }
 
   // The single steps the bulk routines must agree with.
   std::uint8_t EncipherByte(std::uint8_t x);
@@ -36,7 +39,9 @@ class StreamCipher {
   }
   void Feed(std::uint8_t c);
   template <bool Encode>
-  void Run(std::uint8_t* data, std::size_t size);
+  void Run(const std::uint8_t* in, std::uint8_t* out, std::size_t size);
+  template <bool Encode>
+  std::size_t Rounds(const std::uint8_t* in, std::uint8_t* out, std::size_t size);
 
   std::array<std::uint8_t, 7> k_{};
   unsigned p_ = 0;    // key position 1..7 of the last byte, 0 before the first

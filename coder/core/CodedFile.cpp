@@ -5,10 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "coder/core/Cipher.h"
@@ -26,7 +30,11 @@ InOutError::InOutError(std::string fileName, int errorCode)
 
 namespace {
 
-constexpr std::size_t kBlock = 8192;
+// Blocks of 256 KiB: large enough that the system calls and the hand-overs
+// between threads cost little, small enough to stay in the cache.
+constexpr std::size_t kBlock = std::size_t{256} << 10;
+constexpr std::size_t kSlots = 8;  // blocks in hand per helper thread
+constexpr off_t kFlushStep = off_t{8} << 20;
 
 [[noreturn]] void Fail(const std::string& name, int err) { throw InOutError(name, err); }
 
@@ -89,11 +97,18 @@ class Scratch {
       }
       p += w;
       size -= static_cast<std::size_t>(w);
+      written_ += w;
+    }
+    // Send the data on its way to the disk as it comes: the replacement has
+    // it all on its way first, and would otherwise wait for all of it at once.
+    if (written_ - flushed_ >= kFlushStep) {
+      (void)::sync_file_range(fd_, flushed_, written_ - flushed_, SYNC_FILE_RANGE_WRITE);
+      flushed_ = written_;
     }
   }
 
-  // Gives the complete file the original's owner, permissions and modification time,
-  // closes it and puts it in the original's place.
+  // Gives the complete file the original's owner, permissions and
+  // modification time, closes it and puts it in the original's place.
   void Replace(const std::string& target, const std::string& shownName, const struct stat& original) {
     // Failures here leave the content intact and are not reported.
     if (original.st_uid != ::geteuid() || original.st_gid != ::getegid())
@@ -112,6 +127,224 @@ class Scratch {
   std::string path_;
   int fd_ = -1;
   bool placed_ = false;
+  off_t written_ = 0;
+  off_t flushed_ = 0;
+};
+
+// Writes the enciphered blocks to the scratch file. For a large file a
+// helper thread writes them behind the cipher, so that writing overlaps
+// ciphering; its I/O error comes back to the caller. The helper sleeps until
+// half the slots are full, so that one wake-up serves several blocks.
+class BlockWriter {
+ public:
+  BlockWriter(Scratch& scratch, bool behind)
+      : scratch_(scratch), slots_(behind ? kSlots : 1, std::vector<std::uint8_t>(kBlock)), sizes_(slots_.size()) {
+    if (behind) helper_ = std::thread([this] { Loop(); });
+  }
+  ~BlockWriter() {
+    if (!helper_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      abandon_ = true;
+    }
+    changed_.notify_all();
+    helper_.join();
+  }
+  BlockWriter(const BlockWriter&) = delete;
+  BlockWriter& operator=(const BlockWriter&) = delete;
+
+  // The buffer to fill next.
+  std::uint8_t* Buffer() {
+    if (!helper_.joinable()) return slots_[0].data();
+    std::unique_lock lock(mutex_);
+    if (filled_ - written_ == slots_.size() && !error_) {
+      callerWaits_ = true;
+      changed_.wait(lock, [this] { return filled_ - written_ < slots_.size() || error_; });
+      callerWaits_ = false;
+    }
+    if (error_) std::rethrow_exception(error_);
+    return slots_[filled_ % slots_.size()].data();
+  }
+
+  // Writes the buffer's first size bytes, now or behind.
+  void Put(std::size_t size) {
+    if (!helper_.joinable()) {
+      scratch_.Write(slots_[0].data(), size);
+      return;
+    }
+    bool wake;
+    {
+      std::lock_guard lock(mutex_);
+      sizes_[filled_ % slots_.size()] = size;
+      ++filled_;
+      wake = helperWaits_ && filled_ - written_ >= slots_.size() / 2;
+    }
+    if (wake) changed_.notify_all();
+  }
+
+  // Returns once everything is written.
+  void Finish() {
+    if (!helper_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    changed_.notify_all();
+    helper_.join();
+    if (error_) std::rethrow_exception(error_);
+  }
+
+ private:
+  void Loop() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      if (written_ == filled_ && !done_ && !abandon_) {
+        helperWaits_ = true;
+        changed_.wait(lock, [this] { return filled_ - written_ >= slots_.size() / 2 || done_ || abandon_; });
+        helperWaits_ = false;
+      }
+      if (abandon_ || written_ == filled_) return;
+      const std::size_t slot = written_ % slots_.size();
+      lock.unlock();
+      try {
+        scratch_.Write(slots_[slot].data(), sizes_[slot]);
+      } catch (...) {
+        lock.lock();
+        error_ = std::current_exception();
+        changed_.notify_all();
+        return;
+      }
+      lock.lock();
+      ++written_;
+      const bool wake = callerWaits_;
+      lock.unlock();
+      if (wake) changed_.notify_all();
+    }
+  }
+
+  Scratch& scratch_;
+  std::vector<std::vector<std::uint8_t>> slots_;
+  std::vector<std::size_t> sizes_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t filled_ = 0;   // blocks handed over
+  std::size_t written_ = 0;  // blocks written
+  bool done_ = false;        // no more blocks will come
+  bool helperWaits_ = false;  // asleep, to be woken only when worth it
+  bool callerWaits_ = false;
+  bool abandon_ = false;     // stop without writing the rest
+  std::exception_ptr error_;
+  std::thread helper_;
+};
+
+// Reads the file's blocks. For a large file a helper thread reads ahead of
+// the cipher; its I/O error comes back to the caller. Once the slots are
+// full the helper sleeps until half of them are free again.
+class BlockReader {
+ public:
+  BlockReader(int fd, const std::string& name, bool ahead)
+      : fd_(fd),
+        name_(name),
+        slots_(ahead ? kSlots : 1, std::vector<std::uint8_t>(kBlock)),
+        sizes_(slots_.size()),
+        at_(::lseek(fd, 0, SEEK_CUR)) {
+    if (ahead) helper_ = std::thread([this] { Loop(); });
+  }
+  ~BlockReader() {
+    if (!helper_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      abandon_ = true;
+    }
+    changed_.notify_all();
+    helper_.join();
+  }
+  BlockReader(const BlockReader&) = delete;
+  BlockReader& operator=(const BlockReader&) = delete;
+
+  // The next block, which stays valid until the next call; size 0 at the end.
+  const std::uint8_t* Next(std::size_t& size) {
+    if (!helper_.joinable()) {
+      size = ReadFull(fd_, slots_[0].data(), kBlock, name_);
+      return slots_[0].data();
+    }
+    std::unique_lock lock(mutex_);
+    if (holding_) {
+      ++released_;
+      holding_ = false;
+      if (helperWaits_ && filled_ - released_ <= slots_.size() / 2) changed_.notify_all();
+    }
+    if (filled_ == released_ && !end_ && !error_) {
+      callerWaits_ = true;
+      changed_.wait(lock, [this] { return filled_ > released_ || end_ || error_; });
+      callerWaits_ = false;
+    }
+    if (error_) std::rethrow_exception(error_);
+    if (filled_ == released_) {
+      size = 0;
+      return nullptr;
+    }
+    holding_ = true;
+    const std::size_t slot = released_ % slots_.size();
+    size = sizes_[slot];
+    return slots_[slot].data();
+  }
+
+ private:
+  void Loop() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      if (filled_ - released_ == slots_.size() && !abandon_) {
+        helperWaits_ = true;
+        changed_.wait(lock, [this] { return filled_ - released_ <= slots_.size() / 2 || abandon_; });
+        helperWaits_ = false;
+      }
+      if (abandon_) return;
+      const std::size_t slot = filled_ % slots_.size();
+      lock.unlock();
+      std::size_t n = 0;
+      try {
+        n = ReadFull(fd_, slots_[slot].data(), kBlock, name_);
+        // The cached pages read are of no further use; letting them go here,
+        // beside the cipher, spares the replacement from freeing them all at once.
+        (void)::posix_fadvise(fd_, at_, static_cast<off_t>(n), POSIX_FADV_DONTNEED);
+        at_ += static_cast<off_t>(n);
+      } catch (...) {
+        lock.lock();
+        error_ = std::current_exception();
+        changed_.notify_all();
+        return;
+      }
+      lock.lock();
+      if (n == 0) {
+        end_ = true;
+      } else {
+        sizes_[slot] = n;
+        ++filled_;
+      }
+      const bool wake = callerWaits_;
+      lock.unlock();
+      if (wake) changed_.notify_all();
+      if (n == 0) return;
+    }
+  }
+
+  int fd_;
+  const std::string& name_;
+  std::vector<std::vector<std::uint8_t>> slots_;
+  std::vector<std::size_t> sizes_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t filled_ = 0;    // blocks read
+  std::size_t released_ = 0;  // blocks done with
+  bool holding_ = false;      // the caller holds block released_
+  off_t at_;                  // where the next block starts
+  bool end_ = false;          // the end of the file was met
+  bool helperWaits_ = false;  // asleep, to be woken only when worth it
+  bool callerWaits_ = false;
+  bool abandon_ = false;      // stop reading
+  std::exception_ptr error_;
+  std::thread helper_;
 };
 
 // A link is followed, so that the file it names is coded and the link stays.
@@ -145,30 +378,37 @@ void Transform(const std::string& fileName) {
   // A file its owner may not write is read-only for everybody, root included.
   if (!(st.st_mode & S_IWUSR)) Fail(fileName, EACCES);
 
-  std::vector<std::uint8_t> buf(kBlock);
+  // Code: the first block, read to look for the marker, is the first to go.
+  std::vector<std::uint8_t> first(kBlock);
   std::size_t n;
   if constexpr (Encode) {
-    n = ReadFull(file.fd(), buf.data(), kBlock, fileName);
-    if (n == 0 || IsMarker(buf.data(), n)) return;
+    n = ReadFull(file.fd(), first.data(), kBlock, fileName);
+    if (n == 0 || IsMarker(first.data(), n)) return;
   } else {
-    n = ReadFull(file.fd(), buf.data(), CryptMarker.size(), fileName);
-    if (!IsMarker(buf.data(), n)) return;
+    n = ReadFull(file.fd(), first.data(), CryptMarker.size(), fileName);
+    if (!IsMarker(first.data(), n)) return;
+    n = 0;
   }
 
   Scratch scratch(FolderOf(target) + TempFileName);
-  if constexpr (Encode) {
-    scratch.Write(CryptMarker.data(), CryptMarker.size());
-  } else {
-    n = ReadFull(file.fd(), buf.data(), kBlock, fileName);
-  }
+  if constexpr (Encode) scratch.Write(CryptMarker.data(), CryptMarker.size());
+  // Helpers for files of more than a block or two; the writer goes last so
+  // that it stops first.
+  const bool large = static_cast<std::size_t>(st.st_size) > 2 * kBlock;
+  BlockReader reader(file.fd(), fileName, large);
+  BlockWriter writer(scratch, large);
+  const std::uint8_t* block = first.data();
+  if (n == 0) block = reader.Next(n);
   while (n > 0) {
+    std::uint8_t* out = writer.Buffer();
     if constexpr (Encode)
-      cipher.Encipher(buf.data(), n);
+      cipher.Encipher(block, out, n);
     else
-      cipher.Decipher(buf.data(), n);
-    scratch.Write(buf.data(), n);
-    n = ReadFull(file.fd(), buf.data(), kBlock, fileName);
+      cipher.Decipher(block, out, n);
+    writer.Put(n);
+    block = reader.Next(n);
   }
+  writer.Finish();
   file.Close();
   scratch.Replace(target, fileName, st);
 }

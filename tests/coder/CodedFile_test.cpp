@@ -1,0 +1,295 @@
+#include "coder/core/CodedFile.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "coder/core/Cipher.h"
+#include "support/TempDir.h"
+
+namespace qn::coder {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+std::string RandomText(size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string s(n, '\0');
+  for (auto& c : s) c = static_cast<char>(gen());
+  return s;
+}
+
+struct timespec MTime(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0);
+  return st.st_mtim;
+}
+
+void SetMTime(const std::string& path, time_t sec, long nsec) {
+  const struct timespec t[2] = {{0, UTIME_OMIT}, {sec, nsec}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), t, 0), 0);
+}
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> v;
+  for (const auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename().string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// Limits the size of files this process may write, for the lifetime.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int);
+};
+
+class CodedFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Password = "Kittiwake";
+    TempFileName = std::string(ScratchName);
+  }
+  TempDir dir;
+};
+
+TEST_F(CodedFileTest, RoundTripKeepsEveryByteAndTheTime) {
+  // Small sizes, the 8 KiB and 256 KiB block edges, and files large enough
+  // to be read and written by the helper threads.
+  for (size_t size : {size_t{1}, size_t{7}, size_t{20}, size_t{8191}, size_t{8192}, size_t{8193},
+                      size_t{16385}, size_t{40001}, size_t{262143}, size_t{262144}, size_t{262145},
+                      size_t{524289}, size_t{1048579}, size_t{3000001}}) {
+    SCOPED_TRACE(size);
+    const std::string plain = RandomText(size, static_cast<unsigned>(size));
+    dir.Write("data.bin", plain);
+    const std::string file = dir.File("data.bin");
+    SetMTime(file, 1000000000, 123456789);
+
+    CodeFile(file);
+    const std::string coded = dir.Read("data.bin");
+    ASSERT_EQ(coded.size(), size + 20);
+    EXPECT_EQ(coded.substr(0, 20), CryptMarker);
+    EXPECT_NE(coded.substr(20), plain);
+    EXPECT_TRUE(SameTime(MTime(file), {1000000000, 123456789}));
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"data.bin"});
+
+    CipherFile(file);
+    EXPECT_EQ(dir.Read("data.bin"), plain);
+    EXPECT_TRUE(SameTime(MTime(file), {1000000000, 123456789}));
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"data.bin"});
+  }
+}
+
+TEST_F(CodedFileTest, CodedFileIsMarkerThenEncipheredBytes) {
+  for (size_t size : {size_t{9000}, size_t{1500007}}) {
+    const std::string plain = RandomText(size, 5);
+    dir.Write("f", plain);
+    CodeFile(dir.File("f"));
+    std::string expected = plain;
+    StreamCipher("Kittiwake").Encipher(reinterpret_cast<std::uint8_t*>(expected.data()), expected.size());
+    EXPECT_EQ(dir.Read("f"), std::string(CryptMarker) + expected) << size;
+  }
+}
+
+// Files the workers pass over keep content and time, and no scratch file
+// stays behind.
+TEST_F(CodedFileTest, FilesLeftAsTheyAre) {
+  const std::string coded = std::string(CryptMarker) + "already coded";
+  struct Case {
+    const char* what;
+    std::string content;
+    void (*worker)(const std::string&);
+  } cases[] = {
+      {"empty, Code", "", CodeFile},
+      {"empty, Cipher", "", CipherFile},
+      {"already coded, Code", coded, CodeFile},
+      {"marker only, Code", std::string(CryptMarker), CodeFile},
+      {"no marker, Cipher", "plain text that is long enough to hold a marker", CipherFile},
+      {"shorter than the marker, Cipher", "short", CipherFile},
+      {"marker less its last byte, Cipher", std::string(CryptMarker.substr(0, 19)), CipherFile},
+      {"one byte of the marker differs, Cipher", "~Tarnivo3~CodedFile!" + std::string(50, 'x'), CipherFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("f.txt", c.content);
+    SetMTime(dir.File("f.txt"), 900000000, 5);
+    c.worker(dir.File("f.txt"));
+    EXPECT_EQ(dir.Read("f.txt"), c.content);
+    EXPECT_TRUE(SameTime(MTime(dir.File("f.txt")), {900000000, 5}));
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"f.txt"});
+  }
+}
+
+TEST_F(CodedFileTest, MarkerAloneDeciphersToAnEmptyFile) {
+  dir.Write("m", std::string(CryptMarker));
+  CipherFile(dir.File("m"));
+  EXPECT_EQ(dir.Read("m"), "");
+}
+
+TEST_F(CodedFileTest, WrongPasswordThenCodingAgainGivesTheCodedFileBack) {
+  const std::string plain = RandomText(20000, 9);
+  dir.Write("f", plain);
+  CodeFile(dir.File("f"));
+  const std::string coded = dir.Read("f");
+
+  Password = "Guillemot";
+  CipherFile(dir.File("f"));
+  const std::string wrong = dir.Read("f");
+  EXPECT_EQ(wrong.size(), plain.size());
+  EXPECT_NE(wrong, plain);
+  CipherFile(dir.File("f"));  // no marker now: passed over
+  EXPECT_EQ(dir.Read("f"), wrong);
+  CodeFile(dir.File("f"));
+  EXPECT_EQ(dir.Read("f"), coded);
+
+  Password = "Kittiwake";
+  CipherFile(dir.File("f"));
+  EXPECT_EQ(dir.Read("f"), plain);
+}
+
+// Root may write anything; the owner's write bit decides all the same.
+TEST_F(CodedFileTest, ReadOnlyFileIsAnIoErrorAndStaysAsItWas) {
+  const std::string plain = "keep me";
+  dir.Write("ro.txt", plain);
+  ::chmod(dir.File("ro.txt").c_str(), 0444);
+  for (auto worker : {CodeFile, CipherFile}) {
+    try {
+      worker(dir.File("ro.txt"));
+      ADD_FAILURE() << "no error";
+    } catch (const InOutError& e) {
+      EXPECT_EQ(e.FileName(), dir.File("ro.txt"));
+      EXPECT_EQ(e.ErrorCode(), EACCES);
+      EXPECT_FALSE(e.Reason().empty());
+    }
+    EXPECT_EQ(dir.Read("ro.txt"), plain);
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"ro.txt"});
+  }
+}
+
+// A write that fails (here: beyond the file size limit of the process)
+// stops with the scratch file's name; the file keeps its content and the
+// scratch file goes. Small files are written directly, large ones by the
+// helper thread.
+TEST_F(CodedFileTest, WriteErrorLeavesTheFileAsItWas) {
+  struct Case {
+    size_t size;
+    rlim_t limit;
+  } cases[] = {{200000, 100000}, {3000000, 1000000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    const std::string plain = RandomText(c.size, 17);
+    dir.Write("big.bin", plain);
+    std::string coded = std::string(CryptMarker) + plain;
+    StreamCipher("Kittiwake").Encipher(reinterpret_cast<std::uint8_t*>(coded.data() + 20), plain.size());
+    dir.Write("big.cod", coded);
+    using Worker = void (*)(const std::string&);
+    const std::pair<const char*, Worker> runs[] = {{"big.bin", CodeFile}, {"big.cod", CipherFile}};
+    for (auto [name, worker] : runs) {
+      {
+        FileSizeLimit limit(c.limit);
+        try {
+          worker(dir.File(name));
+          ADD_FAILURE() << "no error";
+        } catch (const InOutError& e) {
+          EXPECT_EQ(e.FileName(), dir.File(std::string(ScratchName)));
+          EXPECT_EQ(e.ErrorCode(), EFBIG);
+        }
+      }
+      EXPECT_FALSE(fs::exists(dir.path() / std::string(ScratchName)));
+    }
+    EXPECT_EQ(dir.Read("big.bin"), plain);
+    EXPECT_EQ(dir.Read("big.cod"), coded);
+  }
+}
+
+TEST_F(CodedFileTest, MissingFileIsAnIoError) {
+  try {
+    CodeFile(dir.File("gone.txt"));
+    ADD_FAILURE() << "no error";
+  } catch (const InOutError& e) {
+    EXPECT_EQ(e.FileName(), dir.File("gone.txt"));
+    EXPECT_EQ(e.ErrorCode(), ENOENT);
+  }
+  EXPECT_TRUE(Names(dir.path()).empty());
+}
+
+// A scratch file that is already there is never truncated (it could be the
+// very file at hand); the run stops with the scratch file's name.
+TEST_F(CodedFileTest, ExistingScratchFileStopsWithoutHarm) {
+  dir.Write("a.txt", "plain");
+  dir.Write(std::string(ScratchName), "someone's data");
+  try {
+    CodeFile(dir.File("a.txt"));
+    ADD_FAILURE() << "no error";
+  } catch (const InOutError& e) {
+    EXPECT_EQ(e.FileName(), dir.File(std::string(ScratchName)));
+  }
+  EXPECT_EQ(dir.Read("a.txt"), "plain");
+  EXPECT_EQ(dir.Read(std::string(ScratchName)), "someone's data");
+
+  // The scratch file itself, when it is the file at hand, keeps its content.
+  EXPECT_THROW(CodeFile(dir.File(std::string(ScratchName))), InOutError);
+  EXPECT_EQ(dir.Read(std::string(ScratchName)), "someone's data");
+}
+
+TEST_F(CodedFileTest, PermissionsAreKept) {
+  dir.Write("private", "secret notes");
+  ::chmod(dir.File("private").c_str(), 0600);
+  dir.Write("shared", "shared notes");
+  ::chmod(dir.File("shared").c_str(), 0664);
+  CodeFile(dir.File("private"));
+  CodeFile(dir.File("shared"));
+  EXPECT_EQ(fs::status(dir.File("private")).permissions(), fs::perms(0600));
+  EXPECT_EQ(fs::status(dir.File("shared")).permissions(), fs::perms(0664));
+}
+
+TEST_F(CodedFileTest, LinkStaysAndItsTargetIsCoded) {
+  fs::create_directory(dir.path() / "real");
+  dir.Write("real/target.txt", "linked content");
+  fs::create_symlink(dir.path() / "real" / "target.txt", dir.path() / "link.txt");
+  CodeFile(dir.File("link.txt"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.txt"));
+  EXPECT_EQ(dir.Read("real/target.txt").substr(0, 20), CryptMarker);
+  EXPECT_EQ(Names(dir.path() / "real"), std::vector<std::string>{"target.txt"});
+  CipherFile(dir.File("link.txt"));
+  EXPECT_EQ(dir.Read("real/target.txt"), "linked content");
+}
+
+TEST_F(CodedFileTest, RelativeNameUsesTheCurrentFolder) {
+  dir.Write("here.txt", "relative");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  CodeFile("here.txt");
+  fs::current_path(before);
+  EXPECT_EQ(dir.Read("here.txt").size(), 8u + 20u);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"here.txt"});
+}
+
+}  // namespace
+}  // namespace qn::coder

@@ -1,0 +1,201 @@
+#include "coder/core/FileWalk.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "coder/core/Cipher.h"
+#include "coder/core/CodedFile.h"
+#include "support/TempDir.h"
+
+namespace qn::coder {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+bool IsCoded(const std::string& content) { return content.substr(0, 20) == CryptMarker; }
+
+std::string CodedWith(const std::string& password, std::string plain) {
+  StreamCipher(password).Encipher(reinterpret_cast<std::uint8_t*>(plain.data()), plain.size());
+  return std::string(CryptMarker) + plain;
+}
+
+bool ScratchLeftUnder(const fs::path& root) {
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.path().filename() == ScratchName) return true;
+  return false;
+}
+
+class FileWalkTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(PrepareRun("Puffin")); }
+  void TearDown() override { EXPECT_FALSE(ScratchLeftUnder(dir.path())); }
+  std::string Mask(const std::string& m) const { return dir.File(m); }
+  TempDir dir;
+};
+
+TEST(PrepareRun, PasswordAndScratchName) {
+  Password = "before";
+  TempFileName = "other";
+  EXPECT_FALSE(PrepareRun(""));
+  EXPECT_EQ(Password, "before");
+  EXPECT_EQ(TempFileName, "other");
+
+  ASSERT_TRUE(PrepareRun("ab"));
+  EXPECT_EQ(Password, "abababab");
+  EXPECT_EQ(TempFileName, "$$##%%&&.qqq");
+  ASSERT_TRUE(PrepareRun("x"));
+  EXPECT_EQ(Password, "xxxxxxxx");
+  ASSERT_TRUE(PrepareRun("Cormorant"));
+  EXPECT_EQ(Password, "Cormorant");
+}
+
+TEST(PrepareRun, FolderPart) {
+  EXPECT_EQ(FolderPart("/data/logs/*.txt"), "/data/logs/");
+  EXPECT_EQ(FolderPart("/data/logs/"), "/data/logs/");
+  EXPECT_EQ(FolderPart("edtPathNameExt"), "");
+  EXPECT_EQ(FolderPart("sub/a.bin"), "sub/");
+}
+
+TEST_F(FileWalkTest, CodeTakesTheMaskedFilesOfOneFolderOnly) {
+  dir.Write("a.txt", "alpha");
+  dir.Write("b.txt", "bravo");
+  dir.Write("c.dat", "charlie");
+  dir.Write(".hidden.txt", "hidden");
+  fs::create_directory(dir.path() / "sub");
+  dir.Write("sub/d.txt", "delta");
+  fs::create_directory(dir.path() / "folder.txt");
+
+  CodeRun(Mask("*.txt"));
+  EXPECT_TRUE(IsCoded(dir.Read("a.txt")));
+  EXPECT_TRUE(IsCoded(dir.Read("b.txt")));
+  EXPECT_EQ(dir.Read("c.dat"), "charlie");
+  EXPECT_EQ(dir.Read(".hidden.txt"), "hidden");
+  EXPECT_EQ(dir.Read("sub/d.txt"), "delta");
+
+  CipherRun(Mask("*.*"), false);
+  EXPECT_EQ(dir.Read("a.txt"), "alpha");
+  EXPECT_EQ(dir.Read("b.txt"), "bravo");
+}
+
+TEST_F(FileWalkTest, PathWithoutWildcardProcessesThatFile) {
+  dir.Write("one.bin", "single");
+  dir.Write("two.bin", "other");
+  CodeRun(Mask("one.bin"));
+  EXPECT_TRUE(IsCoded(dir.Read("one.bin")));
+  EXPECT_EQ(dir.Read("two.bin"), "other");
+  CipherRun(Mask("one.bin"), true);
+  EXPECT_EQ(dir.Read("one.bin"), "single");
+}
+
+TEST_F(FileWalkTest, NothingMatchesOrNoSuchFolder) {
+  dir.Write("a.txt", "alpha");
+  EXPECT_NO_THROW(CodeRun(Mask("*.xyz")));
+  EXPECT_NO_THROW(CodeRun(Mask("nowhere/*.*")));
+  EXPECT_NO_THROW(CipherRun(Mask("nowhere/*.*"), true));
+  EXPECT_EQ(dir.Read("a.txt"), "alpha");
+}
+
+// The path edit's initial text names a file in the current folder.
+TEST_F(FileWalkTest, MaskWithoutFolderSearchesTheCurrentFolder) {
+  dir.Write("edtPathNameExt", "named like the edit");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  CodeRun("edtPathNameExt");
+  fs::current_path(before);
+  EXPECT_TRUE(IsCoded(dir.Read("edtPathNameExt")));
+}
+
+// Code does not look at attributes: a read-only file stops the run there.
+TEST_F(FileWalkTest, CodeStopsAtAReadOnlyFile) {
+  dir.Write("a.txt", "alpha");
+  dir.Write("b.txt", "bravo");
+  dir.Write("c.txt", "charlie");
+  ::chmod(dir.File("b.txt").c_str(), 0444);
+  try {
+    CodeRun(Mask("*.txt"));
+    ADD_FAILURE() << "no error";
+  } catch (const InOutError& e) {
+    EXPECT_EQ(e.FileName(), dir.File("b.txt"));
+  }
+  EXPECT_TRUE(IsCoded(dir.Read("a.txt")));
+  EXPECT_EQ(dir.Read("b.txt"), "bravo");
+  EXPECT_EQ(dir.Read("c.txt"), "charlie");
+}
+
+TEST_F(FileWalkTest, CipherWalksOneLevelOfSubfoldersOnce) {
+  // Coded twice, so deciphering it twice would show.
+  const std::string twice = CodedWith("Puffin", CodedWith("Puffin", "top"));
+  const std::string once = CodedWith("Puffin", "top");
+  dir.Write("top.bin", twice);
+  fs::create_directories(dir.path() / "sub" / "deeper");
+  dir.Write("sub/inner.bin", CodedWith("Puffin", "inner"));
+  dir.Write("sub/deeper/deep.bin", CodedWith("Puffin", "deep"));
+  fs::create_directory(dir.path() / ".cache");
+  dir.Write(".cache/hid.bin", CodedWith("Puffin", "hid"));
+  dir.Write(".dot.bin", CodedWith("Puffin", "dot"));
+
+  // Without the box ticked no folder is walked.
+  CipherRun(Mask("*.*"), false);
+  EXPECT_EQ(dir.Read("top.bin"), once);
+  EXPECT_TRUE(IsCoded(dir.Read("sub/inner.bin")));
+
+  dir.Write("top.bin", twice);
+  CipherRun(Mask("*.*"), true);
+  EXPECT_EQ(dir.Read("top.bin"), once);
+  EXPECT_EQ(dir.Read("sub/inner.bin"), "inner");
+  EXPECT_TRUE(IsCoded(dir.Read("sub/deeper/deep.bin")));
+  EXPECT_TRUE(IsCoded(dir.Read(".cache/hid.bin")));
+  EXPECT_TRUE(IsCoded(dir.Read(".dot.bin")));
+  // "." and ".." are passed over: the parent folder is untouched.
+}
+
+TEST_F(FileWalkTest, CipherPassesOverAReadOnlyFileAtTheTopLevel) {
+  dir.Write("a.bin", CodedWith("Puffin", "alpha"));
+  dir.Write("ro.bin", CodedWith("Puffin", "locked"));
+  dir.Write("z.bin", CodedWith("Puffin", "zulu"));
+  ::chmod(dir.File("ro.bin").c_str(), 0444);
+  CipherRun(Mask("*.bin"), true);
+  EXPECT_EQ(dir.Read("a.bin"), "alpha");
+  EXPECT_EQ(dir.Read("ro.bin"), CodedWith("Puffin", "locked"));
+  EXPECT_EQ(dir.Read("z.bin"), "zulu");
+}
+
+TEST_F(FileWalkTest, ReadOnlyFileInASubfolderStopsTheRun) {
+  fs::create_directories(dir.path() / "s1");
+  fs::create_directories(dir.path() / "s2");
+  dir.Write("s1/a.bin", CodedWith("Puffin", "alpha"));
+  dir.Write("s1/b.bin", CodedWith("Puffin", "bravo"));
+  dir.Write("s1/c.bin", CodedWith("Puffin", "charlie"));
+  dir.Write("s2/d.bin", CodedWith("Puffin", "delta"));
+  ::chmod(dir.File("s1/b.bin").c_str(), 0444);
+  try {
+    CipherRun(Mask("*"), true);
+    ADD_FAILURE() << "no error";
+  } catch (const InOutError& e) {
+    EXPECT_EQ(e.FileName(), dir.File("s1/b.bin"));
+    EXPECT_EQ(e.ErrorCode(), EACCES);
+  }
+  EXPECT_EQ(dir.Read("s1/a.bin"), "alpha");
+  EXPECT_EQ(dir.Read("s1/b.bin"), CodedWith("Puffin", "bravo"));
+  EXPECT_TRUE(IsCoded(dir.Read("s1/c.bin")));
+  EXPECT_TRUE(IsCoded(dir.Read("s2/d.bin")));
+}
+
+TEST_F(FileWalkTest, CodeThenCipherOverAFolderRestoresIt) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (char c = 'a'; c < 'm'; ++c) files.emplace_back(std::string(1, c), std::string(size_t(c - 'a') * 1000, c));
+  for (const auto& [name, content] : files) dir.Write(name, content);
+  CodeRun(Mask("*"));
+  CodeRun(Mask("*"));  // already coded: left as they are
+  for (const auto& [name, content] : files)
+    EXPECT_EQ(dir.Read(name).size(), content.empty() ? 0 : content.size() + 20) << name;
+  CipherRun(Mask("*"), false);
+  for (const auto& [name, content] : files) EXPECT_EQ(dir.Read(name), content) << name;
+}
+
+}  // namespace
+}  // namespace qn::coder
