@@ -18,6 +18,7 @@
 #include "graph/ChanImageWidget.h"
 #include "graph/core/ChannelDraw.h"
 #include "graph/core/Layout.h"
+#include "graph/core/MouseState.h"
 #include "platform/Ui.h"
 #include "platform/qt/Activation.h"
 #include "platform/qt/QtUi.h"
@@ -119,6 +120,7 @@ TForm3::TForm3(QWidget* owner) : QMainWindow(owner, Qt::Window) {
   BuildControls();
   BuildMenu();
   FormCreate();
+  InstallKeyPreview();
 }
 
 TForm3::~TForm3() {
@@ -244,6 +246,7 @@ void TForm3::FormCreate() {
 
 ChanImageWidget* TForm3::MakeImage(const std::string& name, const ImageRect& bounds) {
   auto* w = new ChanImageWidget(client_, name, Bounds(bounds));
+  BindImageMouse(w);
   w->show();
   return w;
 }
@@ -279,6 +282,8 @@ void TForm3::PlaceControls() {
                 edtDiffF5F4->y() + edtDiffF5F4->height() + 1);
   spdCtrlF6->move(TotalImageRect.Right + 3, TotalTimeScaleRect.Bottom - spdCtrlF6->height());
   spdShF3->move(spdCtrlF6->x() + spdCtrlF6->width(), spdCtrlF6->y());
+  MouseState.DownX = 0;
+  MouseState.DownY = 0;
   gboResults->setGeometry(ScreenWidthPart(0.43), ScreenHeightPart(0.82), ScreenWidthPart(0.25),
                           ScreenHeightPart(0.08));
   placeEdit(edtRes1, ScreenWidthPart(0.1), SpeedBtnV->height() + 13);

@@ -16,6 +16,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMouseEvent;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -99,9 +100,14 @@ class TForm3 : public QMainWindow {
 
   void FormActivate() {}
 
+  // Every key that is no menu shortcut; shift holds the modifiers.
+  void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+
  protected:
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // The form sees the keys of its controls before they do.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class Routines;
@@ -113,6 +119,12 @@ class TForm3 : public QMainWindow {
   void MenuStart();
   void ReleaseChannelImages();
   ChanImageWidget* MakeImage(const std::string& name, const ImageRect& bounds);
+  void InstallKeyPreview();
+  // A key typed by the program: menu shortcuts first, with the modifiers held now.
+  void ServeKey(int key);
+  // Binds an image's mouse events to the handlers of its kind.
+  void BindImageMouse(ChanImageWidget* image);
+  void ImgMouseUp(QMouseEvent* event);
 
   QWidget* client_ = nullptr;
   std::array<FocusTarget*, kSlotCount> FocusEdits{};
