@@ -15,6 +15,10 @@
 #include <QToolButton>
 
 #include "engine/QNFLoad.h"
+#include "engine/QNtemp.h"
+#include "graph/core/CursorLines.h"
+#include "platform/NumText.h"
+#include "platform/Regional.h"
 #include "graph/ChanImageWidget.h"
 #include "graph/core/ChannelDraw.h"
 #include "graph/core/Layout.h"
@@ -119,11 +123,33 @@ TForm3::TForm3(QWidget* owner) : QMainWindow(owner, Qt::Window) {
   SetRoutines(routines_);
   BuildControls();
   BuildMenu();
+  InstallResultHooks();
   FormCreate();
   InstallKeyPreview();
 }
 
+// The engine hands its read-outs and the event integral to the window's edits.
+void TForm3::InstallResultHooks() {
+  SetCursorReadoutHook([this](const CursorReadouts& r) {
+    auto put = [](QLineEdit* edit, const std::optional<std::string>& text) {
+      if (edit && text) edit->setText(ToQ(*text));
+    };
+    put(EdLCurYval, r.EdLCurYval);
+    put(EdRCurYval, r.EdRCurYval);
+    put(EdLCurTime, r.EdLCurTime);
+    put(EdRCurTime, r.EdRCurTime);
+    put(edtLCurDate, r.edtLCurDate);
+    put(edtRCurDate, r.edtRCurDate);
+    put(edtDiffF5F4, r.edtDiffF5F4);
+  });
+  SetTempResultHook([this](double integral) {
+    if (edtRes1) edtRes1->setText(ToQ(FloatToStrFixed(integral, 0, 4, DecimalSeparator)));
+  });
+}
+
 TForm3::~TForm3() {
+  SetCursorReadoutHook(nullptr);
+  SetTempResultHook(nullptr);
   // The images go before the routines that know the controls.
   for (ChanImageWidget*& w : imageWidgets_) {
     delete w;

@@ -114,6 +114,7 @@ class TForm3 : public QMainWindow {
 
   void BuildControls();
   void BuildMenu();
+  void InstallResultHooks();
   void FormCreate();
   void PlaceControls();
   void MenuStart();

@@ -19,6 +19,9 @@
 
 #include "engine/QNInitial.h"
 #include "engine/QNglobal.h"
+#include "engine/QNtemp.h"
+#include "graph/core/CursorLines.h"
+#include "platform/Regional.h"
 #include "graph/ChanImageWidget.h"
 #include "graph/Unit3.h"
 #include "graph/core/QNGrWnd.h"
@@ -493,6 +496,31 @@ TEST_F(GraphWindow, EmptyRecordingOpensAndDrawsNothing) {
   EXPECT_TRUE(WhiteInside(Image("TotalimgTimeScale")->image.canvas));
   EXPECT_EQ(ui.Count("beep"), 0u);
   EXPECT_EQ(ui.Count("message"), 0u);
+}
+
+}  // namespace
+}  // namespace qn
+
+namespace qn {
+namespace {
+
+// The read-outs and the event integral reach the window's edits.
+TEST_F(GraphWindow, ReadOutsAndIntegralReachTheirEdits) {
+  Load({0});
+  ASSERT_NE(Open(), nullptr);
+  window->show();
+  auto* f4 = window->findChild<QLineEdit*>("EdLCurYval");
+  auto* t4 = window->findChild<QLineEdit*>("EdLCurTime");
+  auto* result = window->findChild<QLineEdit*>("edtRes1");
+  ASSERT_NE(f4, nullptr);
+  ASSERT_NE(result, nullptr);
+  ShowCursorValues();
+  EXPECT_FALSE(f4->text().isEmpty());
+  EXPECT_FALSE(t4->text().isEmpty());
+  TempResult.Integral = 54.0375;
+  TempResult.EventDone = true;
+  TempEventDone();
+  EXPECT_EQ(result->text().toStdString(), "54" + std::string(1, DecimalSeparator) + "0375");
 }
 
 }  // namespace
