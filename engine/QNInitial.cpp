@@ -16,6 +16,7 @@
 #include "engine/QNTools.h"
 #include "engine/QNtemp.h"
 #include "engine/qnNames.h"
+#include "platform/FileReplacement.h"
 #include "platform/NumText.h"
 #include "platform/Numeric.h"
 #include "platform/Regional.h"
@@ -501,40 +502,6 @@ void ApplyLine(std::string_view line) {
     if (in.Index(kSlotCount - 1, i) && in.Index(9, j) && in.Real(level) && in.Real(enabled))
       SubsidiaryLines[i][j] = {level, enabled};
   }
-}
-
-// ---------------------------------------------------------- file replacing
-
-// Writes bytes to a new file in the target's folder and renames it over the
-// target only when everything is on disk. errno-style code, 0 on success.
-int ReplaceFile(const std::string& target, const std::string& bytes, mode_t mode) {
-  const std::filesystem::path p(target);
-  const std::string parent = p.parent_path().string();
-  const std::string dir = parent.empty() ? std::string(".") : parent;
-  std::string tmp = dir + "/." + p.filename().string() + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return errno;
-  int err = 0;
-  if (::fchmod(fd, mode) != 0) err = errno;
-  for (size_t done = 0; !err && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno != EINTR) err = errno;
-    } else {
-      done += static_cast<size_t>(n);
-    }
-  }
-  if (!err && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && !err) err = errno;
-  if (!err && std::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
-  if (err) ::unlink(tmp.c_str());
-  return err;
-}
-
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 std::string CutToBytes(const std::string& s, size_t n) {

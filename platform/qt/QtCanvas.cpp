@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "platform/qt/QtUi.h"
@@ -55,23 +54,5 @@ void InstallQtTextRenderer() {
   static QtTextRenderer renderer;
   SetTextRenderer(&renderer);
 }
-
-CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
-
-void CanvasWidget::SetCanvasSize(int w, int h, TColor fill) {
-  canvas.Resize(w, h, fill);
-  resize(w, h);
-}
-
-void CanvasWidget::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), palette().window());
-  p.drawImage(0, 0, CanvasImage(static_cast<const Canvas&>(canvas)));
-}
-
-void CanvasWidget::mousePressEvent(QMouseEvent* event) { emit mousePressed(event); }
-void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) { emit mouseReleased(event); }
-void CanvasWidget::mouseMoveEvent(QMouseEvent* event) { emit mouseMoved(event); }
-void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) { emit mouseDoubleClicked(event); }
 
 }  // namespace qn

@@ -1,8 +1,7 @@
 #pragma once
-// Text on the raster canvas through QPainter, and a widget that shows a canvas.
+// Text on the raster canvas through QPainter.
 
-#include <QWidget>
-#include <functional>
+#include <string>
 
 #include "platform/Canvas.h"
 
@@ -22,28 +21,5 @@ class QtTextRenderer final : public TextRenderer {
 };
 // Installs the Qt text renderer for every canvas.
 void InstallQtTextRenderer();
-
-// Shows a canvas at its own size; repaints from the buffer.
-class CanvasWidget : public QWidget {
-  Q_OBJECT
- public:
-  explicit CanvasWidget(QWidget* parent = nullptr);
-  Canvas canvas;
-  // Resizes the canvas with the widget.
-  void SetCanvasSize(int w, int h, TColor fill = clWhite);
-
- signals:
-  void mousePressed(QMouseEvent* event);
-  void mouseReleased(QMouseEvent* event);
-  void mouseMoved(QMouseEvent* event);
-  void mouseDoubleClicked(QMouseEvent* event);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-};
 
 }  // namespace qn
