@@ -12,6 +12,8 @@
 
 #include "engine/QNTimes.h"
 #include "engine/QNtemp.h"
+#include "graph/ChanImageWidget.h"
+#include "graph/Unit3.h"
 #include "qt/MainDialogHarness.h"
 
 namespace qn {
@@ -300,6 +302,41 @@ TEST_F(StartCommand, ClosingTheDialogClosesTheGraphWindowFirst) {
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(SamplePageCount, 0);
   EXPECT_FALSE(graph) << "the graph window is gone with the dialog's close";
+}
+
+}  // namespace
+}  // namespace qn
+
+namespace qn {
+namespace {
+
+// From channel files on disk through Start into the real graph window.
+TEST_F(StartCommand, StartOpensTheGraphWindowWithEveryLoadedChannelDrawn) {
+  std::vector<uint16_t> ramp(600), flat(600, 300);
+  for (size_t k = 0; k < ramp.size(); ++k) ramp[k] = static_cast<uint16_t>(k);
+  dir.Write("a.bin", BinaryChannel("01.01.1990 10:00:00", 100, 0, 1, ramp));
+  dir.Write("b.bin", BinaryChannel("01.01.1990 10:00:05", 100, 0, 1, flat));
+  BinarySlot(0, "a.bin");
+  BinarySlot(1, "b.bin");
+  SlotRecs[2].NameIn.clear();
+  form->openGraphWindow = [](TForm1& owner) { return OpenGraphWindow(&owner); };
+  ShowActive();
+  PressStart();
+
+  auto* window = qobject_cast<TForm3*>(form->findChild<QWidget*>("TForm3"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(TotalDuration, 65000.0) << "slot 1 starts 5 s later: 50 samples of pad";
+  for (int s : {0, 1}) {
+    auto* pane = window->findChild<ChanImageWidget*>(("image" + std::to_string(s)).c_str());
+    ASSERT_NE(pane, nullptr) << s;
+    int drawn = 0;
+    const Canvas& c = pane->image.canvas;
+    for (int y = 1; y < c.Height() - 1; ++y)
+      for (int x = 1; x < c.Width() - 1; ++x) drawn += c.GetPixel(x, y) != clWhite;
+    EXPECT_GT(drawn, 0) << "slot " << s << " has its curve";
+  }
+  EXPECT_EQ(window->findChild<ChanImageWidget*>("image2"), nullptr);
+  window->close();
 }
 
 }  // namespace
