@@ -30,11 +30,12 @@ inline int64_t Trunc64(double x) { return SaturateTo<int64_t>(std::trunc(x)); }
 
 // Clamp a rounded value into the raw sample range 0..65535.
 inline uint16_t RoundToRaw(double x) {
-  if (std::isnan(x)) return 0;
-  const double r = std::nearbyint(x);
-  if (r <= 0.0) return 0;
-  if (r >= 65535.0) return 65535;
-  return static_cast<uint16_t>(r);
+  if (!(x > 0.0)) return 0;  // NaN included
+  if (x >= 65535.0) return 65535;
+  // Adding and taking away 1.5 * 2^52 rounds to the nearest integer, halves
+  // to even, in the default rounding mode: std::nearbyint without the call.
+  constexpr double kShift = 6755399441055744.0;
+  return static_cast<uint16_t>((x + kShift) - kShift);
 }
 
 }  // namespace qn

@@ -172,6 +172,10 @@ TEST(ReadColumnReal, Table) {
       {"1   2\t3", 5, ' ', 1, 0.0},  // too few columns with blanks: 1
       {"1\t  2", 2, ' ', 0, 2.0},   {"  1.5e3  -2  ", 2, ' ', 0, -2.0},
       {"1.5 2", 1, ' ', 0, 1.5},
+      // A delimiter that can stand in a number still ends the first field.
+      {"-5.25", 1, '-', 1, 0.0},    {"5.25", 1, '.', 0, 5.0},
+      {"+5", 1, '+', 1, 0.0},       {"15", 1, '5', 0, 1.0},
+      {" -38.2500 ", 1, ';', 0, -38.25}, {"38.25\t1", 1, ';', 0, 38.25},
   };
   for (const auto& c : cases) {
     double v = kUnchanged;
