@@ -15,8 +15,7 @@ std::string ErrorText(int32_t code) {
     case 8:
       return "  Baseline correcting is not possible because   the baseline differs too much from 0 "
              "[binary] .";
-    case 11:
-      return "  Analysis yet not possible with logarithmic scale.  Please contact Corvexa Software.";
+    case 11: return "  Analysis yet not possible with logarithmic scale.  Please contact Corvexa Software.";
     case 12: return " Compass File too large.";
     case 13: return " Illegal calibration. Ymin=Ymax";
     case 14: return " Illegal coefficients (L calibration)";

@@ -39,7 +39,7 @@ inline double ApplyPolynom(double x, const FDRType& r, int32_t& err) {
 
 // The hot conversion of the walk; built for wider vectors where the processor has them.
 __attribute__((target_clones("avx2", "default"))) void LinearRun(const uint16_t* src, int64_t n, double a,
-                                                                   double b, double y, double* out) {
+                                                                 double b, double y, double* out) {
   for (int64_t j = 0; j < n; ++j) out[j] = (static_cast<double>(src[j]) * a + b) - y;
 }
 

@@ -570,8 +570,8 @@ class TextSampleSink {
       if (!Flush()) return false;
       if (writer_.full()) return true;
       askColumns_ = false;
-      if (ui().MessageDlg(" Propably wrong column, header,.. . Continue anyway?", DlgType::Warning, mbYesNo) !=
-          mrYes) {
+      if (ui().MessageDlg(" Propably wrong column, header,.. . Continue anyway?", DlgType::Warning,
+                          mbYesNo) != mrYes) {
         stopped_ = true;
         return false;
       }
@@ -731,7 +731,8 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   TextSampleSink sink(slot, progress, conv, askColumns);
   bool more = true;
   if (useParsed) {
-    for (size_t k = 0; more && k < parsed.codes.size(); ++k) more = sink.Line(parsed.codes[k], parsed.values[k]);
+    for (size_t k = 0; more && k < parsed.codes.size(); ++k)
+      more = sink.Line(parsed.codes[k], parsed.values[k]);
   } else {
     while (more && reader.NextBlock(block)) {
       ForEachLine(block, [&](std::string_view line) {

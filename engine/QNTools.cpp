@@ -131,8 +131,8 @@ int32_t ReadColumnReal(std::string_view line, int32_t column, double& value, cha
   // plain decimal number. A line made only of sign, digits and a point holds
   // no delimiter, TAB, blank or comma, so it is the whole field; unless the
   // delimiter itself could stand in such a number.
-  const bool delimiterInNumbers = delimiter == '-' || delimiter == '+' || delimiter == '.' ||
-                                  (delimiter >= '0' && delimiter <= '9');
+  const bool delimiterInNumbers =
+      delimiter == '-' || delimiter == '+' || delimiter == '.' || (delimiter >= '0' && delimiter <= '9');
   if (column <= 1 && !delimiterInNumbers && e - b <= kMaxField &&
       ParseShortDecimal(std::string_view(s + b, e - b), value))
     return 0;

@@ -16,7 +16,7 @@ constexpr int kSlotCount = 3;
 // One channel slot. Field names are the setup-file keys.
 struct FDRType {
   std::string NameIn;
-  std::string Caption;  // at most 255 bytes
+  std::string Caption;   // at most 255 bytes
   int32_t SampRate = 0;  // sampling interval in ms
   int32_t DataCnt = 0;   // indices 0 .. DataCnt - 1, leading pad included
   double StartTime = 0.0;
@@ -52,8 +52,8 @@ struct FDRType {
   uint8_t Derivation = 0;
   double GridDist = 0.0;
   int32_t RunMean = 0;
-  double Poly_A = 0.0, Poly_B = 0.0, Poly_C = 1.0, Poly_D = 0.0, Poly_E = 0.0, Poly_F = 0.0,
-         Poly_G = 0.0, Poly_H = 0.0, Poly_I = 0.0, Poly_J = 0.0, Poly_K = 0.0;
+  double Poly_A = 0.0, Poly_B = 0.0, Poly_C = 1.0, Poly_D = 0.0, Poly_E = 0.0, Poly_F = 0.0, Poly_G = 0.0,
+         Poly_H = 0.0, Poly_I = 0.0, Poly_J = 0.0, Poly_K = 0.0;
   uint8_t bSet = 0;
   uint8_t bApplyPolynom = 0;
 };

@@ -48,8 +48,7 @@ unsigned MapAttributes(const std::string& name, const struct stat& st) {
 
 bool MatchesMask(const std::string& name, const std::string& mask) {
   if (Wildcard(name, mask)) return true;
-  if (mask.size() >= 2 && mask.compare(mask.size() - 2, 2, ".*") == 0 &&
-      name.find('.') == std::string::npos)
+  if (mask.size() >= 2 && mask.compare(mask.size() - 2, 2, ".*") == 0 && name.find('.') == std::string::npos)
     return Wildcard(name, mask.substr(0, mask.size() - 2));
   return false;
 }

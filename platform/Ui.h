@@ -13,7 +13,7 @@ enum ModalResult : int {
   mrOk = 1,      // also Append
   mrCancel = 2,  // also closing a dialog by its close box
   mrYes = 6,
-  mrNo = 7,      // also the third button (Overwrite, Aux)
+  mrNo = 7,  // also the third button (Overwrite, Aux)
 };
 
 enum class DlgType { Warning, Error, Information, Confirmation, Custom };
@@ -60,8 +60,7 @@ class Ui {
   virtual std::string InputBox(const std::string& caption, const std::string& prompt,
                                const std::string& defaultText) = 0;
   // Input query: false on Cancel; value holds the default on entry.
-  virtual bool InputQuery(const std::string& caption, const std::string& prompt,
-                          std::string& value) = 0;
+  virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
   // "'<text>' is not a valid floating point value" (or "integer value").
   virtual void ConversionError(const std::string& text, bool integer) = 0;
   // A box naming the file and the operating system's reason.

@@ -101,11 +101,11 @@ std::size_t StreamCipher::Rounds(const std::uint8_t* in, std::uint8_t* out, std:
     const __m128i k = _mm_add_epi8(fed, bump);
     __m128i o, next;
     if constexpr (Encode) {
-      o = _mm_add_epi8(x, k);                              // c = x + k
-      next = _mm_add_epi8(_mm_add_epi8(fed, fed), x7);     // k + c = 2k + x, less the bump
+      o = _mm_add_epi8(x, k);                           // c = x + k
+      next = _mm_add_epi8(_mm_add_epi8(fed, fed), x7);  // k + c = 2k + x, less the bump
     } else {
-      o = _mm_sub_epi8(x, k);               // x = c - k
-      next = _mm_add_epi8(fed, x7);         // k + c, less the bump
+      o = _mm_sub_epi8(x, k);        // x = c - k
+      next = _mm_add_epi8(fed, x7);  // k + c, less the bump
     }
     // Keeps the compiler from adding the bump earlier in the sum, where it
     // would lengthen the chain.

@@ -138,7 +138,9 @@ class Scratch {
 class BlockWriter {
  public:
   BlockWriter(Scratch& scratch, bool behind)
-      : scratch_(scratch), slots_(behind ? kSlots : 1, std::vector<std::uint8_t>(kBlock)), sizes_(slots_.size()) {
+      : scratch_(scratch),
+        slots_(behind ? kSlots : 1, std::vector<std::uint8_t>(kBlock)),
+        sizes_(slots_.size()) {
     if (behind) helper_ = std::thread([this] { Loop(); });
   }
   ~BlockWriter() {
@@ -227,12 +229,12 @@ class BlockWriter {
   std::vector<std::size_t> sizes_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::size_t filled_ = 0;   // blocks handed over
-  std::size_t written_ = 0;  // blocks written
-  bool done_ = false;        // no more blocks will come
+  std::size_t filled_ = 0;    // blocks handed over
+  std::size_t written_ = 0;   // blocks written
+  bool done_ = false;         // no more blocks will come
   bool helperWaits_ = false;  // asleep, to be woken only when worth it
   bool callerWaits_ = false;
-  bool abandon_ = false;     // stop without writing the rest
+  bool abandon_ = false;  // stop without writing the rest
   std::exception_ptr error_;
   std::thread helper_;
 };
@@ -342,7 +344,7 @@ class BlockReader {
   bool end_ = false;          // the end of the file was met
   bool helperWaits_ = false;  // asleep, to be woken only when worth it
   bool callerWaits_ = false;
-  bool abandon_ = false;      // stop reading
+  bool abandon_ = false;  // stop reading
   std::exception_ptr error_;
   std::thread helper_;
 };

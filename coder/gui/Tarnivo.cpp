@@ -143,7 +143,8 @@ bool TForm1::Guarded(Run run) {
     run();
     return true;
   } catch (const InOutError& e) {
-    ShowBox(QFile::decodeName(QByteArray::fromStdString(e.FileName())) + "\n" + QString::fromStdString(e.Reason()),
+    ShowBox(QFile::decodeName(QByteArray::fromStdString(e.FileName())) + "\n" +
+                QString::fromStdString(e.Reason()),
             QMessageBox::Critical);
   } catch (const std::exception& e) {
     ShowBox(QString::fromStdString(e.what()), QMessageBox::Critical);

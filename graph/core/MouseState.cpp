@@ -50,10 +50,10 @@ struct LineCandidate {
 };
 
 constexpr LineCandidate kCandidates[] = {
-    {0, GrabbedLineKind::F1, 1, false},      {1, GrabbedLineKind::F2, 2, false},
-    {2, GrabbedLineKind::F4, 4, false},      {3, GrabbedLineKind::F5, 6, false},
-    {4, GrabbedLineKind::F8, 8, true},       {5, GrabbedLineKind::F9, 10, true},
-    {6, GrabbedLineKind::ShLeft, 11, true},  {7, GrabbedLineKind::ShRight, 12, true},
+    {0, GrabbedLineKind::F1, 1, false},     {1, GrabbedLineKind::F2, 2, false},
+    {2, GrabbedLineKind::F4, 4, false},     {3, GrabbedLineKind::F5, 6, false},
+    {4, GrabbedLineKind::F8, 8, true},      {5, GrabbedLineKind::F9, 10, true},
+    {6, GrabbedLineKind::ShLeft, 11, true}, {7, GrabbedLineKind::ShRight, 12, true},
 };
 
 // Takes the line nearest to x among the lines whose pixels ViewPixels holds;
@@ -139,12 +139,16 @@ void ClickEdge(int32_t slot, int32_t zone) {
     case ezRight: ExtendViewRight(); break;
     // The range grows by a quarter at the edge clicked.
     case ezTop:
-      if (grRepr > 0) ZoomYRangeRedraw(0, -2);
-      else if (grRepr < 0) ZoomYRangeRedraw(2, 0);
+      if (grRepr > 0)
+        ZoomYRangeRedraw(0, -2);
+      else if (grRepr < 0)
+        ZoomYRangeRedraw(2, 0);
       break;
     case ezBottom:
-      if (grRepr > 0) ZoomYRangeRedraw(2, 0);
-      else if (grRepr < 0) ZoomYRangeRedraw(0, -2);
+      if (grRepr > 0)
+        ZoomYRangeRedraw(2, 0);
+      else if (grRepr < 0)
+        ZoomYRangeRedraw(0, -2);
       break;
     default: break;
   }
@@ -302,8 +306,10 @@ void ImgScaleYDown(int32_t slot, int32_t y) {
   if (h <= 0) return;
   const FDRType& r = SlotRecs[slot];
   const double d = (static_cast<double>(y) / h - 0.5) * (r.Max - r.Min);
-  if (r.GrRepr > 0) SetYRange(slot, r.Min + d, r.Max + d);
-  else if (r.GrRepr < 0) SetYRange(slot, r.Min - d, r.Max - d);
+  if (r.GrRepr > 0)
+    SetYRange(slot, r.Min + d, r.Max + d);
+  else if (r.GrRepr < 0)
+    SetYRange(slot, r.Min - d, r.Max - d);
   if (slot == ActiveSlot) {
     RedrawFlags = rdActivePaneCursorsScale;
     UpdateGraphWindow(RedrawFlags);
@@ -329,7 +335,8 @@ std::string MouseValueStr(double v, char decimalSep) {
   if (v == 0.0) return FloatToStrFixed(0.0, 0, kReadoutDecimals, decimalSep);
   // The decimal exponent once the value is rounded to its significant digits.
   char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kReadoutPrecision - 1);
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kReadoutPrecision - 1);
   const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
   const size_t ePos = sci.find('e');
   int exponent = 0;

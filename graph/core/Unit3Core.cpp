@@ -1,7 +1,6 @@
 #include "graph/core/Unit3Core.h"
 
 #include "engine/QNProcess.h"
-
 #include "graph/core/ChannelDraw.h"
 #include "graph/core/CursorLines.h"
 

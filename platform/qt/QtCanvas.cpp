@@ -10,8 +10,8 @@
 namespace qn {
 
 QImage CanvasImage(Canvas& canvas) {
-  return QImage(reinterpret_cast<uchar*>(canvas.Bits()), canvas.Width(), canvas.Height(),
-                canvas.Width() * 4, QImage::Format_RGB32);
+  return QImage(reinterpret_cast<uchar*>(canvas.Bits()), canvas.Width(), canvas.Height(), canvas.Width() * 4,
+                QImage::Format_RGB32);
 }
 
 QImage CanvasImage(const Canvas& canvas) {
@@ -39,7 +39,8 @@ void QtTextRenderer::Draw(Canvas& canvas, int x, int y, const std::string& text)
   const QFont font = FontOf(canvas);
   p.setFont(font);
   const QFontMetrics m(font);
-  if (!canvas.brush.clear) p.fillRect(QRect(x, y, m.horizontalAdvance(ToQ(text)), m.height()), ColorOf(canvas.brush.color));
+  if (!canvas.brush.clear)
+    p.fillRect(QRect(x, y, m.horizontalAdvance(ToQ(text)), m.height()), ColorOf(canvas.brush.color));
   p.setPen(ColorOf(canvas.font.color));
   p.drawText(x, y + m.ascent(), ToQ(text));
 }

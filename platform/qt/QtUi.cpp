@@ -128,7 +128,8 @@ void QtUi::Halt(int exitCode) { std::_Exit(exitCode); }
 
 void InitRegionalSettings() {
   const QString point = QLocale::system().decimalPoint();
-  DecimalSeparator = point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
+  DecimalSeparator =
+      point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
   TimeSeparator = ':';
 }
 

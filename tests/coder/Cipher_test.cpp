@@ -36,7 +36,8 @@ TEST(StreamCipher, KnownAnswer) {
   const Bytes expected = {0x31, 0x99, 0xFC, 0x78, 0x01, 0xE3, 0x4D, 0x2F, 0x34, 0xF5, 0xE6, 0xFE, 0xC3,
                           0x4B, 0xB3, 0x6E, 0xE4, 0xDB, 0xB7, 0x7F, 0xDF, 0x61, 0xDA, 0x8C, 0x64, 0xB0,
                           0x0B, 0xC9, 0xBA, 0x6F, 0x4E, 0x21, 0x1E, 0xFF, 0x97, 0x84, 0x24, 0x69, 0xD4};
-  EXPECT_EQ(StreamCipher("secret").Key(), (std::array<std::uint8_t, 7>{0xDD, 0x38, 0x8A, 0x0A, 0x98, 0x6D, 0xDE}));
+  EXPECT_EQ(StreamCipher("secret").Key(),
+            (std::array<std::uint8_t, 7>{0xDD, 0x38, 0x8A, 0x0A, 0x98, 0x6D, 0xDE}));
   const Bytes coded = Encode("secret", Bytes(text.begin(), text.end()));
   EXPECT_EQ(coded, expected);
   EXPECT_EQ(Decode("secret", coded), Bytes(text.begin(), text.end()));
@@ -82,13 +83,10 @@ TEST(StreamCipher, PasswordsThatGiveTheSameKey) {
     std::string a, b;
     bool same;
   } cases[] = {
-      {"x", "xxxxxxx", true},        // doubled to 8, only 7 count
-      {"ab", "abab", true},          // both become abababab
+      {"x", "xxxxxxx", true},          // doubled to 8, only 7 count
+      {"ab", "abab", true},            // both become abababab
       {"Penguin1", "Penguin2", true},  // differ only in the 8th character
-      {"abc", "abcabc", true},
-      {"abcdefg", "abcdefh", false},
-      {"x", "xx", true},
-      {"x", "y", false},
+      {"abc", "abcabc", true},        {"abcdefg", "abcdefh", false}, {"x", "xx", true}, {"x", "y", false},
   };
   const Bytes plain = RandomBytes(100, 3);
   for (const auto& c : cases) {

@@ -187,7 +187,8 @@ TEST_F(FileWalkTest, ReadOnlyFileInASubfolderStopsTheRun) {
 
 TEST_F(FileWalkTest, CodeThenCipherOverAFolderRestoresIt) {
   std::vector<std::pair<std::string, std::string>> files;
-  for (char c = 'a'; c < 'm'; ++c) files.emplace_back(std::string(1, c), std::string(size_t(c - 'a') * 1000, c));
+  for (char c = 'a'; c < 'm'; ++c)
+    files.emplace_back(std::string(1, c), std::string(size_t(c - 'a') * 1000, c));
   for (const auto& [name, content] : files) dir.Write(name, content);
   CodeRun(Mask("*"));
   CodeRun(Mask("*"));  // already coded: left as they are

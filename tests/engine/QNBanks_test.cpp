@@ -51,8 +51,10 @@ TEST(SampleStore, ValueChainAtTheEnds) {
   StoreFixture::Fill(0, {10, 20, 30, 40}, 1000, 2.0, 5.0);
   SlotRecs[0].yOffset = 1.0;
   const ChainCase cases[] = {
-      {"first", 0, 24.0, 0},        {"last", 3, 84.0, 0},
-      {"DataCnt reads raw 0", 4, 4.0, 0}, {"below 0 reads index 0", -5, 24.0, -2},
+      {"first", 0, 24.0, 0},
+      {"last", 3, 84.0, 0},
+      {"DataCnt reads raw 0", 4, 4.0, 0},
+      {"below 0 reads index 0", -5, 24.0, -2},
       {"beyond reads DataCnt", 14, 4.0, -2},
   };
   for (const auto& c : cases) {

@@ -41,7 +41,9 @@ class Recorder : public GraphRoutines {
   void DrawTimeAxis(int32_t, TChanImage*, double, double, double) override { Add("DrawTimeAxis"); }
   void DrawYScale(int32_t slot) override { Add("DrawYScale", slot); }
   void DrawSlotGrid(int32_t slot, TChanImage*) override { Add("DrawSlotGrid", slot); }
-  void DrawSubsidiaryLines(int32_t slot, const SubsidiaryTable&) override { Add("DrawSubsidiaryLines", slot); }
+  void DrawSubsidiaryLines(int32_t slot, const SubsidiaryTable&) override {
+    Add("DrawSubsidiaryLines", slot);
+  }
   void ShowHintButton(bool) override {}
   void CrosslinesFollowActiveSlot() override { Add("Crosslines"); }
 
@@ -80,10 +82,10 @@ class GraphInput : public ::testing::Test {
     auto& v = ViewTimes;
     v[vtF1] = 10000.0;
     v[vtF2] = 18000.0;
-    v[vtF4] = 12000.0;  // pane pixel 200
-    v[vtF5] = 16000.0;  // 600
-    v[vtF8] = 13000.0;  // 300
-    v[vtF9] = 15000.0;  // 500
+    v[vtF4] = 12000.0;                     // pane pixel 200
+    v[vtF5] = 16000.0;                     // 600
+    v[vtF8] = 13000.0;                     // 300
+    v[vtF9] = 15000.0;                     // 500
     v[vtShLeft] = v[vtShRight] = 14000.0;  // 400
     v[vtBorderStep] = 2500.0;
     v[vtCursorStep] = 600.0;
@@ -127,13 +129,13 @@ struct View {
 
 View Now() {
   const auto& v = ViewTimes;
-  return {v[vtF1], v[vtF2], v[vtF4], v[vtF5], v[vtBorderStep], v[vtCursorStep], SlotRecs[0].Min, SlotRecs[0].Max,
-          ZoomMode};
+  return {v[vtF1],         v[vtF2],         v[vtF4],         v[vtF5], v[vtBorderStep],
+          v[vtCursorStep], SlotRecs[0].Min, SlotRecs[0].Max, ZoomMode};
 }
 
 std::ostream& operator<<(std::ostream& o, const View& v) {
-  return o << "F1 " << v.F1 << " F2 " << v.F2 << " F4 " << v.F4 << " F5 " << v.F5 << " b " << v.b << " c " << v.c
-           << " range " << v.Min << ".." << v.Max << " mode " << v.mode;
+  return o << "F1 " << v.F1 << " F2 " << v.F2 << " F4 " << v.F4 << " F5 " << v.F5 << " b " << v.b << " c "
+           << v.c << " range " << v.Min << ".." << v.Max << " mode " << v.mode;
 }
 
 constexpr KeyShift kPlain{};
@@ -154,13 +156,14 @@ TEST_F(GraphInput, EveryKeyOfTheTableMovesWhatItShould) {
   };
   const Calls cursorMove = {"MoveCursorMarks(4)", "ShowCursorValues"};
   const Calls yRedraw = kActiveSlotRedraw;
-  const Calls page = {"DrawAllChannels", "MoveTotalBorderMarks", "DrawAllCursors", "MoveTotalCursorMarks",
-                      "ShowCursorValues", "DrawTimeAxis"};
+  const Calls page = {"DrawAllChannels",      "MoveTotalBorderMarks", "DrawAllCursors",
+                      "MoveTotalCursorMarks", "ShowCursorValues",     "DrawTimeAxis"};
   const Case cases[] = {
       {"Left steps F4", 4, gkLeft, kPlain, [](View& v) { v.F4 -= 600; }, cursorMove},
       {"Right steps F4", 4, gkRight, kPlain, [](View& v) { v.F4 += 600; }, cursorMove},
       {"D steps right", 4, gkD, kPlain, [](View& v) { v.F4 += 600; }, cursorMove},
-      {"Left steps the borders", 3, gkLeft, kPlain, [](View& v) { v.F1 -= 2500, v.F2 -= 2500; }, kBorderRedraw},
+      {"Left steps the borders", 3, gkLeft, kPlain, [](View& v) { v.F1 -= 2500, v.F2 -= 2500; },
+       kBorderRedraw},
       {"Home", 4, gkHome, kPlain, [](View& v) { v.F4 = 0; }, cursorMove},
       {"End", 4, gkEnd, kPlain, [](View& v) { v.F4 = 15999; }, cursorMove},
       {"Home of the borders", 3, gkHome, kPlain, [](View& v) { v.F1 = 0, v.F2 = 8000; }, kBorderRedraw},
@@ -174,7 +177,8 @@ TEST_F(GraphInput, EveryKeyOfTheTableMovesWhatItShould) {
       {"Ctrl+Page Up zooms in", 3, gkPageUp, kCtrl, [](View& v) { v.Min = 10, v.Max = 70; }, yRedraw},
       {"Ctrl+Page Down zooms out", 3, gkPageDown, kCtrl, [](View& v) { v.Min = -10, v.Max = 90; }, yRedraw},
       {"Ctrl+Left pages left", 3, gkLeft, kCtrl, [](View& v) { v.F1 = 2000, v.F2 = 10000; }, kBorderRedraw},
-      {"Ctrl+Right pages right", 3, gkRight, kCtrl, [](View& v) { v.F1 = 18000, v.F2 = 26000; }, kBorderRedraw},
+      {"Ctrl+Right pages right", 3, gkRight, kCtrl, [](View& v) { v.F1 = 18000, v.F2 = 26000; },
+       kBorderRedraw},
       {"Ctrl+Left pages both pairs", 4, gkLeft, kCtrl,
        [](View& v) { v.F1 -= 4001, v.F2 -= 4001, v.F4 -= 4001, v.F5 -= 4001; }, page},
       {"Shift+Ctrl+Left pages too", 3, gkLeft, kShiftCtrl, [](View& v) { v.F1 = 2000, v.F2 = 10000; },
@@ -239,9 +243,9 @@ TEST_F(GraphInput, EdgeZonesLeaveTheCornersToTheSides) {
     int32_t x, y, zone;
   };
   const Case cases[] = {
-      {5, 5, ezLeft},     {5, 150, ezLeft},  {795, 5, ezRight}, {795, 295, ezRight}, {400, 5, ezTop},
-      {400, 11, ezTop},   {400, 12, ezNone}, {400, 288, ezNone}, {400, 289, ezBottom}, {11, 150, ezLeft},
-      {12, 150, ezNone},  {788, 150, ezNone}, {789, 150, ezRight}, {400, 150, ezNone},
+      {5, 5, ezLeft},    {5, 150, ezLeft},   {795, 5, ezRight},   {795, 295, ezRight},  {400, 5, ezTop},
+      {400, 11, ezTop},  {400, 12, ezNone},  {400, 288, ezNone},  {400, 289, ezBottom}, {11, 150, ezLeft},
+      {12, 150, ezNone}, {788, 150, ezNone}, {789, 150, ezRight}, {400, 150, ezNone},
   };
   for (const Case& c : cases) EXPECT_EQ(EdgeZoneAt(c.x, c.y, 800, 300), c.zone) << c.x << "," << c.y;
 }
@@ -266,8 +270,8 @@ TEST_F(GraphInput, APressTakesTheNearestLineWithinTheGrabRadius) {
       {"F9 under the 2-pixel rule", 0, 498, 13000, false, GrabbedLineKind::F9, 10},
       {"hidden Sh-cursors take no part", 0, 400, 13000, false, GrabbedLineKind::None, 8},
       {"shown Sh-cursors win the middle", 0, 400, 13000, true, GrabbedLineKind::ShLeft, 11},
-      {"total window: the nearest line is always taken", kTargetTotal, 700, 13000, true,
-       GrabbedLineKind::F2, 2},
+      {"total window: the nearest line is always taken", kTargetTotal, 700, 13000, true, GrabbedLineKind::F2,
+       2},
       {"total window: B-cursors take part", kTargetTotal, 104, 13000, false, GrabbedLineKind::F8, 8},
   };
   for (const Case& c : cases) {
@@ -520,9 +524,8 @@ TEST_F(GraphInput, AlterIsRefusedOrWritesNothingWhereNoSampleIsStored) {
     EXPECT_EQ(GetRawSample(1400, 0), before) << c.name;
     EXPECT_FALSE(ChannelModified[0]) << c.name;
     EXPECT_EQ(rec.calls, Calls{}) << c.name;
-    EXPECT_EQ(ui.Messages(),
-              c.message ? std::vector<std::string>{"Not possible since polynom is enabled"}
-                        : std::vector<std::string>{})
+    EXPECT_EQ(ui.Messages(), c.message ? std::vector<std::string>{"Not possible since polynom is enabled"}
+                                       : std::vector<std::string>{})
         << c.name;
     EXPECT_TRUE(r.edtMausY.has_value()) << c.name << ": the read-outs follow all the same";
     ui.Clear();
@@ -581,7 +584,13 @@ TEST_F(GraphInput, YScaleClicksShiftTheClickedSlotsRange) {
       {"above the middle moves the curve up", 0, 1, 75, -20, 60, kActiveSlotRedraw},
       {"upside down", 0, -1, 75, 20, 100, kActiveSlotRedraw},
       {"the middle changes nothing", 0, 1, 150, 0, 80, kActiveSlotRedraw},
-      {"another slot is redrawn itself", 2, 1, 225, 20, 100, {"DrawChannel(2)", "DrawCursors(2)", "DrawYScale(2)"}},
+      {"another slot is redrawn itself",
+       2,
+       1,
+       225,
+       20,
+       100,
+       {"DrawChannel(2)", "DrawCursors(2)", "DrawYScale(2)"}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -613,10 +622,10 @@ TEST(MouseValueStr, FixedWithFourDecimalsAndSixDigits) {
     const char* text;
   };
   const Case cases[] = {
-      {40, '.', "40.0000"},          {-2.5, '.', "-2.5000"},       {123.456789, '.', "123.4570"},
-      {0.123456, '.', "0.1235"},     {99999.96, '.', "100000.0000"}, {-0.00001, '.', "0.0000"},
-      {0, ',', "0,0000"},            {12.25, ',', "12,2500"},      {1234567, '.', "1.23457E6"},
-      {999999.6, '.', "1E6"},        {-4.5e9, ',', "-4,5E9"},
+      {40, '.', "40.0000"},      {-2.5, '.', "-2.5000"},         {123.456789, '.', "123.4570"},
+      {0.123456, '.', "0.1235"}, {99999.96, '.', "100000.0000"}, {-0.00001, '.', "0.0000"},
+      {0, ',', "0,0000"},        {12.25, ',', "12,2500"},        {1234567, '.', "1.23457E6"},
+      {999999.6, '.', "1E6"},    {-4.5e9, ',', "-4,5E9"},
   };
   for (const Case& c : cases) EXPECT_EQ(MouseValueStr(c.v, c.sep), c.text) << c.v;
 }

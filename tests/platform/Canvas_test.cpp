@@ -53,8 +53,8 @@ TEST(Canvas, XorItemsDrawnTwiceRestoreEveryPixel) {
   const Item items[] = {
       {"steep and flat lines",
        [](Canvas& c) {
-         const int pts[][4] = {{0, 0, 63, 47}, {63, 0, 0, 47}, {5, 40, 60, 2}, {10, 0, 11, 47}, {-20, 30, 90, 31},
-                               {30, -100, 31, 200}, {0, 20, 64, 20}, {20, 0, 20, 48}};
+         const int pts[][4] = {{0, 0, 63, 47},    {63, 0, 0, 47},      {5, 40, 60, 2},  {10, 0, 11, 47},
+                               {-20, 30, 90, 31}, {30, -100, 31, 200}, {0, 20, 64, 20}, {20, 0, 20, 48}};
          for (const auto& p : pts) {
            c.MoveTo(p[0], p[1]);
            c.LineTo(p[2], p[3]);
@@ -68,8 +68,18 @@ TEST(Canvas, XorItemsDrawnTwiceRestoreEveryPixel) {
          c.LineTo(2, 40);
          c.LineTo(2, 2);
        }},
-      {"frames", [](Canvas& c) { c.Rectangle(1, 1, 63, 47); c.Rectangle(10, 10, 11, 30); c.Rectangle(20, 20, 21, 21); }},
-      {"ellipses", [](Canvas& c) { c.Ellipse(3, 3, 40, 30); c.Ellipse(30, 10, 33, 13); c.Ellipse(-10, -10, 20, 70); }},
+      {"frames",
+       [](Canvas& c) {
+         c.Rectangle(1, 1, 63, 47);
+         c.Rectangle(10, 10, 11, 30);
+         c.Rectangle(20, 20, 21, 21);
+       }},
+      {"ellipses",
+       [](Canvas& c) {
+         c.Ellipse(3, 3, 40, 30);
+         c.Ellipse(30, 10, 33, 13);
+         c.Ellipse(-10, -10, 20, 70);
+       }},
       {"dashed and dotted",
        [](Canvas& c) {
          for (PenStyle s : {PenStyle::Dash, PenStyle::Dot, PenStyle::DashDot, PenStyle::DashDotDot}) {
@@ -78,7 +88,14 @@ TEST(Canvas, XorItemsDrawnTwiceRestoreEveryPixel) {
            c.LineTo(63, static_cast<int>(s) * 5 + 20);
          }
        }},
-      {"wide pen", [](Canvas& c) { c.pen.width = 3; c.MoveTo(4, 4); c.LineTo(60, 30); c.MoveTo(30, 2); c.LineTo(32, 45); }},
+      {"wide pen",
+       [](Canvas& c) {
+         c.pen.width = 3;
+         c.MoveTo(4, 4);
+         c.LineTo(60, 30);
+         c.MoveTo(30, 2);
+         c.LineTo(32, 45);
+       }},
   };
   for (PenMode mode : {PenMode::Xor, PenMode::NotXor}) {
     for (const auto& item : items) {

@@ -21,15 +21,15 @@ TEST(MatchesMask, Wildcards) {
     const char* mask;
     bool match;
   } cases[] = {
-      {"abc.txt", "*.txt", true},     {"abc.txt", "*.TXT", false},  {"abc.txt.bak", "*.txt", false},
-      {"a.b.txt", "*.txt", true},     {"abc", "*.*", true},         {"abc.txt", "*.*", true},
-      {"abc", "a*.*", true},          {"xbc", "a*.*", false},       {"abc", "a?c", true},
-      {"ac", "a?c", false},           {"abbc", "a?c", false},       {"abc", "abc", true},
-      {"abcd", "abc", false},         {"ab", "abc", false},         {"aXbYc", "a*b*c", true},
-      {"aXbY", "a*b*c", false},       {"abcbc", "a*bc", true},      {".", "*", true},
-      {"..", "*.*", true},            {".profile", "*", true},      {"", "*", true},
-      {"x.txt", "?.txt", true},       {"xy.txt", "?.txt", false},   {"$$##%%&&.qqq", "*.qqq", true},
-      {"a.txt", "*.txt*", true},      {"abc", "*c", true},          {"abc", "*b", false},
+      {"abc.txt", "*.txt", true}, {"abc.txt", "*.TXT", false}, {"abc.txt.bak", "*.txt", false},
+      {"a.b.txt", "*.txt", true}, {"abc", "*.*", true},        {"abc.txt", "*.*", true},
+      {"abc", "a*.*", true},      {"xbc", "a*.*", false},      {"abc", "a?c", true},
+      {"ac", "a?c", false},       {"abbc", "a?c", false},      {"abc", "abc", true},
+      {"abcd", "abc", false},     {"ab", "abc", false},        {"aXbYc", "a*b*c", true},
+      {"aXbY", "a*b*c", false},   {"abcbc", "a*bc", true},     {".", "*", true},
+      {"..", "*.*", true},        {".profile", "*", true},     {"", "*", true},
+      {"x.txt", "?.txt", true},   {"xy.txt", "?.txt", false},  {"$$##%%&&.qqq", "*.qqq", true},
+      {"a.txt", "*.txt*", true},  {"abc", "*c", true},         {"abc", "*b", false},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
 }
@@ -60,8 +60,10 @@ class DirSearchTest : public ::testing::Test {
 };
 
 TEST_F(DirSearchTest, ArchiveMaskGivesPlainAndReadOnlyFiles) {
-  const std::map<std::string, unsigned> expected = {
-      {"a.txt", faArchive}, {"b.txt", faArchive}, {"link.txt", faArchive}, {"ro.txt", faArchive | faReadOnly}};
+  const std::map<std::string, unsigned> expected = {{"a.txt", faArchive},
+                                                    {"b.txt", faArchive},
+                                                    {"link.txt", faArchive},
+                                                    {"ro.txt", faArchive | faReadOnly}};
   EXPECT_EQ(Found("*.txt", faArchive), expected);
 }
 

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <random>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace qn {
@@ -274,7 +274,8 @@ TEST(StrToFloatExactness, ShortDecimalsMatchFromChars) {
     }
     if (rng() % 4 == 0) {
       text[n++] = 'E';
-      n = static_cast<int>(std::to_chars(text + n, text + sizeof text, static_cast<int>(rng() % 40) - 20).ptr - text);
+      n = static_cast<int>(
+          std::to_chars(text + n, text + sizeof text, static_cast<int>(rng() % 40) - 20).ptr - text);
     }
     const std::string negative(text, n), positive(text + 1, n - 1);
     double expected = 0;

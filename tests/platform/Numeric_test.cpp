@@ -21,9 +21,19 @@ TEST(RoundToRaw, HalvesGoToEvenAndEndsClamp) {
   const struct {
     double x;
     uint16_t raw;
-  } cases[] = {{0.5, 0},     {1.5, 2},          {2.5, 2},       {65534.5, 65534}, {65535.4, 65535},
-               {-0.4, 0},    {-7.0, 0},         {1e300, 65535}, {-1e300, 0},      {0.49999999999999994, 0},
-               {3.4999, 3},  {std::nan(""), 0}, {std::numeric_limits<double>::infinity(), 65535}};
+  } cases[] = {{0.5, 0},
+               {1.5, 2},
+               {2.5, 2},
+               {65534.5, 65534},
+               {65535.4, 65535},
+               {-0.4, 0},
+               {-7.0, 0},
+               {1e300, 65535},
+               {-1e300, 0},
+               {0.49999999999999994, 0},
+               {3.4999, 3},
+               {std::nan(""), 0},
+               {std::numeric_limits<double>::infinity(), 65535}};
   for (const auto& c : cases) EXPECT_EQ(RoundToRaw(c.x), c.raw) << c.x;
 }
 

@@ -56,7 +56,8 @@ class GraphInputTest : public ::testing::Test {
       SlotRecs[s].NameIn = dir.File("ch" + std::to_string(s) + ".bin");
       std::vector<uint16_t> raw(kSamples);
       for (size_t k = 0; k < raw.size(); ++k)
-        raw[k] = static_cast<uint16_t>(100 + std::lround(80 * std::sin(0.013 * (s + 1) * static_cast<double>(k))));
+        raw[k] =
+            static_cast<uint16_t>(100 + std::lround(80 * std::sin(0.013 * (s + 1) * static_cast<double>(k))));
       StoreFixture::Fill(s, raw, 10);
       SlotRecs[s].Min = 0.0;
       SlotRecs[s].Max = 200.0;
@@ -161,7 +162,8 @@ class GraphInputTest : public ::testing::Test {
   };
   Screen Shot() const {
     Screen s;
-    const char* names[] = {"image0", "image1", "imageSc0", "imageSc1", "imgTime", "TotalimgTimeScale", "TotalImage"};
+    const char* names[] = {"image0",    "image1", "imageSc0", "imageSc1", "imgTime", "TotalimgTimeScale",
+                           "TotalImage"};
     for (const char* n : names) {
       s.names.push_back(n);
       s.images.push_back(Image(n)->image.canvas.Buffer());
@@ -193,7 +195,8 @@ class GraphInputTest : public ::testing::Test {
             if (!diffs) fx = x, fy = y;
             ++diffs;
           }
-      EXPECT_EQ(diffs, 0) << moved.names[k] << " after " << after << " first at " << fx << "," << fy << " of " << c.Width() << "x" << c.Height();
+      EXPECT_EQ(diffs, 0) << moved.names[k] << " after " << after << " first at " << fx << "," << fy << " of "
+                          << c.Width() << "x" << c.Height();
     }
     EXPECT_EQ(moved.readouts, full.readouts) << "after " << after;
   }

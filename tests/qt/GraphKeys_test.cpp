@@ -21,14 +21,14 @@ struct Lines {
 Lines Now() {
   const auto& v = ViewTimes;
   const FDRType& r = SlotRecs[ActiveSlot];
-  return {v[vtF1], v[vtF2], v[vtF4],         v[vtF5],         v[vtF8], v[vtF9], v[vtShLeft],
+  return {v[vtF1],      v[vtF2],         v[vtF4],         v[vtF5], v[vtF8], v[vtF9], v[vtShLeft],
           v[vtShRight], v[vtBorderStep], v[vtCursorStep], r.Min,   r.Max,   ZoomMode};
 }
 
 std::ostream& operator<<(std::ostream& o, const Lines& l) {
   return o << "F1 " << l.F1 << " F2 " << l.F2 << " F4 " << l.F4 << " F5 " << l.F5 << " F8 " << l.F8 << " F9 "
-           << l.F9 << " Sh " << l.ShL << "/" << l.ShR << " b " << l.b << " c " << l.c << " y " << l.Min << ".."
-           << l.Max << " mode " << l.mode;
+           << l.F9 << " Sh " << l.ShL << "/" << l.ShR << " b " << l.b << " c " << l.c << " y " << l.Min
+           << ".." << l.Max << " mode " << l.mode;
 }
 
 bool Balanced(const std::vector<int>& history) {
@@ -70,7 +70,8 @@ TEST_F(GraphKeys, EachKeyMovesWhatItShouldAndLeavesNoGhost) {
       {"Down", 3, Qt::Key_Down, none, [](Lines& l) { l.Min = 25, l.Max = 225; }},
       {"X", 3, Qt::Key_X, none, [](Lines& l) { l.Min = 25, l.Max = 225; }},
       {"Ctrl+Page Up", 3, Qt::Key_PageUp, Qt::ControlModifier, [](Lines& l) { l.Min = 25, l.Max = 175; }},
-      {"Ctrl+Page Down", 3, Qt::Key_PageDown, Qt::ControlModifier, [](Lines& l) { l.Min = -25, l.Max = 225; }},
+      {"Ctrl+Page Down", 3, Qt::Key_PageDown, Qt::ControlModifier,
+       [](Lines& l) { l.Min = -25, l.Max = 225; }},
       {"Ctrl+Left, borders within a page of the start", 3, Qt::Key_Left, Qt::ControlModifier, [](Lines&) {}},
       {"Ctrl+Right, borders", 3, Qt::Key_Right, Qt::ControlModifier,
        [](Lines& l) { l.F1 = 20240, l.F2 = 30480; }},
@@ -105,14 +106,14 @@ TEST_F(GraphKeys, ASequenceOfMovesLeavesNoGhost) {
     Qt::Key key;
     Qt::KeyboardModifiers mods;
   } steps[] = {
-      {4, Qt::Key_Right, Qt::NoModifier},  {4, Qt::Key_Right, Qt::NoModifier},
-      {6, Qt::Key_Left, Qt::NoModifier},   {5, Qt::Key_Left, Qt::NoModifier},
-      {10, Qt::Key_Right, Qt::NoModifier}, {9, Qt::Key_Home, Qt::NoModifier},
-      {12, Qt::Key_Left, Qt::NoModifier},  {3, Qt::Key_Right, Qt::NoModifier},
+      {4, Qt::Key_Right, Qt::NoModifier},      {4, Qt::Key_Right, Qt::NoModifier},
+      {6, Qt::Key_Left, Qt::NoModifier},       {5, Qt::Key_Left, Qt::NoModifier},
+      {10, Qt::Key_Right, Qt::NoModifier},     {9, Qt::Key_Home, Qt::NoModifier},
+      {12, Qt::Key_Left, Qt::NoModifier},      {3, Qt::Key_Right, Qt::NoModifier},
       {5, Qt::Key_Right, Qt::ControlModifier}, {13, Qt::Key_Left, Qt::NoModifier},
-      {4, Qt::Key_PageUp, Qt::NoModifier}, {4, Qt::Key_Left, Qt::NoModifier},
-      {3, Qt::Key_Up, Qt::NoModifier},     {2, Qt::Key_End, Qt::NoModifier},
-      {6, Qt::Key_End, Qt::NoModifier},    {3, Qt::Key_PageUp, Qt::ControlModifier},
+      {4, Qt::Key_PageUp, Qt::NoModifier},     {4, Qt::Key_Left, Qt::NoModifier},
+      {3, Qt::Key_Up, Qt::NoModifier},         {2, Qt::Key_End, Qt::NoModifier},
+      {6, Qt::Key_End, Qt::NoModifier},        {3, Qt::Key_PageUp, Qt::ControlModifier},
   };
   for (const auto& s : steps) {
     ZoomMode = s.mode;

@@ -206,7 +206,8 @@ TEST_F(CoderWindow, SelectFilesTakesTheFirstChosenFile) {
   EXPECT_EQ(form.dialogRuns, 1);
   EXPECT_EQ(edit->text(), "edtPathNameExt") << "cancelled";
 
-  form.dialogAnswer = {QString::fromStdString(dir.File("first.bin")), QString::fromStdString(dir.File("second.bin"))};
+  form.dialogAnswer = {QString::fromStdString(dir.File("first.bin")),
+                       QString::fromStdString(dir.File("second.bin"))};
   Click("btnSelFles");
   EXPECT_EQ(edit->text(), QString::fromStdString(dir.File("first.bin")));
 }

@@ -40,8 +40,8 @@ int ScriptedUi::MessageDlg(const std::string& text, DlgType, unsigned) {
   return Next("MessageDlg: " + text).result;
 }
 
-int ScriptedUi::MessDialog(const std::vector<std::string>& lines, const std::string&,
-                           const std::string&, const std::string&) {
+int ScriptedUi::MessDialog(const std::vector<std::string>& lines, const std::string&, const std::string&,
+                           const std::string&) {
   std::string text;
   for (const auto& l : lines) text += l + "\n";
   calls_.push_back({"mess", text});

@@ -12,7 +12,8 @@
 namespace qn::test {
 
 struct UiCall {
-  std::string kind;  // "message", "dlg", "mess", "append", "inputbox", "query", "convert", "io", "beep", "help", "halt"
+  std::string kind;  // "message", "dlg", "mess", "append", "inputbox", "query", "convert", "io", "beep",
+                     // "help", "halt"
   std::string text;
 };
 
