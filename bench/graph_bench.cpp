@@ -15,6 +15,7 @@
 #include "graph/core/QNGrWnd.h"
 #include "platform/Canvas.h"
 #include "platform/Numeric.h"
+#include "support/CurveReference.h"
 
 namespace {
 
@@ -68,88 +69,7 @@ FullSlots& Slots() {
   return s;
 }
 
-// ---- The per-sample drawing (the tests' reference) --------------------------
-
-int32_t Sat(int64_t v) {
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(v);
-}
-
-void RefEllipse(Canvas& c, int32_t x, int32_t y, int32_t r) {
-  const int64_t l = int64_t(x) - r, t = int64_t(y) - r, rr = int64_t(x) + r, b = int64_t(y) + r;
-  if (rr <= 0 || b <= 0 || l >= c.Width() || t >= c.Height()) return;
-  c.Ellipse(int(l), int(t), int(rr), int(b));
-}
-
-void RefPoint(Canvas& c, int32_t gr, int32_t x, int32_t s, int32_t off, int32_t h) {
-  const int64_t d = int64_t(s) - off;
-  const int32_t up = ClampPixel(Sat(h - d)), down = ClampPixel(Sat(d));
-  const int32_t zeroUp = ClampPixel(Sat(int64_t(h) + off)), zeroDown = ClampPixel(Sat(-int64_t(off)));
-  switch (gr) {
-    case 0:
-    case 1: c.LineTo(x, up); break;
-    case -1: c.LineTo(x, down); break;
-    case 2: c.MoveTo(x, zeroUp), c.LineTo(x, up); break;
-    case -2: c.MoveTo(x, zeroDown), c.LineTo(x, down); break;
-    case 3: RefEllipse(c, x, up, 1); break;
-    case -3: RefEllipse(c, x, down, 1); break;
-    case 4: RefEllipse(c, x, up, 2); break;
-    case -4: RefEllipse(c, x, down, 2); break;
-    case 6: c.LineTo(up, x); break;
-    case 7: c.LineTo(Sat(d), x); break;
-    case 8:
-    case 9: c.MoveTo(zeroUp, x), c.LineTo(up, x); break;
-    default: break;
-  }
-}
-
-void ReferenceCurve(int32_t w, int32_t h, TColor color, Canvas& c, int32_t slot, double lo, double hi,
-                    double t1, double t2) {
-  const FDRType& rec = SlotRecs[slot];
-  const int32_t r = rec.SampRate;
-  if (r <= 0 || !(t2 - t1 >= 1.0) || hi == lo) return;
-  const bool longWindow = t2 - t1 > 6000;
-  const bool difference = rec.Derivation == 1;
-  const int64_t lastStored = int64_t(rec.DataCnt) - 1;
-  int64_t wIndex = Round(t1 / r);
-  int64_t first = Trunc(t1 / r);
-  double t = std::trunc(t1 / r) * r;
-  if (difference && wIndex == 0) wIndex = 1;
-  if (difference && first == 0) {
-    first = 1;
-    t += r;
-  }
-  if (first > lastStored) return;
-  if (wIndex > lastStored) wIndex = lastStored;
-  const int64_t last = std::min<int64_t>(int64_t(Trunc(t2 / r)) + 1, lastStored);
-  int32_t err = 0;
-  const double w0 = SampleValue(int32_t(wIndex), slot, err);
-  if (err == -2) return;
-  const Brush saved = c.brush;
-  const double xs = w / (t2 - t1), ys = h / (hi - lo);
-  const int32_t off = Round(lo * ys);
-  int64_t y0 = Round((w0 - lo) * ys);
-  if (rec.GrRepr > 0) y0 = h - y0;
-  c.MoveTo(0, ClampPixel(Sat(y0)));
-  c.pen.color = color;
-  c.pen.mode = PenMode::Copy;
-  c.brush = Brush{clBlack, false};
-  int32_t lastX = 0;
-  int32_t lastS = Round(ys * SampleValue(int32_t(first - 1), slot, err));
-  for (int64_t i = first; i <= last; ++i, t += r) {
-    const double v = SampleValue(int32_t(i), slot, err);
-    if (err == -2) break;
-    if (err != 0) continue;
-    const int32_t x = Trunc((t - t1) * xs);
-    const int32_t s = Round(v * ys);
-    if (longWindow && x <= lastX && s == lastS) continue;
-    lastX = x;
-    lastS = s;
-    RefPoint(c, rec.GrRepr, x, s, off, h);
-  }
-  c.brush = saved;
-}
+using test::ReferenceCurve;
 
 // ---- The window -----------------------------------------------------------------
 
