@@ -2,6 +2,8 @@
 #include "app/Unit1.h"
 #include "graph/Unit3.h"
 #include "graph/fmAppendOverwr.h"
+#include "graph/fmHelp.h"
+#include "graph/fmCntEvts.h"
 #include "platform/qt/Activation.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtUi.h"
@@ -18,15 +20,21 @@ int main(int argc, char** argv) {
   qn::InstallActivationTracker();
 
   auto* form = new qn::TForm1;
+  qn::InstallHelpViewer(ui);
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->openGraphWindow = [](qn::TForm1& owner) { return qn::OpenGraphWindow(&owner); };
   if (!form->Launched()) {
     delete form;
+    qn::ReleaseHelpViewer();
     qn::SetUi(nullptr);
     return 1;
   }
+  qn::frmCntEvts = new qn::TfrmCntEvts;
   form->show();
   const int rc = app.exec();
+  qn::ReleaseHelpViewer();
+  delete qn::frmCntEvts;
+  qn::frmCntEvts = nullptr;
   qn::SetUi(nullptr);
   return rc;
 }

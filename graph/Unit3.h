@@ -103,6 +103,40 @@ class TForm3 : public QMainWindow {
   // Every key that is no menu shortcut; shift holds the modifiers.
   void FormKeyDown(int key, Qt::KeyboardModifiers shift);
 
+  // Calculations > Statistics and Histogram.
+  void mniStatisticsClick();
+  void mniHistogramClick();
+
+  // The Analysis menu (and Count Events of the Calculations menu).
+  void mniParametersClick();
+  void mniSearchNextClick();
+  void mniWriteResultsClick();
+  void mniAnalyzeClick();
+  void mniAutoAnaClick();
+  void mniFindBoutsClick();
+  void mniCommentClick();
+  void mniFillSpeedClick();
+  void mniShiftIntUpClick();
+  void mniShiftIntDownClick();
+  void mniAnalysisHelpClick();
+  void mniCountEventsClick();
+
+  // The Help items of the menus, the program map and the information box.
+  void mniFileHelpClick();
+  void mniViewHelpClick();
+  void mniHelpZoomClick();
+  void mniyZoomHelpClick();
+  void mniBaselineHelpClick();
+  void mniExportHelpClick();
+  void mniProcessHelpClick();
+  void mniIntChnlHelpClick();
+  void mniFlterHelpClick();
+  void mniSmoothClick();
+  void mniCalcHelpClick();
+  void mniHelp1Click();
+  void QNmap1Click();
+  void mniInfoClick();
+
  protected:
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -114,6 +148,9 @@ class TForm3 : public QMainWindow {
 
   void BuildControls();
   void BuildMenu();
+  void BindStatsMenu();
+  void ConnectAnalysisMenu();
+  void ConnectHelpMenu();
   void InstallResultHooks();
   void FormCreate();
   void PlaceControls();

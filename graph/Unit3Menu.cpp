@@ -207,6 +207,9 @@ void TForm3::BuildMenu() {
   // The speed buttons run the x-Zoom items they stand for.
   connect(spdCtrlF6, &QToolButton::clicked, MenuItem("mniCursintoBorders"), &QAction::trigger);
   connect(spdShF3, &QToolButton::clicked, MenuItem("mniBordersaroundCurs"), &QAction::trigger);
+  BindStatsMenu();
+  ConnectAnalysisMenu();
+  ConnectHelpMenu();
 }
 
 // What every new window sets, whatever the last one left.

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <set>
 #include <string>
@@ -55,6 +56,7 @@ class GraphWindow : public ::testing::Test {
     ui.screenWidth = 1000;
     ui.screenHeight = 700;
     SetDefaultSettings(dir.path().string());
+    TempResult = TTempResult{};  // an analysis run by an earlier test's keys is forgotten
     GraphColours[7] = kActive;
     GraphColours[8] = kInactive;
   }
@@ -232,8 +234,14 @@ TEST_F(GraphWindow, PlainLetterShortcutsReachTheirItems) {
     QAction* a = Form()->MenuItem(k.item);
     ASSERT_NE(a, nullptr) << k.item;
     QSignalSpy spy(a, &QAction::triggered);
+    if (std::string(k.item) == "mniComment") ui.AnswerCancel();  // its input box
+    if (std::string(k.item) == "mniStatistics")  // its modal window
+      QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+      });
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k.key), k.mods);
     EXPECT_EQ(spy.count(), 1) << k.item;
+    if (std::string(k.item) == "mniStatistics") Activate();  // back from its window
   }
   // A hidden item's shortcut does nothing.
   QSignalSpy bouts(Form()->MenuItem("mniFindBouts"), &QAction::triggered);

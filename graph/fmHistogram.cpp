@@ -1,0 +1,268 @@
+#include "graph/fmHistogram.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/QNChDat.h"
+#include "engine/QNanaLib.h"
+#include "engine/QNglobal.h"
+#include "graph/ChanImageWidget.h"
+#include "graph/core/QNGrWnd.h"
+#include "platform/NumText.h"
+#include "platform/Regional.h"
+#include "platform/Ui.h"
+#include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtUi.h"
+
+namespace qn {
+
+TfrmHistogram* frmHistogram = nullptr;
+
+namespace {
+
+constexpr int kImageLeft = 72;
+constexpr int kImageTop = 8;
+constexpr int kImageWidth = 473;
+constexpr int kImageHeight = 321;
+constexpr int kLastClass = 255;
+
+const char* const kIllegalBinSize = " Illegal bin size";
+const char* const kMeanOutside =
+    " Insufficient choice of BinSize or MinBin.  Mean  outside of table. Propably wrong median!";
+const char* const kFileExists = "The file where to export the histogram already exist. ";
+
+TColor ToTColor(const QColor& c) {
+  return static_cast<TColor>(c.red()) | static_cast<TColor>(c.green()) << 8 |
+         static_cast<TColor>(c.blue()) << 16;
+}
+
+bool RegionalNumber(const QLineEdit* edit, double& value) {
+  return StrToFloat(FromQ(edit->text()), value, DecimalSeparator);
+}
+
+bool RegularFileExists(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(name, ec);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, const QRect& r) {
+  auto* l = new QLabel(caption, parent);
+  l->setObjectName(name);
+  l->setGeometry(r);
+  return l;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const char* text, const QRect& r) {
+  auto* e = new QLineEdit(text, parent);
+  e->setObjectName(name);
+  e->setGeometry(r);
+  return e;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint,
+                        const QRect& r) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  if (hint) b->setToolTip(hint);
+  b->setGeometry(r);
+  return b;
+}
+
+}  // namespace
+
+std::string General8(double x, char sep) {
+  if (!std::isfinite(x) || x == 0.0) return FloatToStr(x, sep);
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 7);
+  double rounded = x;
+  std::from_chars(buf, r.ptr, rounded);
+  const std::string text(buf, r.ptr);
+  const size_t e = text.find('e');
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+  // Plain while no more than 8 digits stand before the point and the value
+  // is at least 0.00001.
+  if (exponent >= -5 && exponent < 8) return FloatToStr(rounded, sep);
+  std::string mantissa = text.substr(0, e);
+  while (mantissa.back() == '0') mantissa.pop_back();
+  if (mantissa.back() == '.') mantissa.pop_back();
+  const size_t point = mantissa.find('.');
+  if (point != std::string::npos) mantissa[point] = sep;
+  return mantissa + "E" + IntToStr(exponent);
+}
+
+TfrmHistogram::TfrmHistogram(QWidget* owner) : QDialog(owner) {
+  setObjectName("TfrmHistogram");
+  setWindowTitle("Histogram");
+  if (owner) setWindowModality(Qt::WindowModal);
+  setFixedSize(638, 528);
+  formColour_ = ToTColor(palette().color(QPalette::Window));
+  form_.Resize(width(), height(), formColour_);
+  form_.font.color = clBlack;
+
+  imgHistogram = new ChanImageWidget(this, "imgHistogram", QRect(kImageLeft, kImageTop, kImageWidth, kImageHeight));
+  imgHistogram->setMouseTracking(true);
+  connect(imgHistogram, &ChanImageWidget::mouseMoved, this,
+          [this](QMouseEvent* e) { imgHistogramMouseMove(e->position().toPoint().x(), e->position().toPoint().y()); });
+
+  const int row1 = 380, row2 = 420, row3 = 470;
+  lblMinBin = MakeLabel(this, "lblMinBin", "Min. bin", QRect(72, row1, 60, 21));
+  edtMinBin = MakeEdit(this, "edtMinBin", "0", QRect(132, row1, 80, 21));
+  lblBinSize = MakeLabel(this, "lblBinSize", "Bin size", QRect(232, row1, 60, 21));
+  edtBinSize = MakeEdit(this, "edtBinSize", "1", QRect(292, row1, 80, 21));
+  lblCut = MakeLabel(this, "lblCut", "Cut at", QRect(392, row1, 50, 21));
+  edtCut = MakeEdit(this, "edtCut", "", QRect(442, row1, 80, 21));
+  edtCut->setToolTip("Blank for best fit");
+  lblHistFile = MakeLabel(this, "lblHistFile", "Export histogram to", QRect(72, row2, 120, 21));
+  edtHistFile = MakeEdit(this, "edtHistFile", "", QRect(192, row2, 353, 21));
+
+  btnDraw = MakeButton(this, "btnDraw", "Draw ", nullptr, QRect(72, row3, 80, 25));
+  btnDraw->setDefault(true);
+  btnExport = MakeButton(this, "btnExport", "Export", "Export hist. into file", QRect(172, row3, 80, 25));
+  btnExport->hide();
+  btnCancel = MakeButton(this, "btnCancel", "Cancel", "Leave", QRect(365, row3, 80, 25));
+  btnHelp = MakeButton(this, "btnHelp", "Help", nullptr, QRect(465, row3, 80, 25));
+  connect(btnDraw, &QPushButton::clicked, this, &TfrmHistogram::btnDrawClick);
+  connect(btnExport, &QPushButton::clicked, this, &TfrmHistogram::btnExportClick);
+  connect(btnCancel, &QPushButton::clicked, this, &TfrmHistogram::btnCancelClick);
+  connect(btnHelp, &QPushButton::clicked, this, &TfrmHistogram::btnHelpClick);
+  FormCreate();
+}
+
+TfrmHistogram::~TfrmHistogram() {
+  if (frmHistogram == this) frmHistogram = nullptr;
+}
+
+void TfrmHistogram::FormCreate() {
+  const histGramRec& rec = HistogramRecs[ActiveSlot];
+  edtMinBin->setText(ToQ(FloatToStr(rec.MinBin, DecimalSeparator)));
+  edtBinSize->setText(ToQ(FloatToStr(rec.BinSize, DecimalSeparator)));
+  edtHistFile->setText(ToQ(rec.FileName));
+  drawn_ = false;
+}
+
+void TfrmHistogram::btnDrawClick() {
+  const int32_t slot = ActiveSlot;
+  histGramRec& rec = HistogramRecs[slot];
+  double binSize = 0.0, minBin = 0.0;
+  if (!RegionalNumber(edtBinSize, binSize)) {
+    ui().ConversionError(FromQ(edtBinSize->text()), false);
+    return;
+  }
+  // A class width of nothing is refused before it is stored: it would put
+  // every value into no class at all.
+  if (!(binSize > 0.0)) {
+    ui().ShowMessage(kIllegalBinSize);
+    return;
+  }
+  rec.BinSize = binSize;
+  if (!RegionalNumber(edtMinBin, minBin)) {
+    ui().ConversionError(FromQ(edtMinBin->text()), false);
+    return;
+  }
+  rec.MinBin = minBin;
+
+  int32_t first = 0, last = 0;
+  TimeRangeToIndices(first, last, true, ViewTimes[vtF4], ViewTimes[vtF5], slot);
+  double sum = 0.0;
+  HistogramOfRange(slot, first, last, sum, rec, HistogramCounts[slot]);
+  const double top = minBin + kLastClass * binSize;
+  if (!(rec.Mean > minBin) || !(rec.Mean < top)) ui().ShowMessage(kMeanOutside);
+
+  double cut = 0.0;
+  if (!edtCut->text().isEmpty() && !RegionalNumber(edtCut, cut)) edtCut->clear();
+  if (edtCut->text().isEmpty()) {
+    const auto& counts = HistogramCounts[slot];
+    cut = *std::max_element(counts.begin(), counts.end());
+  }
+  xLo_ = minBin;
+  xHi_ = top;
+  countLo_ = 0.0;
+  countHi_ = cut;
+
+  Canvas& image = imgHistogram->image.canvas;
+  image.brush = Brush{};
+  image.FillRect(0, 1, image.Width() - 1, image.Height());
+  image.pen = Pen{};
+  DrawHistogramBars(image.Width(), image.Height(), GraphColours[7], image, slot, rec, countLo_, countHi_);
+  imgHistogram->image.Repaint();
+
+  drawn_ = true;
+  DrawAxes();
+  btnExport->show();
+}
+
+void TfrmHistogram::DrawAxes() {
+  if (!drawn_) return;
+  const int right = kImageLeft + kImageWidth;
+  const int bottom = kImageTop + kImageHeight;
+  if (btnExport->isVisible()) {
+    form_.brush.color = formColour_;
+    form_.brush.clear = false;
+    form_.FillRect(right, kImageTop, form_.Width(), bottom);
+    form_.FillRect(kImageLeft, bottom, form_.Width(), bottom + 20);
+  }
+  form_.pen = Pen{};
+  DrawYTicksOnForm(right, kImageTop, form_, countHi_, countLo_, formColour_, clBlack, kImageHeight);
+  DrawXTicksOnForm(bottom, kImageWidth, kImageLeft, form_, xHi_, xLo_, clBlack, formColour_);
+  update();
+}
+
+void TfrmHistogram::imgHistogramMouseMove(int x, int y) {
+  if (!btnExport->isVisible()) return;
+  const double w = imgHistogram->width(), h = imgHistogram->height();
+  const double v = xLo_ + (xHi_ - xLo_) * x / w;
+  const double c = (h - y) * countHi_ / h;
+  const int ty = kImageTop + kImageHeight + 22;
+  form_.brush.color = formColour_;
+  form_.brush.clear = false;
+  form_.TextOut(kImageLeft, ty, "y-data");
+  form_.TextOut(form_.PenPos().x + 5, ty, General8(v, DecimalSeparator));
+  form_.TextOut(kImageLeft + 150, ty, "Amount");
+  form_.TextOut(form_.PenPos().x + 5, ty, General8(c, DecimalSeparator));
+  update();
+}
+
+void TfrmHistogram::btnExportClick() {
+  if (!btnExport->isVisible()) return;
+  const std::string name = FromQ(edtHistFile->text());
+  int32_t mode = kHistNewFile;
+  if (RegularFileExists(name)) mode = ui().AskAppendOverwrite(kFileExists);
+  if (mode == mrCancel) return;
+  const int32_t slot = ActiveSlot;
+  HistogramRecs[slot].FileName = name;
+  // A failed write has had its box; the window stays for another name.
+  if (ExportHistogram(HistogramCounts[slot], HistogramRecs[slot], mode, ViewTimes[vtF5], ViewTimes[vtF4]))
+    done(mrOk);
+}
+
+void TfrmHistogram::btnCancelClick() { done(mrCancel); }
+
+void TfrmHistogram::reject() { btnCancelClick(); }
+
+void TfrmHistogram::btnHelpClick() { ui().ShowHelpPage("dlgHisto.rtf"); }
+
+void TfrmHistogram::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, CanvasImage(form_));
+}
+
+void TfrmHistogram::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect g = screen->availableGeometry();
+    move(g.center() - rect().center());
+  }
+}
+
+}  // namespace qn

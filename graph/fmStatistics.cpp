@@ -1,0 +1,174 @@
+#include "graph/fmStatistics.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <charconv>
+#include <cmath>
+
+#include "engine/QNanaLib.h"
+#include "engine/QNglobal.h"
+#include "platform/NumText.h"
+#include "platform/Regional.h"
+#include "platform/Ui.h"
+#include "platform/qt/QtUi.h"
+
+namespace qn {
+
+TfrmStatistics* frmStatistics = nullptr;
+SectionStatistics StatisticsResults;
+double StatisticsMedian = 0.0;
+
+namespace {
+
+int lineHeight = 0;
+bool computedOnce = false;
+
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 20;
+constexpr int kFormWidth = 340;
+constexpr int kPrecision = 10;
+
+// Fixed with 5 decimals after rounding to 10 significant digits; a value
+// with more integer digits than that goes into exponent form.
+std::string Fixed5(double x, char sep) {
+  if (!std::isfinite(x)) return FloatToStr(x, sep);
+  if (std::fabs(x) >= 1e10) return FloatToStr(x, sep);
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, kPrecision - 1);
+  double rounded = x;
+  std::from_chars(buf, r.ptr, rounded);
+  return FloatToStrFixed(rounded, 0, 5, sep);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->show();
+  return b;
+}
+
+}  // namespace
+
+std::vector<std::string> StatisticsLines(const SectionStatistics& s, double median, char sep) {
+  auto f = [sep](double x) { return Fixed5(x, sep); };
+  return {
+      "Linear Regression  y = ax + b",
+      " a = " + f(s.A),
+      " b = " + f(s.B),
+      " cc = " + f(s.CC),
+      "",
+      " Differences dy = " + f(s.dy) + "   dx= " + f(s.dx) + " sec",
+      " Gradient dy/dx = " + f(s.Gradient),
+      " Increase in % = " + f(s.Increase),
+      " Sum, abs Sum :" + f(s.Sum) + "  " + f(s.AbsSum),
+      " Min., Max., Mean :" + f(s.Min) + "  " + f(s.Max) + "  " + f(s.Mean),
+      " Std. Dev., Median " + f(s.StdDev) + "   " + f(median),
+      " Integral to base =" + f(s.Base) + "((F4+F5)/2) =  " + f(s.IntegralToBase),
+      " Integral to 0.0  = " + f(s.IntegralToZero),
+  };
+}
+
+TfrmStatistics::TfrmStatistics(QWidget* owner) : QDialog(owner) {
+  setObjectName("TfrmStatistics");
+  setWindowTitle("Statistics");
+  if (owner) setWindowModality(Qt::WindowModal);
+  resize(696, 480);
+  FormCreate();
+}
+
+TfrmStatistics::~TfrmStatistics() {
+  if (frmStatistics == this) frmStatistics = nullptr;
+}
+
+void TfrmStatistics::FormCreate() { computedOnce = false; }
+
+int TfrmStatistics::LineHeight() const { return lineHeight; }
+
+void TfrmStatistics::FormActivate() {
+  int l = QFontMetrics(font()).height();
+  l += l / 2;
+  lineHeight = l;
+  setFixedSize(kFormWidth, 17 * l + 20);
+  if (!computedOnce) {
+    const int32_t slot = ActiveSlot;
+    const double f4 = ViewTimes[vtF4], f5 = ViewTimes[vtF5];
+    ComputeStatistics(slot, f4, f5, StatisticsResults);
+    double sum = 0.0;
+    StatisticsMedian = RangeStatistics(slot, TimeToIndexCeil(slot, f4), TimeToIndex(slot, f5), sum);
+    computedOnce = true;
+  }
+  if (!btnOK) {
+    btnOK = MakeButton(this, "btnOK", "OK");
+    btnExport = MakeButton(this, "btnExport", "Export");
+    btnHelp = MakeButton(this, "btnHelp", "Help");
+    connect(btnOK, &QPushButton::clicked, this, &TfrmStatistics::btnOKClick);
+    connect(btnExport, &QPushButton::clicked, this, &TfrmStatistics::btnExportClick);
+    connect(btnHelp, &QPushButton::clicked, this, &TfrmStatistics::btnHelpClick);
+  }
+  const int top = 14 * l + 20;
+  btnOK->setGeometry(10, top, kButtonWidth, kButtonHeight);
+  btnExport->setGeometry(width() - 100, top, kButtonWidth, kButtonHeight);
+  btnHelp->setGeometry(width() - 200, top, kButtonWidth, kButtonHeight);
+  update();
+}
+
+void TfrmStatistics::btnOKClick() { done(mrOk); }
+
+void TfrmStatistics::btnHelpClick() {
+  ui().ShowHelpPage("mniStatistic.rtf");
+  FormActivate();
+}
+
+void TfrmStatistics::btnExportClick() {
+  if (ui().InputQuery("Confirm", " Export statistics to...", StatFileName)) {
+    const SectionStatistics& s = StatisticsResults;
+    const int32_t result =
+        ExportStatistics(StatFileName, ViewTimes[vtF4], ViewTimes[vtF5], s.Min, s.Max, s.Mean, s.StdDev,
+                         StatisticsMedian, s.A, s.B, s.CC, s.dy, s.dx, s.Gradient, s.Increase,
+                         s.IntegralToBase, s.IntegralToZero, s.Sum, s.AbsSum);
+    // A file that could not be opened has had its message; only a failure
+    // while writing keeps the window for another try.
+    if (result != kExportIoError) {
+      done(mrOk);
+      return;
+    }
+  }
+  FormActivate();
+}
+
+void TfrmStatistics::FormClose() {
+  // One of them may be the sender of the click that closes the window.
+  for (QPushButton* b : {btnOK, btnExport, btnHelp})
+    if (b) b->deleteLater();
+  btnOK = btnExport = btnHelp = nullptr;
+}
+
+void TfrmStatistics::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormActivate();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect g = screen->availableGeometry();
+    move(g.center() - rect().center());
+  }
+}
+
+void TfrmStatistics::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setFont(font());
+  const int ascent = QFontMetrics(font()).ascent();
+  const std::vector<std::string> lines = StatisticsLines(StatisticsResults, StatisticsMedian, DecimalSeparator);
+  for (size_t k = 0; k < lines.size(); ++k)
+    p.drawText(20, 20 + static_cast<int>(k) * lineHeight + ascent, ToQ(lines[k]));
+}
+
+void TfrmStatistics::mouseDoubleClickEvent(QMouseEvent*) { FormActivate(); }
+
+void TfrmStatistics::done(int result) {
+  FormClose();
+  QDialog::done(result);
+}
+
+}  // namespace qn
