@@ -12,7 +12,8 @@ namespace qn {
 
 void TForm3::ConnectHelpMenu() {
   auto bind = [this](const char* name, void (TForm3::*handler)()) {
-    if (QAction* a = MenuItem(name)) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    if (QAction* a = MenuItem(name))
+      connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
   };
   bind("mniFileHelp", &TForm3::mniFileHelpClick);
   bind("mniViewHelp", &TForm3::mniViewHelpClick);

@@ -31,7 +31,8 @@ int32_t VirtualKey(int key) {
 }
 
 KeyShift ShiftOf(Qt::KeyboardModifiers m) {
-  return KeyShift{m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier), m.testFlag(Qt::AltModifier)};
+  return KeyShift{m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier),
+                  m.testFlag(Qt::AltModifier)};
 }
 
 bool IsModifierKey(int key) {
@@ -77,12 +78,15 @@ void TForm3::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
     if (edtFoc) edtFoc->setFocus(Qt::OtherFocusReason);
   });
   // Served after this handler, as a key the user types.
-  if (result.postF3) QMetaObject::invokeMethod(this, [this] { ServeKey(Qt::Key_F3); }, Qt::QueuedConnection);
+  if (result.postF3)
+    QMetaObject::invokeMethod(
+        this, [this] { ServeKey(Qt::Key_F3); }, Qt::QueuedConnection);
 }
 
 void TForm3::ServeKey(int key) {
-  const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers() &
-                                     (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const Qt::KeyboardModifiers held =
+      QGuiApplication::queryKeyboardModifiers() &
+      (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   QWidget* target = QApplication::focusWidget();
   if (!target || target->window() != this) target = this;
   // A key press sent by the program meets the menu shortcuts first, then

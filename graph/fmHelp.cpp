@@ -106,7 +106,8 @@ void TfrmHelp::ShowBitmapFile(const std::string& fileName) {
   ImageBox->show();
   QImage picture;
   if (!picture.load(ToQ(fileName))) {
-    ui().IoError(fileName, QFile::exists(ToQ(fileName)) ? "Not a readable picture" : "No such file or directory");
+    ui().IoError(fileName,
+                 QFile::exists(ToQ(fileName)) ? "Not a readable picture" : "No such file or directory");
     return;
   }
   Image1->setPixmap(QPixmap::fromImage(picture));

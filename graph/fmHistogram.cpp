@@ -110,10 +110,12 @@ TfrmHistogram::TfrmHistogram(QWidget* owner) : QDialog(owner) {
   form_.Resize(width(), height(), formColour_);
   form_.font.color = clBlack;
 
-  imgHistogram = new ChanImageWidget(this, "imgHistogram", QRect(kImageLeft, kImageTop, kImageWidth, kImageHeight));
+  imgHistogram =
+      new ChanImageWidget(this, "imgHistogram", QRect(kImageLeft, kImageTop, kImageWidth, kImageHeight));
   imgHistogram->setMouseTracking(true);
-  connect(imgHistogram, &ChanImageWidget::mouseMoved, this,
-          [this](QMouseEvent* e) { imgHistogramMouseMove(e->position().toPoint().x(), e->position().toPoint().y()); });
+  connect(imgHistogram, &ChanImageWidget::mouseMoved, this, [this](QMouseEvent* e) {
+    imgHistogramMouseMove(e->position().toPoint().x(), e->position().toPoint().y());
+  });
 
   const int row1 = 380, row2 = 420, row3 = 470;
   lblMinBin = MakeLabel(this, "lblMinBin", "Min. bin", QRect(72, row1, 60, 21));

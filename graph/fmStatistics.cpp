@@ -125,10 +125,9 @@ void TfrmStatistics::btnHelpClick() {
 void TfrmStatistics::btnExportClick() {
   if (ui().InputQuery("Confirm", " Export statistics to...", StatFileName)) {
     const SectionStatistics& s = StatisticsResults;
-    const int32_t result =
-        ExportStatistics(StatFileName, ViewTimes[vtF4], ViewTimes[vtF5], s.Min, s.Max, s.Mean, s.StdDev,
-                         StatisticsMedian, s.A, s.B, s.CC, s.dy, s.dx, s.Gradient, s.Increase,
-                         s.IntegralToBase, s.IntegralToZero, s.Sum, s.AbsSum);
+    const int32_t result = ExportStatistics(
+        StatFileName, ViewTimes[vtF4], ViewTimes[vtF5], s.Min, s.Max, s.Mean, s.StdDev, StatisticsMedian, s.A,
+        s.B, s.CC, s.dy, s.dx, s.Gradient, s.Increase, s.IntegralToBase, s.IntegralToZero, s.Sum, s.AbsSum);
     // A file that could not be opened has had its message; only a failure
     // while writing keeps the window for another try.
     if (result != kExportIoError) {
@@ -159,7 +158,8 @@ void TfrmStatistics::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setFont(font());
   const int ascent = QFontMetrics(font()).ascent();
-  const std::vector<std::string> lines = StatisticsLines(StatisticsResults, StatisticsMedian, DecimalSeparator);
+  const std::vector<std::string> lines =
+      StatisticsLines(StatisticsResults, StatisticsMedian, DecimalSeparator);
   for (size_t k = 0; k < lines.size(); ++k)
     p.drawText(20, 20 + static_cast<int>(k) * lineHeight + ascent, ToQ(lines[k]));
 }

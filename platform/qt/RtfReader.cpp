@@ -52,7 +52,8 @@ std::vector<RtfToken> TokenizeRtf(std::string_view s) {
     } else if (Letter(s[i])) {
       const std::size_t start = i;
       while (i < n && Letter(s[i])) ++i;
-      RtfToken word{RtfToken::Word, std::string(s.substr(start, std::min(i - start, kMaxWordLength))), false, 0};
+      RtfToken word{RtfToken::Word, std::string(s.substr(start, std::min(i - start, kMaxWordLength))), false,
+                    0};
       const bool negative = i < n && s[i] == '-' && i + 1 < n && Digit(s[i + 1]);
       if (negative) ++i;
       if (i < n && Digit(s[i])) {
@@ -61,8 +62,8 @@ std::vector<RtfToken> TokenizeRtf(std::string_view s) {
         for (; i < n && Digit(s[i]); ++i) v = std::min(kCap, v * 10 + (s[i] - '0'));
         if (negative) v = -v;
         word.hasParam = true;
-        word.param = static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                              std::numeric_limits<int32_t>::max()));
+        word.param = static_cast<int32_t>(
+            std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
       }
       if (i < n && s[i] == ' ') ++i;
       if (word.text == "bin" && word.hasParam) {
@@ -121,11 +122,34 @@ struct State {
 };
 
 bool SkippedDestination(const std::string& w) {
-  static const char* const kNames[] = {
-      "fonttbl", "pict",   "stylesheet", "info",     "object",  "header",    "headerl", "headerr",
-      "headerf", "footer", "footerl",    "footerr",  "footerf", "filetbl",   "listtable",
-      "listoverridetable", "revtbl",     "rsidtbl",  "xmlnstbl", "themedata", "colorschememapping",
-      "datastore", "latentstyles", "fldinst", "generator", "footnote", "nonshppict", "shp"};
+  static const char* const kNames[] = {"fonttbl",
+                                       "pict",
+                                       "stylesheet",
+                                       "info",
+                                       "object",
+                                       "header",
+                                       "headerl",
+                                       "headerr",
+                                       "headerf",
+                                       "footer",
+                                       "footerl",
+                                       "footerr",
+                                       "footerf",
+                                       "filetbl",
+                                       "listtable",
+                                       "listoverridetable",
+                                       "revtbl",
+                                       "rsidtbl",
+                                       "xmlnstbl",
+                                       "themedata",
+                                       "colorschememapping",
+                                       "datastore",
+                                       "latentstyles",
+                                       "fldinst",
+                                       "generator",
+                                       "footnote",
+                                       "nonshppict",
+                                       "shp"};
   for (const char* name : kNames)
     if (w == name) return true;
   return false;
@@ -158,8 +182,7 @@ class Builder {
           stack_.pop_back();
         pendingSkip_ = 0;
         return;
-      default:
-        break;
+      default: break;
     }
     if (Top().dest == Dest::Skip) return;
     if (Top().dest == Dest::Colours) return ColourToken(t);
@@ -167,17 +190,10 @@ class Builder {
       case RtfToken::Text:
         for (char c : t.text) Char(FromAnsi(static_cast<unsigned char>(c)), true);
         break;
-      case RtfToken::Hex:
-        Char(FromAnsi(static_cast<unsigned char>(t.param)), true);
-        break;
-      case RtfToken::Symbol:
-        Symbol(t.text[0]);
-        break;
-      case RtfToken::Word:
-        Word(t);
-        break;
-      default:
-        break;
+      case RtfToken::Hex: Char(FromAnsi(static_cast<unsigned char>(t.param)), true); break;
+      case RtfToken::Symbol: Symbol(t.text[0]); break;
+      case RtfToken::Word: Word(t); break;
+      default: break;
     }
   }
 
@@ -190,7 +206,8 @@ class Builder {
     } else if (t.kind == RtfToken::Text) {
       for (char c : t.text) {
         if (c != ';') continue;
-        if (colours_.size() < kMaxColours) colours_.push_back(colourSet_ ? QColor(red_, green_, blue_) : QColor());
+        if (colours_.size() < kMaxColours)
+          colours_.push_back(colourSet_ ? QColor(red_, green_, blue_) : QColor());
         red_ = green_ = blue_ = 0;
         colourSet_ = false;
       }
@@ -201,24 +218,13 @@ class Builder {
     switch (c) {
       case '\\':
       case '{':
-      case '}':
-        Char(QChar(c), true);
-        break;
-      case '~':
-        Char(QChar(0x00A0), true);
-        break;
-      case '_':
-        Char(QChar(0x2011), true);
-        break;
-      case '*':
-        Top().dest = Dest::Skip;
-        break;
+      case '}': Char(QChar(c), true); break;
+      case '~': Char(QChar(0x00A0), true); break;
+      case '_': Char(QChar(0x2011), true); break;
+      case '*': Top().dest = Dest::Skip; break;
       case '\n':
-      case '\r':
-        Paragraph();
-        break;
-      default:
-        break;
+      case '\r': Paragraph(); break;
+      default: break;
     }
   }
 
@@ -248,7 +254,8 @@ class Builder {
     } else if (w == "plain") {
       look = Look{};
     } else if (w == "fs") {
-      look.halfPoints = !t.hasParam || t.param <= 0 ? kDefaultHalfPoints : std::clamp(t.param, 2, kMaxHalfPoints);
+      look.halfPoints =
+          !t.hasParam || t.param <= 0 ? kDefaultHalfPoints : std::clamp(t.param, 2, kMaxHalfPoints);
     } else if (w == "cf") {
       look.colour = t.hasParam ? std::max(t.param, 0) : 0;
     } else if (w == "uc") {
@@ -256,7 +263,8 @@ class Builder {
     } else if (w == "u" && t.hasParam) {
       // Codes above 32767 are written negative.
       const int32_t v = t.param < 0 ? t.param + 65536 : t.param;
-      Char(v >= 0 && v <= 0xFFFF ? QChar(static_cast<char16_t>(v)) : QChar(QChar::ReplacementCharacter), false);
+      Char(v >= 0 && v <= 0xFFFF ? QChar(static_cast<char16_t>(v)) : QChar(QChar::ReplacementCharacter),
+           false);
       pendingSkip_ = Top().uc;
     } else if (w == "emdash") {
       Char(QChar(0x2014), false);

@@ -235,7 +235,7 @@ TEST_F(GraphWindow, PlainLetterShortcutsReachTheirItems) {
     ASSERT_NE(a, nullptr) << k.item;
     QSignalSpy spy(a, &QAction::triggered);
     if (std::string(k.item) == "mniComment") ui.AnswerCancel();  // its input box
-    if (std::string(k.item) == "mniStatistics")  // its modal window
+    if (std::string(k.item) == "mniStatistics")                  // its modal window
       QTimer::singleShot(0, [] {
         if (QWidget* w = QApplication::activeModalWidget()) w->close();
       });

@@ -63,20 +63,20 @@ TEST(RtfTokenizer, SplitsWordsSymbolsHexAndText) {
     const char* tokens;
   };
   const Case cases[] = {
-      {"{\\b0 x}", "{[b=0]'x'}"},                       // the space after a word is its delimiter
-      {"\\b  x", "[b]' x'"},                           // only one space is
-      {"\\li-12\\fi-", "[li=-12][fi]'-'"},             // a minus without digits is text
-      {"a\r\nb", "'ab'"},                               // line ends are no text
+      {"{\\b0 x}", "{[b=0]'x'}"},           // the space after a word is its delimiter
+      {"\\b  x", "[b]' x'"},                // only one space is
+      {"\\li-12\\fi-", "[li=-12][fi]'-'"},  // a minus without digits is text
+      {"a\r\nb", "'ab'"},                   // line ends are no text
       {"\\'e9\\'4A", "#233#74"},
-      {"\\'e", ""},                                     // truncated at the end
-      {"\\'eZ", "'Z'"},                                 // truncated before text
+      {"\\'e", ""},      // truncated at the end
+      {"\\'eZ", "'Z'"},  // truncated before text
       {"\\'", ""},
-      {"x\\", "'x'"},                                   // a lone backslash at the end
+      {"x\\", "'x'"},  // a lone backslash at the end
       {"\\\\\\{\\}\\~\\*", "<\\><{><}><~><*>"},
-      {"\\fs99999999999999 x", "[fs=2147483647]'x'"},   // parameters saturate
+      {"\\fs99999999999999 x", "[fs=2147483647]'x'"},  // parameters saturate
       {"\\u-99999999999 ", "[u=-2147483648]"},
-      {"a\\bin3 {}\\b", "'ab'"},                        // binary data may hold braces
-      {"a\\bin999 {}", "'a'"},                          // and may be cut short
+      {"a\\bin3 {}\\b", "'ab'"},  // binary data may hold braces
+      {"a\\bin999 {}", "'a'"},    // and may be cut short
       {"\\bin-5 z", "'z'"},
   };
   for (const Case& c : cases) EXPECT_EQ(Describe(TokenizeRtf(c.rtf)), c.tokens) << c.rtf;
@@ -107,17 +107,17 @@ QTextCharFormat FormatOf(QTextDocument& doc, QChar ch) {
 
 TEST(RtfReader, GroupsScopeBoldItalicUnderline) {
   QTextDocument doc;
-  EXPECT_EQ(Render("{\\rtf1 a{\\b b{\\i c\\ul d\\ulnone e}f}g\\b h\\b0 k\\plain\\i m\\i0 n}", doc), "abcdefghkmn");
+  EXPECT_EQ(Render("{\\rtf1 a{\\b b{\\i c\\ul d\\ulnone e}f}g\\b h\\b0 k\\plain\\i m\\i0 n}", doc),
+            "abcdefghkmn");
   struct Expect {
     char ch;
     bool bold, italic, underline;
   };
-  for (const Expect& e : {Expect{'a', false, false, false}, Expect{'b', true, false, false},
-                          Expect{'c', true, true, false}, Expect{'d', true, true, true},
-                          Expect{'e', true, true, false}, Expect{'f', true, false, false},
-                          Expect{'g', false, false, false}, Expect{'h', true, false, false},
-                          Expect{'k', false, false, false}, Expect{'m', false, true, false},
-                          Expect{'n', false, false, false}}) {
+  for (const Expect& e :
+       {Expect{'a', false, false, false}, Expect{'b', true, false, false}, Expect{'c', true, true, false},
+        Expect{'d', true, true, true}, Expect{'e', true, true, false}, Expect{'f', true, false, false},
+        Expect{'g', false, false, false}, Expect{'h', true, false, false}, Expect{'k', false, false, false},
+        Expect{'m', false, true, false}, Expect{'n', false, false, false}}) {
     const QTextCharFormat f = FormatOf(doc, QChar(e.ch));
     EXPECT_EQ(f.fontWeight() == QFont::Bold, e.bold) << e.ch;
     EXPECT_EQ(f.fontItalic(), e.italic) << e.ch;
@@ -147,13 +147,15 @@ TEST(RtfReader, SkipsFontTablePicturesStarGroupsAndUnknownWords) {
 
 TEST(RtfReader, ColoursFromTheColourTable) {
   QTextDocument doc;
-  Render("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue300;}"
-         "a\\cf1 b\\cf2 c\\cf0 d\\cf7 e\\cf-3 f}",
-         doc);
+  Render(
+      "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue300;}"
+      "a\\cf1 b\\cf2 c\\cf0 d\\cf7 e\\cf-3 f}",
+      doc);
   EXPECT_FALSE(FormatOf(doc, 'a').hasProperty(QTextFormat::ForegroundBrush));
   EXPECT_EQ(FormatOf(doc, 'b').foreground().color(), QColor(255, 0, 0));
   EXPECT_EQ(FormatOf(doc, 'c').foreground().color(), QColor(0, 0, 255)) << "components are clamped";
-  for (char ch : {'d', 'e', 'f'}) EXPECT_FALSE(FormatOf(doc, ch).hasProperty(QTextFormat::ForegroundBrush)) << ch;
+  for (char ch : {'d', 'e', 'f'})
+    EXPECT_FALSE(FormatOf(doc, ch).hasProperty(QTextFormat::ForegroundBrush)) << ch;
 }
 
 TEST(RtfReader, CharactersByCodeAndFallbacks) {
@@ -162,13 +164,19 @@ TEST(RtfReader, CharactersByCodeAndFallbacks) {
     QString text;
   };
   const Case cases[] = {
-      {"{\\rtf1 \\'e9\\'80\\'41}", QString::fromUtf8("\xC3\xA9\xE2\x82\xAC" "A")},
-      {"{\\rtf1 \\u8364?x}", QString::fromUtf8("\xE2\x82\xAC" "x")},
+      {"{\\rtf1 \\'e9\\'80\\'41}", QString::fromUtf8("\xC3\xA9\xE2\x82\xAC"
+                                                     "A")},
+      {"{\\rtf1 \\u8364?x}", QString::fromUtf8("\xE2\x82\xAC"
+                                               "x")},
       {"{\\rtf1 \\u-4064?}", QString(QChar(0xF020))},
-      {"{\\rtf1 \\u8364\\'80x}", QString::fromUtf8("\xE2\x82\xAC" "x")},
-      {"{\\rtf1 \\uc0\\u233 x}", QString::fromUtf8("\xC3\xA9" "x")},
-      {"{\\rtf1 \\uc2\\u233 abc}", QString::fromUtf8("\xC3\xA9" "c")},
-      {"{\\rtf1 {\\uc2\\u233 a}b}", QString::fromUtf8("\xC3\xA9" "b")},  // the fallback ends with its group
+      {"{\\rtf1 \\u8364\\'80x}", QString::fromUtf8("\xE2\x82\xAC"
+                                                   "x")},
+      {"{\\rtf1 \\uc0\\u233 x}", QString::fromUtf8("\xC3\xA9"
+                                                   "x")},
+      {"{\\rtf1 \\uc2\\u233 abc}", QString::fromUtf8("\xC3\xA9"
+                                                     "c")},
+      {"{\\rtf1 {\\uc2\\u233 a}b}", QString::fromUtf8("\xC3\xA9"
+                                                      "b")},  // the fallback ends with its group
       {"{\\rtf1 \\u99999999 \\u-99999999 \\u65535 }", QString(QChar(0xFFFD)) + QChar(0xFFFD) + QChar(0xFFFF)},
       {"{\\rtf1 \\'4}", QString()},
   };
@@ -205,7 +213,8 @@ TEST(RtfReader, DeepNestingIsBoundedAndUnwindsCorrectly) {
   EXPECT_FALSE(FormatOf(doc, 'z').fontItalic());
 
   // A skipped destination deep inside skips everything below it.
-  std::string hostile = "{\\rtf1 {\\*\\x" + std::string(200000, '{') + "secret" + std::string(200000, '}') + "}shown";
+  std::string hostile =
+      "{\\rtf1 {\\*\\x" + std::string(200000, '{') + "secret" + std::string(200000, '}') + "}shown";
   EXPECT_EQ(Render(hostile, doc), "shown");
   EXPECT_EQ(Render("{\\rtf1 " + std::string(500000, '{') + "z", doc), "z");
   EXPECT_EQ(Render("{\\rtf1 a}}}}b", doc), "ab");
@@ -213,7 +222,8 @@ TEST(RtfReader, DeepNestingIsBoundedAndUnwindsCorrectly) {
 
 TEST(RtfReader, EveryTruncationOfAPageRenders) {
   const std::string page =
-      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue128;}\\fs28\\cf1\\b T\\b0\\cf0\\fs20"
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue128;}\\fs28\\cf1\\b "
+      "T\\b0\\cf0\\fs20"
       "\\par \\'e9\\u8364?{\\i it}\\tab\\line\\bin2 {}\\pict 0a}";
   for (size_t n = 5; n <= page.size(); ++n) {
     QTextDocument doc;
@@ -233,12 +243,12 @@ TEST(RtfReader, TextThatIsNoRtfIsShownPlain) {
 TEST(HelpPages, EveryPageOfTheProgramIsThereAndRenders) {
   const std::string dir = SourceHelpDir();
   const char* const names[] = {
-      "mainTemp.rtf",  "ErrPoly.rtf",     "AlertLessPoints.rtf", "dlgAddRamp.rtf",    "dlgBiChannel.rtf",
-      "dlgElimPeak.rtf", "dlgEvCnt.rtf",  "dlgExportBin.rtf",    "dlgExportText.rtf", "dlgHisto.rtf",
-      "dlgPolynom.rtf", "dlgStoreSec.rtf", "dlgTempPar.rtf",     "frmPlotChnlChnl.rtf", "mniAnaTemp.rtf",
-      "mniBaseline.rtf", "mniCalc.rtf",   "mniExport.rtf",       "mniFile.rtf",       "mniFilter.rtf",
-      "mniHelp.rtf",   "mniProcess.rtf",  "mniSmooth.rtf",       "mniStatistic.rtf",  "mniView.rtf",
-      "mniyZoom.rtf",  "mnixZoom.rtf"};
+      "mainTemp.rtf",    "ErrPoly.rtf",     "AlertLessPoints.rtf", "dlgAddRamp.rtf",      "dlgBiChannel.rtf",
+      "dlgElimPeak.rtf", "dlgEvCnt.rtf",    "dlgExportBin.rtf",    "dlgExportText.rtf",   "dlgHisto.rtf",
+      "dlgPolynom.rtf",  "dlgStoreSec.rtf", "dlgTempPar.rtf",      "frmPlotChnlChnl.rtf", "mniAnaTemp.rtf",
+      "mniBaseline.rtf", "mniCalc.rtf",     "mniExport.rtf",       "mniFile.rtf",         "mniFilter.rtf",
+      "mniHelp.rtf",     "mniProcess.rtf",  "mniSmooth.rtf",       "mniStatistic.rtf",    "mniView.rtf",
+      "mniyZoom.rtf",    "mnixZoom.rtf"};
   for (const char* name : names) EXPECT_TRUE(fs::is_regular_file(dir + name)) << name;
 
   int pages = 0;
@@ -432,12 +442,18 @@ TEST_F(GraphHelpMenu, EachHelpItemOpensItsPage) {
     const char* page;
   };
   const Case cases[] = {
-      {"mniFileHelp", "mniFile.rtf"},         {"mniViewHelp", "mniView.rtf"},
-      {"mniHelpZoom", "/mnixZoom.rtf"},       {"mniyZoomHelp", "mniyZoom.rtf"},
-      {"mniBaselineHelp", "mniBaseline.rtf"}, {"mniAnalysisHelp", "mniAnaTemp.rtf"},
-      {"mniExportHelp", "mniExport.rtf"},     {"mniProcessHelp", "mniProcess.rtf"},
-      {"mniIntChnlHelp", "dlgBiChannel.rtf"}, {"mniFlterHelp", "mniFilter.rtf"},
-      {"mniSmooth", "mniSmooth.rtf"},         {"mniCalcHelp", "mniCalc.rtf"},
+      {"mniFileHelp", "mniFile.rtf"},
+      {"mniViewHelp", "mniView.rtf"},
+      {"mniHelpZoom", "/mnixZoom.rtf"},
+      {"mniyZoomHelp", "mniyZoom.rtf"},
+      {"mniBaselineHelp", "mniBaseline.rtf"},
+      {"mniAnalysisHelp", "mniAnaTemp.rtf"},
+      {"mniExportHelp", "mniExport.rtf"},
+      {"mniProcessHelp", "mniProcess.rtf"},
+      {"mniIntChnlHelp", "dlgBiChannel.rtf"},
+      {"mniFlterHelp", "mniFilter.rtf"},
+      {"mniSmooth", "mniSmooth.rtf"},
+      {"mniCalcHelp", "mniCalc.rtf"},
       {"mniHelp1", "mniHelp.rtf"},
   };
   for (const Case& c : cases) {
@@ -457,7 +473,8 @@ TEST_F(GraphHelpMenu, TheMapShowsTheBitmapOfTheHelpFolder) {
   Item("QNmap1")->trigger();
   EXPECT_EQ(viewer->windowTitle(), "QN_map.bmp");
   EXPECT_TRUE(viewer->ImageBox->isVisible());
-  EXPECT_EQ(viewer->ImageBox->viewport()->width(), QImage(QString::fromStdString(HelpDir + "QN_map.bmp")).width());
+  EXPECT_EQ(viewer->ImageBox->viewport()->width(),
+            QImage(QString::fromStdString(HelpDir + "QN_map.bmp")).width());
   EXPECT_EQ(ui.Calls().size(), 0u);
 }
 
@@ -468,7 +485,8 @@ TEST_F(GraphHelpMenu, InfoNamesKindCapacityFolderAndComments) {
   Item("mniInfo")->trigger();
   const auto messages = ui.Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Quarnel temp.\nCapacity kB 26214 per channel\n" + ProgramDir + "\nlogger 17\npenguin B");
+  EXPECT_EQ(messages[0],
+            "Quarnel temp.\nCapacity kB 26214 per channel\n" + ProgramDir + "\nlogger 17\npenguin B");
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "SectionWindowHarness.h"
 #include "engine/QNanaLib.h"
 #include "graph/ChanImageWidget.h"
 #include "graph/fmHistogram.h"
 #include "platform/Regional.h"
-#include "SectionWindowHarness.h"
 
 namespace qn {
 namespace {
@@ -74,8 +74,12 @@ TEST(General8, SignificantDigitsAndExponentForm) {
   struct Case {
     double v;
     const char* text;
-  } cases[] = {{1234.56789, "1234.5679"}, {0.000123456789, "0.00012345679"}, {12345678.9, "12345679"},
-               {123456789.0, "1.2345679E8"}, {0.0000012345, "1.2345E-6"},       {-2.5, "-2.5"},
+  } cases[] = {{1234.56789, "1234.5679"},
+               {0.000123456789, "0.00012345679"},
+               {12345678.9, "12345679"},
+               {123456789.0, "1.2345679E8"},
+               {0.0000012345, "1.2345E-6"},
+               {-2.5, "-2.5"},
                {0.0, "0"}};
   for (const Case& c : cases) EXPECT_EQ(General8(c.v, '.'), c.text) << c.v;
   EXPECT_EQ(General8(1.25, ','), "1,25");
@@ -180,8 +184,9 @@ TEST_F(HistogramWindow, RefusesABinSizeOfNothingAndReportsBadNumbers) {
 
 TEST_F(HistogramWindow, MeanOutsideTheTableIsToldAndDrawingGoesOn) {
   Draw("10", "1", "");
-  EXPECT_EQ(ui.Messages(), std::vector<std::string>{" Insufficient choice of BinSize or MinBin.  Mean  outside of "
-                                                    "table. Propably wrong median!"});
+  EXPECT_EQ(ui.Messages(),
+            std::vector<std::string>{" Insufficient choice of BinSize or MinBin.  Mean  outside of "
+                                     "table. Propably wrong median!"});
   EXPECT_EQ(HistogramCounts[0], HistCounts{});
   EXPECT_EQ(dlg->CutLevel(), 0.0);
   EXPECT_TRUE(dlg->btnExport->isVisible());

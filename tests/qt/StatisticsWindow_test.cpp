@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "SectionWindowHarness.h"
 #include "engine/QNBanks.h"
 #include "engine/QNChDat.h"
 #include "engine/QNanaLib.h"
 #include "graph/fmStatistics.h"
 #include "platform/Regional.h"
-#include "SectionWindowHarness.h"
 
 namespace qn {
 namespace {
@@ -103,12 +103,21 @@ TEST_F(StatisticsWindow, ShowsTheSectionStatisticsAndMedianOnce) {
     EXPECT_EQ(w->windowTitle(), "Statistics");
     EXPECT_EQ(frmStatistics, w);
     const SectionStatistics& got = StatisticsResults;
-    for (auto [a, b] : {std::pair{got.Min, expected.Min}, {got.Max, expected.Max}, {got.Mean, expected.Mean},
-                        {got.StdDev, expected.StdDev}, {got.A, expected.A}, {got.B, expected.B},
-                        {got.CC, expected.CC}, {got.dy, expected.dy}, {got.dx, expected.dx},
-                        {got.Gradient, expected.Gradient}, {got.Increase, expected.Increase},
-                        {got.Base, expected.Base}, {got.IntegralToBase, expected.IntegralToBase},
-                        {got.IntegralToZero, expected.IntegralToZero}, {got.Sum, expected.Sum},
+    for (auto [a, b] : {std::pair{got.Min, expected.Min},
+                        {got.Max, expected.Max},
+                        {got.Mean, expected.Mean},
+                        {got.StdDev, expected.StdDev},
+                        {got.A, expected.A},
+                        {got.B, expected.B},
+                        {got.CC, expected.CC},
+                        {got.dy, expected.dy},
+                        {got.dx, expected.dx},
+                        {got.Gradient, expected.Gradient},
+                        {got.Increase, expected.Increase},
+                        {got.Base, expected.Base},
+                        {got.IntegralToBase, expected.IntegralToBase},
+                        {got.IntegralToZero, expected.IntegralToZero},
+                        {got.Sum, expected.Sum},
                         {got.AbsSum, expected.AbsSum}})
       EXPECT_EQ(a, b);
     EXPECT_EQ(StatisticsMedian, median);

@@ -55,7 +55,7 @@ inline void RefPoint(Canvas& c, int32_t gr, int32_t x, int32_t s, int32_t off, i
 // column and scaled value; the walk ends at the last stored sample, and a
 // difference starts at its first sample that has a predecessor.
 inline void ReferenceCurve(int32_t w, int32_t h, TColor color, Canvas& c, int32_t slot, double lo, double hi,
-                    double t1, double t2) {
+                           double t1, double t2) {
   const FDRType& rec = SlotRecs[slot];
   const int32_t r = rec.SampRate;
   if (r <= 0 || !(t2 - t1 >= 1.0) || hi == lo) return;
