@@ -106,10 +106,11 @@ void SlotYRange(const FDRType& r, double& lo, double& hi) {
 
 int32_t ClampPixelCoord(int32_t p) { return p == std::numeric_limits<int32_t>::min() ? p + 2 : p; }
 
+}  // namespace
+
 // One point mark in a W x H area showing t1..t2 and lo..hi, not-XOR.
-void DrawCrossMarkOnCanvas(Canvas& image, int32_t w, int32_t h, TColor colour, uint8_t half, uint8_t style,
-                           int32_t grRepr, double value, double time, double lo, double hi, double t1,
-                           double t2) {
+void DrawCrossMark(Canvas& image, int32_t w, int32_t h, TColor colour, uint8_t half, uint8_t style,
+                   int32_t grRepr, double value, double time, double lo, double hi, double t1, double t2) {
   if (t2 == t1 || hi == lo) {
     ui().Beep();
     return;
@@ -143,8 +144,6 @@ void DrawCrossMarkOnCanvas(Canvas& image, int32_t w, int32_t h, TColor colour, u
   }
   image.pen.mode = PenMode::Copy;
 }
-
-}  // namespace
 
 int32_t FindNextExtremum(int32_t slot, int32_t& i, int32_t last, int32_t retry, int32_t s, int32_t step,
                          double threshold) {
@@ -244,8 +243,8 @@ void DrawValueMark(Canvas& image, int32_t slot, uint8_t style, double t, double 
   double lo = 0.0, hi = 0.0;
   SlotYRange(r, lo, hi);
   const ImageRect& pane = PaneRects[slot];
-  DrawCrossMarkOnCanvas(image, pane.Right - pane.Left, pane.Bottom - pane.Top, colour, half, style, r.GrRepr,
-                        value, t, lo, hi, t1, t2);
+  DrawCrossMark(image, pane.Right - pane.Left, pane.Bottom - pane.Top, colour, half, style, r.GrRepr, value,
+                t, lo, hi, t1, t2);
   image.pen.mode = PenMode::Copy;
 }
 

@@ -53,6 +53,11 @@ double ComputeCycleArea(int32_t slot, int32_t a, int32_t b);
 double TrapezoidSum(int32_t a, int32_t b, double va, double vb);
 void FreeExtremumList();
 
+// One not-XOR mark in a w x h area showing t1..t2 and lo..hi: style 0 an
+// open cross, 1 a vertical bar of +-half. The engine's marks and the graph
+// window's share it.
+void DrawCrossMark(Canvas& image, int32_t w, int32_t h, TColor color, uint8_t half, uint8_t style,
+                   int32_t grRepr, double value, double time, double lo, double hi, double t1, double t2);
 // Marks every node of ExtremaList in the active slot's pane image.
 void DrawExtremumTags(Canvas& image);
 // One mark at (t ms, value) in the pane image of the slot showing t1..t2:

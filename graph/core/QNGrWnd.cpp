@@ -1008,42 +1008,6 @@ void DrawHistogramBars(int32_t w, int32_t h, TColor color, Canvas& image, int32_
   }
 }
 
-void DrawCrossMark(Canvas& image, int32_t w, int32_t h, TColor color, uint8_t half, uint8_t style,
-                   int32_t grRepr, double value, double time, double lo, double hi, double t1, double t2) {
-  if (t2 == t1 || hi == lo) {
-    ui().Beep();
-    return;
-  }
-  if (time < t1) return;
-  image.pen.mode = PenMode::NotXor;
-  const int32_t x = ClampPixel(Trunc((time - t1) * w / (t2 - t1)));
-  int64_t y = ClampPixel(Round((value - lo) * h / (hi - lo)));
-  if (grRepr > 0) y = h - y;
-  // A mark reaches at most 255 pixels from its point; one further outside
-  // changes no pixel.
-  constexpr int64_t kReach = 256;
-  const bool visible =
-      x >= -kReach && int64_t(x) <= image.Width() + kReach && y >= -kReach && y <= image.Height() + kReach;
-  if (x <= w && visible) {
-    image.pen.color = color;
-    const int yi = static_cast<int>(y);
-    if (style == 0) {
-      image.MoveTo(x, yi - 5);
-      image.LineTo(x, yi - 3);
-      image.MoveTo(x, yi + 3);
-      image.LineTo(x, yi + 5);
-      image.MoveTo(x - 9, yi);
-      image.LineTo(x - 3, yi);
-      image.MoveTo(x + 3, yi);
-      image.LineTo(x + 9, yi);
-    } else if (style == 1) {
-      image.MoveTo(x, yi - half);
-      image.LineTo(x, yi + half);
-    }
-  }
-  image.pen.mode = PenMode::Copy;
-}
-
 void DrawCursorLines(int32_t slot, int32_t w, int32_t h, Canvas& image, double t1, double t2, double tA,
                      double tB, int32_t kind) {
   if (t2 == t1) return;

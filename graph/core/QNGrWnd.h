@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/QNExtrema.h"  // DrawCrossMark
 #include "engine/QNglobal.h"
 #include "platform/Canvas.h"
 
@@ -93,10 +94,6 @@ bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image
 // The 256 bars of the slot's HistogramCounts, standing on the bottom edge.
 void DrawHistogramBars(int32_t w, int32_t h, TColor color, Canvas& image, int32_t slot,
                        const histGramRec& rec, double lo, double hi);
-
-// One not-XOR mark: style 0 an open cross, 1 a vertical bar of +-half.
-void DrawCrossMark(Canvas& image, int32_t w, int32_t h, TColor color, uint8_t half, uint8_t style,
-                   int32_t grRepr, double value, double time, double lo, double hi, double t1, double t2);
 
 // Cursor-line kinds.
 constexpr int32_t kBorderLinesTotal = 1;   // F1/F2 in the total window
