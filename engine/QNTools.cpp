@@ -339,7 +339,9 @@ bool CanWriteFile(const std::string& fileName) {
   }
   const std::string folder = FolderOf(fileName);
   struct stat ds;
-  if (::stat(folder.empty() ? "." : folder.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode) || !(ds.st_mode & S_IWUSR)) return false;
+  if (::stat(folder.empty() ? "." : folder.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode) ||
+      !(ds.st_mode & S_IWUSR))
+    return false;
   const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   const bool closed = ::close(fd) == 0;
