@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "engine/QNglobal.h"
-#include "platform/NumText.h"
 #include "platform/FileNames.h"
+#include "platform/NumText.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtUi.h"
