@@ -238,6 +238,40 @@ TEST(RtfReader, TextThatIsNoRtfIsShownPlain) {
   EXPECT_EQ(Render("", doc), "");
 }
 
+// A viewer's document lays out again on every change it is told of; a page
+// with many format runs must be handed over as one change, not one per run.
+TEST(RtfReader, APageOfManyFormatRunsIsOneChangeOfTheDocument) {
+  test::EnsureQApp();
+  QTextEdit edit;
+  edit.resize(300, 200);
+  std::string rtf = "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}";
+  QString expected;
+  for (int k = 0; k < 400; ++k) {
+    rtf += k % 3 == 0 ? "\\b a\\b0 b" : k % 3 == 1 ? "{\\i c}\\cf1 d\\cf0 " : "\\par ";
+    expected += k % 3 == 0 ? "ab" : k % 3 == 1 ? "cd" : "\n";
+  }
+  rtf += "}";
+  int changes = 0;
+  QObject::connect(edit.document(), &QTextDocument::contentsChange, [&changes](int, int, int) { ++changes; });
+  ReadRtf(rtf, *edit.document());
+  EXPECT_LE(changes, 4) << "a few for emptying and filling, not one per run";
+  EXPECT_EQ(edit.document()->toPlainText(), expected);
+
+  // The formats of the runs are still their own.
+  QTextCursor c(edit.document());
+  std::string looks;
+  for (int pos = 0; pos < 9; ++pos) {
+    if (expected[pos] == '\n') continue;
+    c.setPosition(pos + 1);
+    const QTextCharFormat f = c.charFormat();
+    looks += f.fontWeight() == QFont::Bold                 ? 'B'
+             : f.fontItalic()                              ? 'I'
+             : f.hasProperty(QTextFormat::ForegroundBrush) ? 'R'
+                                                           : '-';
+  }
+  EXPECT_EQ(looks, "B-IRB-IR");
+}
+
 // ---- the help pages ----
 
 TEST(HelpPages, EveryPageOfTheProgramIsThereAndRenders) {
