@@ -27,6 +27,10 @@ TempResultHook resultHook;
 
 constexpr uint16_t kMaxMarks = 65535;
 
+// A search without an onset says so; otherwise the command would seem to
+// have done nothing.
+void ReportNoEvent() { ui().ShowMessage(" No further event found. "); }
+
 // The asymptote test of one end-search step over the window j .. j + A.
 bool AsymptoteDecision(bool asyPrev, double mean, double slope, double corr, double asySlope, double eventMin,
                        double baseLevel) {
@@ -361,12 +365,18 @@ void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms pa
     return;
   }
   const TempSearch s = MakeTempSearch(slot, parms);
-  if (s.dt <= 0 || s.D <= 0) return;
+  if (s.dt <= 0 || s.D <= 0) {
+    ReportNoEvent();
+    return;
+  }
 
   TempResult.EventDone = false;
   ViewTimesToIndices(slot, true);
   const int64_t last = int64_t{s.D} - 1;
-  if (ViewIndices[vtF5] > last) return;
+  if (ViewIndices[vtF5] > last) {
+    ReportNoEvent();
+    return;
+  }
 
   // The first sample that drops by e and is followed by a drop of W * e over
   // the next 30 seconds.
@@ -388,7 +398,10 @@ void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms pa
       break;
     }
   } while (i < last);
-  if (!hit) return;
+  if (!hit) {
+    ReportNoEvent();
+    return;
+  }
 
   // Back to the start of the steep fall.
   while (value(i - 1) - value(i) > 0.8 * s.e) --i;
@@ -452,7 +465,9 @@ double TempEventIntegral(double& minimum, bool setLevel) {
 void StoreTempEvent(bool setLevel) {
   ViewTimesToIndices(AnalysisSlot, true);
   uint16_t count = 0;
-  CollectRecoveryPoints(TempResult.MinIndex, count);
+  // A minimum found for another event lies before this one's F4: the marks
+  // come from the analysed section only.
+  CollectRecoveryPoints(std::max(TempResult.MinIndex, ViewIndices[vtF4]), count);
   TempResult.Integral = TempEventIntegral(TempResult.EventMin, setLevel);
   TempResult.MarkCount = count;
   TempResult.EventStart = ViewTimes[vtF4];
