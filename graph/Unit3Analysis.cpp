@@ -68,12 +68,16 @@ void TForm3::ConnectAnalysisMenu() {
 }
 
 void TForm3::mniParametersClick() {
+  // "Visualize results" may change in the dialog: the level line and marks
+  // come off as drawn and go on again as the dialog leaves it.
+  DrawTempResults();
   if (AnalysisType == 3) {
     frmTempParm = new TfrmTempParm(this);
     frmTempParm->exec();
     delete frmTempParm;
     frmTempParm = nullptr;
   }
+  DrawTempResults();
   // Drawn whatever the answer; a second drawing over the same cursors removes it.
   if (TempParms.DrawAsymptote && AnalysisSlotValid()) {
     if (TChanImage* image = ChanImages[AnalysisSlot]) {

@@ -230,6 +230,16 @@ TEST_F(TempAnalysis, AnalysisCommandsLeaveWhatAFullRedrawShows) {
       {"Analyse again", item("mniAnalyze"), none},
       {"results hidden", [] { TempParms.ShowResults = false, FullRedraw(); }, none},
       {"Analyse with results hidden", item("mniAnalyze"), none},
+      {"Parameters hiding the results",
+       [this] {
+         WhenModal([] {
+           frmTempParm->chxShowBaseline->setChecked(false);
+           frmTempParm->btnOK->click();
+         });
+         Trigger("mniParameters");
+         EXPECT_FALSE(TempParms.ShowResults);
+       },
+       none},
   };
   const Step writeSteps[] = {
       {"Write results", item("mniWriteResults"), none},
