@@ -202,4 +202,24 @@ void SampleValues(int32_t slot, int32_t first, int32_t count, double* out, int32
   }
 }
 
+double ShownValueReader::Refill(int64_t k) {
+  if (last_ < 0) {
+    int32_t err = 0;
+    return SampleValue(0, slot_, err);
+  }
+  // A walk backwards gets the run before k, any other read the run after
+  // it; short walks stay cheap and long ones read long runs.
+  // Nothing before the first index read is needed yet.
+  const bool backward = !buf_.empty() && k < base_ && k >= base_ - behind_;
+  int64_t b =
+      backward ? k - chunk_ + behind_ + 1 : k - (buf_.empty() ? std::min<int64_t>(behind_, 16) : behind_);
+  if (b < 0) b = 0;
+  const int64_t n = std::min(chunk_, last_ - b + 1);
+  buf_.resize(static_cast<size_t>(n));
+  SampleValues(slot_, static_cast<int32_t>(b), static_cast<int32_t>(n), buf_.data());
+  base_ = b;
+  chunk_ = std::min(chunk_ * 2, maxChunk_);
+  return buf_[static_cast<size_t>(k - b)];
+}
+
 }  // namespace qn

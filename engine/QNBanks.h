@@ -1,7 +1,9 @@
 #pragma once
 // The paged sample store and the value chain every reader of samples uses.
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/QNglobal.h"
 
@@ -23,6 +25,41 @@ bool PolynomActive(int32_t slot);
 // first + count - 1, exactly as SampleValue gives them one by one (errors
 // into err when given). Walks each page once.
 void SampleValues(int32_t slot, int32_t first, int32_t count, double* out, int32_t* err = nullptr);
+
+// Shown values of one slot for walks that mostly go forward, read a run at
+// a time. Indices beyond `last` read sample `last`, indices below 0 the
+// first one. After the first run, every run keeps `behind` samples before
+// the index that needed it, for walks that also look back a little.
+class ShownValueReader {
+ public:
+  ShownValueReader(int32_t slot, int64_t last, int64_t behind = 16)
+      : slot_(slot),
+        last_(last),
+        behind_(behind),
+        chunk_(behind + 256),
+        maxChunk_(std::max<int64_t>(int64_t{1} << 16, 4 * behind)) {}
+  // Up to the slot's last stored sample.
+  explicit ShownValueReader(int32_t slot) : ShownValueReader(slot, int64_t{SlotRecs[slot].DataCnt} - 1) {}
+
+  double operator()(int64_t k) {
+    if (k > last_) k = last_;
+    if (k < 0) k = 0;
+    const uint64_t off = static_cast<uint64_t>(k - base_);
+    if (off < buf_.size()) return buf_[off];
+    return Refill(k);
+  }
+
+ private:
+  double Refill(int64_t k);
+
+  int32_t slot_;
+  int64_t last_;
+  int64_t behind_;
+  int64_t chunk_;
+  int64_t maxChunk_;
+  int64_t base_ = 0;
+  std::vector<double> buf_;
+};
 
 // Calls f(firstIndex, const uint16_t* raw, n) for every run of stored samples
 // that lies in first .. last - 1, in index order; indices that are not stored

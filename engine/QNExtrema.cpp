@@ -18,41 +18,6 @@ TFreqResults FreqResults;
 
 namespace {
 
-// Shown values of one slot for a forward walk, read a page run at a time.
-// Indices beyond the last stored sample read that sample.
-class ForwardValues {
- public:
-  explicit ForwardValues(int32_t slot) : slot_(slot), last_(SlotRecs[slot].DataCnt - 1) {}
-
-  double operator()(int64_t k) {
-    if (k > last_) k = last_;
-    if (k < 0) k = 0;
-    const uint64_t off = static_cast<uint64_t>(k - base_);
-    if (off < static_cast<uint64_t>(buf_.size())) return buf_[off];
-    return Refill(k);
-  }
-
- private:
-  double Refill(int64_t k) {
-    if (last_ < 0) {
-      int32_t err = 0;
-      return SampleValue(0, slot_, err);
-    }
-    base_ = std::max<int64_t>(0, k - 2);
-    const int64_t n = std::min<int64_t>(chunk_, last_ - base_ + 1);
-    buf_.resize(static_cast<size_t>(n));
-    SampleValues(slot_, static_cast<int32_t>(base_), static_cast<int32_t>(n), buf_.data());
-    chunk_ = std::min<int64_t>(chunk_ * 2, 1 << 16);
-    return buf_[static_cast<size_t>(k - base_)];
-  }
-
-  int32_t slot_;
-  int64_t last_;
-  int64_t base_ = 0;
-  int64_t chunk_ = 512;
-  std::vector<double> buf_;
-};
-
 template <typename Values>
 int32_t NextExtremum(Values& value, int32_t& i, int32_t last, int32_t retry, int32_t s, int32_t step,
                      double threshold) {
@@ -147,7 +112,7 @@ void DrawCrossMark(Canvas& image, int32_t w, int32_t h, TColor colour, uint8_t h
 
 int32_t FindNextExtremum(int32_t slot, int32_t& i, int32_t last, int32_t retry, int32_t s, int32_t step,
                          double threshold) {
-  ForwardValues value(slot);
+  ShownValueReader value(slot);
   return NextExtremum(value, i, last, retry, s, step, threshold);
 }
 
@@ -176,7 +141,7 @@ void SearchExtrema(int32_t slot, int32_t first, int32_t last, double threshold) 
   last = std::min(last, SlotRecs[slot].DataCnt - 1);
   if (first >= last) return;
 
-  ForwardValues value(slot);
+  ShownValueReader value(slot);
   std::vector<ExtremaNode>& list = ExtremaList;
   int32_t i = first;
   const double w = value(first);

@@ -27,56 +27,9 @@ TempResultHook resultHook;
 
 constexpr uint16_t kMaxMarks = 65535;
 
-// Shown values of one slot read a run at a time, for walks that mostly go
-// one way. Indices beyond the last stored sample read that sample, indices
-// below 0 the first one. After the first run, every run keeps `behind`
-// samples before the index that needed it, for readers that also look back.
-class ValueReader {
- public:
-  ValueReader(int32_t slot, int64_t last, int64_t behind = 16)
-      : slot_(slot),
-        last_(last),
-        behind_(behind),
-        chunk_(behind + 256),
-        maxChunk_(std::max<int64_t>(int64_t{1} << 16, 4 * behind)) {}
-
-  double operator()(int64_t k) {
-    if (k > last_) k = last_;
-    if (k < 0) k = 0;
-    const uint64_t off = static_cast<uint64_t>(k - base_);
-    if (off < buf_.size()) return buf_[off];
-    return Refill(k);
-  }
-
- private:
-  double Refill(int64_t k) {
-    if (last_ < 0) {
-      int32_t err = 0;
-      return SampleValue(0, slot_, err);
-    }
-    // A walk backwards gets the run before k, any other read the run after
-    // it; short walks stay cheap and long ones read long runs.
-    // Nothing before the first index read is needed yet.
-    const bool backward = !buf_.empty() && k < base_ && k >= base_ - behind_;
-    int64_t b =
-        backward ? k - chunk_ + behind_ + 1 : k - (buf_.empty() ? std::min<int64_t>(behind_, 16) : behind_);
-    if (b < 0) b = 0;
-    const int64_t n = std::min(chunk_, last_ - b + 1);
-    buf_.resize(static_cast<size_t>(n));
-    SampleValues(slot_, static_cast<int32_t>(b), static_cast<int32_t>(n), buf_.data());
-    base_ = b;
-    chunk_ = std::min(chunk_ * 2, maxChunk_);
-    return buf_[static_cast<size_t>(k - b)];
-  }
-
-  int32_t slot_;
-  int64_t last_;
-  int64_t behind_;
-  int64_t chunk_;
-  int64_t maxChunk_;
-  int64_t base_ = 0;
-  std::vector<double> buf_;
-};
+// A search without an onset says so; otherwise the command would seem to
+// have done nothing.
+void ReportNoEvent() { ui().ShowMessage(" No further event found. "); }
 
 // The asymptote test of one end-search step over the window j .. j + A.
 bool AsymptoteDecision(bool asyPrev, double mean, double slope, double corr, double asySlope, double eventMin,
@@ -106,7 +59,7 @@ Tri And3(Tri a, Tri b, Tri c) {
 // but that value and the window length.
 class AsymptoteFit {
  public:
-  AsymptoteFit(const TempSearch& s, ValueReader& trailing, double asySlope)
+  AsymptoteFit(const TempSearch& s, ShownValueReader& trailing, double asySlope)
       : s_(s),
         trailing_(trailing),
         head_(s.slot, int64_t{s.D} - 1, int64_t{s.A} + 17),
@@ -273,8 +226,8 @@ class AsymptoteFit {
   }
 
   const TempSearch& s_;
-  ValueReader& trailing_;
-  ValueReader head_;
+  ShownValueReader& trailing_;
+  ShownValueReader head_;
   const int64_t last_;
   const int64_t n_;
   const double asySlope_;
@@ -293,7 +246,7 @@ class AsymptoteFit {
 };
 
 // value serves the running index, ahead the look-ahead of 30 seconds.
-int32_t EndSearch(const TempSearch& s, ValueReader& value, ValueReader& ahead, int32_t onset,
+int32_t EndSearch(const TempSearch& s, ShownValueReader& value, ShownValueReader& ahead, int32_t onset,
                   int32_t asyPoints, double preOnset, double asySlope) {
   TTempResult& res = TempResult;
   res.EventMin = preOnset;
@@ -398,8 +351,8 @@ TempSearch MakeTempSearch(int32_t slot, const TTempParms& parms) {
 int32_t FindTempEventEnd(const TempSearch& search, int32_t onset, int32_t asyPoints, double preOnset,
                          double asySlope) {
   if (search.D <= 0) return onset;
-  ValueReader value(search.slot, int64_t{search.D} - 1);
-  ValueReader ahead(search.slot, int64_t{search.D} - 1);
+  ShownValueReader value(search.slot, int64_t{search.D} - 1);
+  ShownValueReader ahead(search.slot, int64_t{search.D} - 1);
   return EndSearch(search, value, ahead, onset, asyPoints, preOnset, asySlope);
 }
 
@@ -412,17 +365,23 @@ void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms pa
     return;
   }
   const TempSearch s = MakeTempSearch(slot, parms);
-  if (s.dt <= 0 || s.D <= 0) return;
+  if (s.dt <= 0 || s.D <= 0) {
+    ReportNoEvent();
+    return;
+  }
 
   TempResult.EventDone = false;
   ViewTimesToIndices(slot, true);
   const int64_t last = int64_t{s.D} - 1;
-  if (ViewIndices[vtF5] > last) return;
+  if (ViewIndices[vtF5] > last) {
+    ReportNoEvent();
+    return;
+  }
 
   // The first sample that drops by e and is followed by a drop of W * e over
   // the next 30 seconds.
-  ValueReader value(slot, last);
-  ValueReader ahead(slot, last);
+  ShownValueReader value(slot, last);
+  ShownValueReader ahead(slot, last);
   const double wDrop = s.W * s.e;
   int64_t i = int64_t{ViewIndices[vtF5]} - 1;
   double v = value(i);
@@ -439,7 +398,10 @@ void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms pa
       break;
     }
   } while (i < last);
-  if (!hit) return;
+  if (!hit) {
+    ReportNoEvent();
+    return;
+  }
 
   // Back to the start of the steep fall.
   while (value(i - 1) - value(i) > 0.8 * s.e) --i;
@@ -466,7 +428,7 @@ uint16_t CollectRecoveryPoints(int32_t start, uint16_t& count) {
   TempMarks.clear();
   bool armed = true;
   const int64_t last = std::min<int64_t>(ViewIndices[vtF5], int64_t{r.DataCnt} - 1);
-  ValueReader value(slot, int64_t{r.DataCnt} - 1);
+  ShownValueReader value(slot, int64_t{r.DataCnt} - 1);
   double y = value(start);
   for (int64_t k = int64_t{start} + 1; k <= last && count < kMaxMarks; ++k) {
     const double yp = y;
@@ -488,7 +450,7 @@ double TempEventIntegral(double& minimum, bool setLevel) {
   double sum = 0.0;
   minimum = 1.0e31;
   const int64_t last = int64_t{r.DataCnt} - 1;
-  ValueReader value(slot, last);
+  ShownValueReader value(slot, last);
   if (setLevel) TempResult.BaseLevel = value(ViewIndices[vtF4]);
   const double base = TempResult.BaseLevel;
   const int64_t end = std::min<int64_t>(ViewIndices[vtF5], last);
@@ -503,7 +465,9 @@ double TempEventIntegral(double& minimum, bool setLevel) {
 void StoreTempEvent(bool setLevel) {
   ViewTimesToIndices(AnalysisSlot, true);
   uint16_t count = 0;
-  CollectRecoveryPoints(TempResult.MinIndex, count);
+  // A minimum found for another event lies before this one's F4: the marks
+  // come from the analysed section only.
+  CollectRecoveryPoints(std::max(TempResult.MinIndex, ViewIndices[vtF4]), count);
   TempResult.Integral = TempEventIntegral(TempResult.EventMin, setLevel);
   TempResult.MarkCount = count;
   TempResult.EventStart = ViewTimes[vtF4];

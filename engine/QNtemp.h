@@ -81,8 +81,8 @@ struct TempSearch {
 TempSearch MakeTempSearch(int32_t slot, const TTempParms& parms);
 
 // Searches the next event from the F5 cursor of the analysis slot. found is
-// False when no onset lies between F5 and the last stored sample; cursors and
-// results then stay as they were. viewMoved is always False on return. A
+// False when no onset lies between F5 and the last stored sample; that is
+// reported in a message, and cursors and results stay as they were. viewMoved is always False on return. A
 // gradient of 0 or less is refused with a message.
 void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms parms);
 // End of the event that starts at onset; sets EventMin and MinIndex. Never

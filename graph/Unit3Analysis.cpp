@@ -68,12 +68,16 @@ void TForm3::ConnectAnalysisMenu() {
 }
 
 void TForm3::mniParametersClick() {
+  // "Visualize results" may change in the dialog: the level line and marks
+  // come off as drawn and go on again as the dialog leaves it.
+  DrawTempResults();
   if (AnalysisType == 3) {
     frmTempParm = new TfrmTempParm(this);
     frmTempParm->exec();
     delete frmTempParm;
     frmTempParm = nullptr;
   }
+  DrawTempResults();
   // Drawn whatever the answer; a second drawing over the same cursors removes it.
   if (TempParms.DrawAsymptote && AnalysisSlotValid()) {
     if (TChanImage* image = ChanImages[AnalysisSlot]) {
@@ -102,17 +106,20 @@ void TForm3::mniWriteResultsClick() {
   if (ActiveSlot != AnalysisSlot) return;
   TempParms.ShowResults = true;
   SearchAndStore(ActiveSlot);
-  SaveViewTimes();
+  // No second save of the view times here: the redraw moves the total
+  // window's marks from the times saved above.
   RedrawFlags = rdPageScale;
   UpdateGraphWindow(RedrawFlags);
 }
 
 void TForm3::mniAnalyzeClick() {
+  // Off as drawn under the old state, on as the new one shows them: the
+  // level line comes with an event stored only now, and marks never drawn
+  // are not "erased" into view.
+  DrawTempResults();
   TempParms.ShowResults = true;
-  // The inverting pen takes the old marks off before the new ones go on.
-  DrawAnalysisMarks(AnalysisSlot);
   TempAnalyseSlot(AnalysisSlot, false);
-  DrawAnalysisMarks(AnalysisSlot);
+  DrawTempResults();
 }
 
 void TForm3::mniCommentClick() { CommentText = ui().InputBox(" Input comment", " Enter a comment ", ""); }

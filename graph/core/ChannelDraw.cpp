@@ -65,7 +65,9 @@ void DrawChannel(int32_t slot, bool) {
   const auto& v = ViewTimes;
 
   if (SlotPresent[slot]) {
-    image->ClearInside();
+    // The border is drawn afresh too: a cursor at the view's left end lies
+    // on it, and a clear of the inside alone would keep that line.
+    image->WhiteWithBorder();
     const int32_t w = image->Width();
     const int32_t h = image->Height();
     if (ShowCurves)
@@ -105,7 +107,7 @@ void DrawTotalWindow() {
   HourGlass hourGlass;
   if (!TotalImage) return;
   if (ValidSlot(ActiveSlot) && SlotPresent[ActiveSlot]) {
-    TotalImage->ClearInside();
+    TotalImage->WhiteWithBorder();  // border included, as in the panes
     double lo = 0.0, hi = 0.0;
     GetYRange(SlotRecs[ActiveSlot], lo, hi, ActiveSlot, LogScale);
     DrawChannelCurve(TotalImage->Width(), TotalImage->Height(), GraphColours[7], TotalImage->canvas,

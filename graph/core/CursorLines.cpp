@@ -339,4 +339,16 @@ void DrawAnalysisMarks(int32_t imageSlot) {
   image->Repaint();
 }
 
+void DrawTempResults() {
+  if (!ValidSlot(AnalysisSlot)) return;
+  TChanImage* image = ShownPane(AnalysisSlot);
+  if (image && TempParms.ShowResults && TempResult.EventDone) {
+    DrawLevelLine(AnalysisSlot, PenMode::Xor, image->canvas, ViewTimes[vtF4], ViewTimes[vtF5],
+                  TempResult.BaseLevel);
+    image->canvas.pen.mode = PenMode::Copy;
+    image->Repaint();
+  }
+  DrawAnalysisMarks(AnalysisSlot);
+}
+
 }  // namespace qn

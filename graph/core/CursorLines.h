@@ -59,5 +59,10 @@ void DrawAsymptoteLine(int32_t slot, PenMode penMode, Canvas& image, double tSta
 void DrawLevelLine(int32_t slot, PenMode penMode, Canvas& image, double tA, double tB, double level);
 // The recovery marks of the last event, not-XOR, into the pane of imageSlot.
 void DrawAnalysisMarks(int32_t imageSlot);
+// The level line and the recovery marks at the working cursors, as far as
+// the analysis state shows them. A command that changes that state draws
+// them once before and once after the change: what was shown goes, what is
+// shown now comes.
+void DrawTempResults();
 
 }  // namespace qn

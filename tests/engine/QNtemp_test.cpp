@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/QNBanks.h"
@@ -182,6 +183,69 @@ TEST_F(TempAnalysis, ChannelWithoutOnsetIsNotFound) {
   EXPECT_EQ(ViewTimes[vtF5], 1000000);
   TempAnalyseSlot(0, false);
   EXPECT_TRUE(TempResult.EventDone);
+}
+
+TEST_F(TempAnalysis, ASearchWithoutOnsetSaysSo) {
+  const std::string notFound = " No further event found. ";
+  std::vector<double> flat(500, 20.0), gentle(500);
+  for (int i = 0; i < 500; ++i) gentle[i] = 40 - i * 0.0625;  // below the drop gradient
+  struct Case {
+    const char* name;
+    std::vector<double> values;
+    int32_t f5;
+    bool eventFirst;  // one search finds the event, the next one nothing
+  } cases[] = {{"flat", flat, 5, false},
+               {"gentle fall", gentle, 5, false},
+               {"F5 beyond the last sample", WorkedExample(), 1000, false},
+               {"after the last event", WorkedExample(), 10, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.values);
+    View(c.f5);
+    ui.Clear();
+    TTempParms p = TempParms;
+    p.AsyMin = 1;
+    if (c.eventFirst) {
+      ASSERT_TRUE(Search(p));
+      EXPECT_TRUE(ui.Messages().empty()) << "a found event is not reported";
+    }
+    const auto before = ViewTimes;
+    EXPECT_FALSE(Search(p));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{notFound});
+    EXPECT_EQ(ViewTimes, before);
+  }
+}
+
+// The marks of a section lie inside it, also when the minimum of the last
+// searched event lies before its F4.
+TEST_F(TempAnalysis, MarksComeOnlyFromTheAnalysedSection) {
+  std::vector<double> v = WorkedExample();
+  v[300] -= 0.5;  // single drops during the recovery
+  v[400] -= 0.5;
+  Load(v);
+  View(10);
+  TTempParms p = TempParms;
+  p.AsyMin = 1;
+  ASSERT_TRUE(Search(p));
+  ASSERT_EQ(F4(), 99);
+  ASSERT_EQ(F5(), 717);
+  ASSERT_EQ(TempResult.MinIndex, 109);
+  TempAnalyseSlot(0, true);
+  struct Case {
+    int32_t f4, f5;
+    std::vector<int32_t> marks;
+  } cases[] = {{99, 717, {300, 400}}, {350, 717, {400}}, {0, 999, {300, 400}}, {750, 990, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.f4);
+    ViewTimes[vtF4] = c.f4 * 1000.0;
+    ViewTimes[vtF5] = c.f5 * 1000.0;
+    TempAnalyseSlot(0, false);
+    std::vector<int32_t> marks;
+    for (const TempMarkRec& m : TempMarks) marks.push_back(m.Index);
+    EXPECT_EQ(marks, c.marks);
+    EXPECT_EQ(TempResult.MarkCount, c.marks.size());
+  }
+  EXPECT_EQ(TempResult.Integral, 0.0) << "750..990 lies at the base level";
 }
 
 TEST_F(TempAnalysis, DropNearTheEndStaysInsideTheRecording) {

@@ -9,6 +9,7 @@
 #include "engine/HypGlob.h"
 #include "engine/QNglobal.h"
 #include "graph/core/ChannelDraw.h"
+#include "graph/core/CursorLines.h"
 #include "graph/core/Layout.h"
 #include "graph/core/QNGrWnd.h"
 #include "graph/core/Unit3Core.h"
@@ -383,6 +384,38 @@ TEST_F(PaneDrawing, DifferenceModeCurveStartsAtItsFirstValidSample) {
   SlotRecs[1].Max = 5.0;
   DrawChannel(1);
   EXPECT_EQ(pane[1].canvas.GetPixel(300, Row(1, 2.0)), kInactive) << "differences of 2 across the pane";
+}
+
+// A cursor at the left end of the view is drawn on the border column; after
+// it moved, a redraw must show no trace of it there.
+TEST_F(PaneDrawing, RedrawLeavesNoCursorLineOnTheBorder) {
+  TotalDuration = 1000.0;
+  auto drawPane = [] {
+    DrawChannel(0);
+    DrawCursors(0);
+  };
+  auto drawTotal = [] {
+    DrawTotalWindow();
+    DrawTotalWindowMarks();
+  };
+  struct Case {
+    const char* what;
+    TChanImage& image;
+    std::function<void()> draw;
+  } cases[] = {{"pane", pane[0], drawPane}, {"total window", total, drawTotal}};
+  for (Case& c : cases) {
+    ViewTimes[vtF4] = 0.0;
+    c.draw();
+    bool onBorder = false;
+    for (int y = 1; y < c.image.Height() - 1; ++y) onBorder |= c.image.canvas.GetPixel(0, y) != clBlack;
+    ASSERT_TRUE(onBorder) << c.what << ": F4 lies on the border column";
+    ViewTimes[vtF4] = 300.0;
+    c.draw();
+    const std::vector<uint32_t> redrawn = c.image.canvas.Buffer();
+    c.image.WhiteWithBorder();
+    c.draw();
+    EXPECT_TRUE(redrawn == c.image.canvas.Buffer()) << c.what << ": the old F4 line stayed on the border";
+  }
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "engine/QNtemp.h"
 #include "graph/Unit3.h"
 #include "graph/core/ChanImage.h"
+#include "graph/core/ChannelDraw.h"
+#include "graph/core/CursorLines.h"
 #include "graph/core/Unit3Core.h"
 #include "graph/fmCntEvts.h"
 #include "graph/fmTempParm.h"
@@ -78,7 +80,7 @@ class TempAnalysis : public ::testing::Test {
       dir.Write("ch" + std::to_string(s) + ".bin", "");
       SlotRecs[s].NameIn = dir.File("ch" + std::to_string(s) + ".bin");
       if (s == 0)
-        test::StoreFixture::Fill(0, DropEvent(), 1000, 1.0 / 64);
+        test::StoreFixture::Fill(0, slot0, 1000, 1.0 / 64);
       else
         test::StoreFixture::Fill(s, std::vector<uint16_t>(1000, 100), 1000);
       SlotRecs[s].Min = 20.0;
@@ -101,6 +103,30 @@ class TempAnalysis : public ::testing::Test {
   TForm3* Form() const { return qobject_cast<TForm3*>(window.data()); }
   void Trigger(const char* item) { Form()->MenuItem(item)->trigger(); }
   std::string Result() const { return Form()->edtRes1->text().toStdString(); }
+
+  // The analysis pane and the total window as a redraw of everything draws
+  // them for the current state.
+  static void FullRedraw() {
+    DrawTotalWindow();
+    DrawAllChannels(false);
+    DrawTotalWindowMarks();
+    DrawAllCursors();
+  }
+  static int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int n = 0;
+    for (size_t k = 0; k < a.size() && k < b.size(); ++k) n += a[k] != b[k];
+    return n + static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+  }
+  void ExpectSameAsFullRedraw(const std::string& after) {
+    const std::vector<uint32_t> pane = ChanImages[0]->canvas.Buffer();
+    const std::vector<uint32_t> total = TotalImage->canvas.Buffer();
+    FullRedraw();
+    EXPECT_EQ(Differences(pane, ChanImages[0]->canvas.Buffer()), 0) << "pane after " << after;
+    EXPECT_EQ(Differences(total, TotalImage->canvas.Buffer()), 0) << "total window after " << after;
+  }
+
+  // The drop event by default; a test may lay single drops into it first.
+  std::vector<uint16_t> slot0 = DropEvent();
 
   test::ScriptedUi ui;
   test::StoreFixture store;
@@ -184,6 +210,61 @@ TEST_F(TempAnalysis, AnalyseStoresTheSectionAgainAtTheKeptLevel) {
   EXPECT_EQ(Result(), "64.3542");
   EXPECT_EQ(RedrawFlags, 0u);
   EXPECT_TRUE(ui.cursorHistory.empty());
+}
+
+// Each command leaves the level line, the marks and the total window's
+// cursor marks exactly where a full redraw of the new state puts them.
+TEST_F(TempAnalysis, AnalysisCommandsLeaveWhatAFullRedrawShows) {
+  const std::vector<std::string> none, notFound{" No further event found. "};
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    const std::vector<std::string>& messages;
+  };
+  auto item = [this](const char* name) { return [this, name] { Trigger(name); }; };
+  const Step searchSteps[] = {
+      {"Search next", item("mniSearchnext"), none},
+      {"Search next after the last event", item("mniSearchnext"), notFound},
+      {"Analyse", item("mniAnalyze"), none},
+      {"Shift line up", item("mniShiftIntUp"), none},
+      {"Shift line down", item("mniShiftIntDown"), none},
+      {"Analyse again", item("mniAnalyze"), none},
+      {"results hidden", [] { TempParms.ShowResults = false, FullRedraw(); }, none},
+      {"Analyse with results hidden", item("mniAnalyze"), none},
+      {"Parameters hiding the results",
+       [this] {
+         WhenModal([] {
+           frmTempParm->chxShowBaseline->setChecked(false);
+           frmTempParm->btnOK->click();
+         });
+         Trigger("mniParameters");
+         EXPECT_FALSE(TempParms.ShowResults);
+       },
+       none},
+  };
+  const Step writeSteps[] = {
+      {"Write results", item("mniWriteResults"), none},
+      {"Write results after the last event", item("mniWriteResults"), notFound},
+      {"Analyse after Write results", item("mniAnalyze"), none},
+      {"Shift line up after Write results", item("mniShiftIntUp"), none},
+  };
+  for (const auto& steps : {std::vector<Step>(std::begin(searchSteps), std::end(searchSteps)),
+                            std::vector<Step>(std::begin(writeSteps), std::end(writeSteps))}) {
+    slot0 = DropEvent();
+    slot0[300] -= 32;  // two single drops of half a degree during the recovery
+    slot0[400] -= 32;
+    Open();
+    FullRedraw();
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      ui.Clear();
+      step.run();
+      EXPECT_EQ(ui.Messages(), step.messages);
+      ExpectSameAsFullRedraw(step.what);
+    }
+    EXPECT_EQ(TempMarks.size(), 2u);
+    delete window.data();
+  }
 }
 
 TEST_F(TempAnalysis, CommentAsksForTheStatisticsComment) {
