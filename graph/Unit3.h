@@ -53,7 +53,8 @@ class TForm3 : public QMainWindow {
   // False when there was nothing to show (the user has been told).
   bool Created() const { return created_; }
 
-  // A menu item by its name, or nullptr.
+  // A menu item, submenu or menu by its name; a name the menu table does not
+  // hold throws.
   QAction* MenuItem(const char* name) const;
 
   // Read-outs and their captions.
@@ -148,9 +149,6 @@ class TForm3 : public QMainWindow {
 
   void BuildControls();
   void BuildMenu();
-  void BindStatsMenu();
-  void ConnectAnalysisMenu();
-  void ConnectHelpMenu();
   void InstallResultHooks();
   void FormCreate();
   void PlaceControls();
