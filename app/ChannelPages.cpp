@@ -21,6 +21,7 @@
 #include "engine/QNTimes.h"
 #include "engine/QNTools.h"
 #include "engine/QNglobal.h"
+#include "platform/FileNames.h"
 #include "platform/NumText.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
@@ -300,7 +301,7 @@ bool TForm1::PageToChannel(int s) {
   const QDate d = p.dtpStartDate->date();
   const QTime t = p.dtpStartTime->time();
   r.DateParts = {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()};
-  if (r.ToCreate != kToCreateNew || form1::FileExists(r.NameIn))
+  if (r.ToCreate != kToCreateNew || FileExists(r.NameIn))
     r.ToCreate = p.rbBinary->isChecked() ? kToCreateBinary : kToCreateText;
   if (!ReadInt(p.EditHead, r.HeaderText)) return false;
   if (!ReadInt(p.EditColumn, r.ColumnValue)) return false;
@@ -319,7 +320,7 @@ void TForm1::MarkFileToCreate(int s) {
   const FDRType& r = SlotRecs[s];
   const ChannelPageControls& p = ChannelPages[s];
   const int tab = s + 1;
-  if (r.ToCreate != kToCreateNew || form1::FileExists(r.NameIn)) {
+  if (r.ToCreate != kToCreateNew || FileExists(r.NameIn)) {
     // Also a slot that stopped being one to create loses the marks.
     PageControl1->tabBar()->setTabTextColor(tab, QColor());
     PageControl1->setTabToolTip(tab, QString());
@@ -393,7 +394,7 @@ void TForm1::btnFNameClick(int s) {
   FileDialogRequest r;
   r.title = "Open";
   r.fileName = SlotRecs[s].NameIn;
-  r.folder = form1::FolderOf(SlotRecs[s].NameIn);
+  r.folder = FolderOf(SlotRecs[s].NameIn);
   const std::optional<std::string> chosen = AskFile(r);
   if (!chosen) return;
   SlotRecs[s].NameIn = *chosen;
@@ -434,7 +435,7 @@ void TForm1::ButtCopyNamesClick() {
 void TForm1::ButtCountUpNamesClick() {
   ButtCopyNamesClick();
   for (int s = 0; s < kSlotCount; ++s) {
-    SlotRecs[s].NameIn = form1::ChangeFileExt(SlotRecs[s].NameIn, MsFractionStr(s));
+    SlotRecs[s].NameIn = ChangeFileExt(SlotRecs[s].NameIn, MsFractionStr(s));
     ChannelPages[s].EditfName->setText(ToQ(SlotRecs[s].NameIn));
   }
 }

@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <filesystem>
-#include <system_error>
 
 #include "app/ControlEvents.h"
 #include "app/Unit1Parts.h"
@@ -17,6 +15,7 @@
 #include "engine/QNInitial.h"
 #include "engine/QNTools.h"
 #include "engine/QNglobal.h"
+#include "platform/FileNames.h"
 #include "platform/NumText.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
@@ -28,23 +27,6 @@ namespace qn {
 TForm1* Form1 = nullptr;
 
 namespace form1 {
-
-bool FileExists(const std::string& name) {
-  std::error_code ec;
-  return !name.empty() && std::filesystem::is_regular_file(name, ec);
-}
-
-std::string FolderOf(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
-std::string ChangeFileExt(const std::string& name, const std::string& ext) {
-  const size_t slash = name.rfind('/');
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ext;
-  return name.substr(0, dot) + ext;
-}
 
 QString RegionalFloat(double x) { return ToQ(FloatToStr(x, DecimalSeparator)); }
 
@@ -255,7 +237,7 @@ void TForm1::btnCfgFileClick() {
   FileDialogRequest r;
   r.title = "Open";
   r.fileName = SetupFileName;
-  r.folder = form1::FolderOf(SetupFileName);
+  r.folder = FolderOf(SetupFileName);
   const std::optional<std::string> chosen = AskFile(r);
   if (!chosen) return;
   SetupFileName = *chosen;
@@ -276,10 +258,10 @@ void TForm1::btnSaveConfigClick() {
   FileDialogRequest r;
   r.save = true;
   r.title = "Save settings in: ";
-  if (form1::FileExists(SetupFileName)) r.fileName = SetupFileName;
+  if (FileExists(SetupFileName)) r.fileName = SetupFileName;
   for (int s = 0; s < kSlotCount; ++s) {
     if (!SlotPresent[s]) continue;
-    r.folder = form1::FolderOf(SlotRecs[s].NameIn);
+    r.folder = FolderOf(SlotRecs[s].NameIn);
     break;
   }
   const std::optional<std::string> chosen = AskFile(r);

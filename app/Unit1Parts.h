@@ -15,13 +15,6 @@ W* Make(QWidget* parent, const char* name, int left, int top, int width, int hei
   return w;
 }
 
-// A regular file of that name exists.
-bool FileExists(const std::string& name);
-// The folder part of a name, with its trailing "/"; empty without one.
-std::string FolderOf(const std::string& name);
-// The name with the extension of its last component replaced by ext (which
-// starts with "."), or with ext appended when it has none.
-std::string ChangeFileExt(const std::string& name, const std::string& ext);
 // The general text of x with the regional decimal separator.
 QString RegionalFloat(double x);
 // At most maxBytes bytes, not splitting a UTF-8 sequence.

@@ -11,6 +11,7 @@
 
 #include "engine/QNTimes.h"
 #include "engine/QNTools.h"
+#include "platform/FileNames.h"
 #include "platform/FileReplacement.h"
 #include "platform/NumText.h"
 #include "platform/Ui.h"
@@ -29,31 +30,14 @@ PathKind KindOf(const std::string& name) {
   return S_ISREG(st.st_mode) ? PathKind::Regular : PathKind::Other;
 }
 
-// The contents and mode of an existing file that may be replaced. A file its
-// owner may not write is refused, also for root.
-int ReadReplaceable(const std::string& name, std::string& bytes, mode_t& mode) {
-  const int fd = ::open(name.c_str(), O_RDONLY);
-  if (fd < 0) return errno;
+// Whether an existing file may be written, and its mode. A file its owner
+// may not write is refused, also for root.
+int CheckWritable(const std::string& name, mode_t& mode) {
   struct stat st {};
-  int err = 0;
-  if (::fstat(fd, &st) != 0)
-    err = errno;
-  else if (!(st.st_mode & S_IWUSR) || ::access(name.c_str(), W_OK) != 0)
-    err = EACCES;
+  if (::stat(name.c_str(), &st) != 0) return errno;
   mode = st.st_mode & 07777;
-  char buf[65536];
-  while (!err) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno != EINTR) err = errno;
-    } else if (n == 0) {
-      break;
-    } else {
-      bytes.append(buf, static_cast<size_t>(n));
-    }
-  }
-  ::close(fd);
-  return err;
+  if (!(st.st_mode & S_IWUSR)) return EACCES;
+  return ::access(name.c_str(), W_OK) != 0 ? errno : 0;
 }
 
 std::string Reason(int err) { return std::generic_category().message(err); }
@@ -92,11 +76,6 @@ std::string StatisticsHeader(char d) {
     h += cell;
   }
   return h;
-}
-
-std::string FileNameOnly(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
 }  // namespace
@@ -241,8 +220,10 @@ void ComputeStatistics(int32_t slot, double f4, double f5, SectionStatistics& ou
   out.Increase = ratio * 100 - 100;
 }
 
-void CheckOutputOk(const std::string& fileName) {
-  ui().ShowMessage(FileNameOnly(fileName) + " Invalid name or number. Output canceled.");
+void CheckOutputOk(const std::string& fileName, const std::string& reason) {
+  std::string text = BaseName(fileName) + " Invalid name or number. Output canceled.";
+  if (!reason.empty()) text += "\n" + reason;
+  ui().ShowMessage(text);
 }
 
 int32_t ExportStatistics(const std::string& fileName, double f4, double f5, double minimum, double maximum,
@@ -250,25 +231,24 @@ int32_t ExportStatistics(const std::string& fileName, double f4, double f5, doub
                          double dx, double gradient, double increase, double integralToBase,
                          double integralToZero, double sum, double absSum) {
   const char d = OutDlmt;
-  // A record is appended by writing the old contents and the record to a
-  // replacement file, so a failed write leaves the file as it was. Opening:
-  // the old contents of an existing file, or the header of a new one.
-  std::string start;
-  mode_t mode = 0;
+  // An existing file gets the record appended in place; a new one is
+  // written whole, header and record, beside its name and put in its place.
+  FileAppend append;
+  FileReplacement create;
+  const PathKind kind = KindOf(fileName);
   int err = 0;
-  switch (KindOf(fileName)) {
-    case PathKind::Regular: err = ReadReplaceable(fileName, start, mode); break;
-    case PathKind::Missing:
-      start = StatisticsHeader(d);
-      mode = NewFileMode();
-      break;
-    case PathKind::Other: err = EISDIR; break;
+  if (kind == PathKind::Regular) {
+    mode_t mode = 0;
+    err = CheckWritable(fileName, mode);
+    if (!err) err = append.Open(fileName);
+  } else if (kind == PathKind::Missing) {
+    err = create.Open(fileName, NewFileMode());
+    if (!err) err = create.Write(StatisticsHeader(d));
+  } else {
+    err = EISDIR;
   }
-  FileReplacement file;
-  if (!err) err = file.Open(fileName, mode);
-  if (!err) err = file.Write(start);
   if (err) {
-    CheckOutputOk(fileName);
+    CheckOutputOk(fileName, Reason(err));
     return kExportNotOpened;
   }
 
@@ -292,8 +272,13 @@ int32_t ExportStatistics(const std::string& fileName, double f4, double f5, doub
   rec += d;
   rec += CommentText;
 
-  err = file.Write(rec);
-  if (!err) err = file.Commit();
+  if (kind == PathKind::Regular) {
+    err = append.Write(rec);
+    if (!err) err = append.Commit();
+  } else {
+    err = create.Write(rec);
+    if (!err) err = create.Commit();
+  }
   if (err) {
     ui().IoError(fileName, Reason(err));
     return kExportIoError;
@@ -307,15 +292,13 @@ bool ExportHistogram(HistCounts counts, histGramRec rec, int32_t mode, double f5
   const std::string& name = rec.FileName;
   std::string text;
   mode_t fileMode = NewFileMode();
-  int err = 0;
   const PathKind kind = KindOf(name);
+  const bool append = mode == kHistAppend && kind == PathKind::Regular;
+  int err = 0;
   if (kind == PathKind::Other)
     err = EISDIR;
-  else if (kind == PathKind::Regular) {
-    std::string old;
-    err = ReadReplaceable(name, old, fileMode);
-    if (mode == kHistAppend) text = std::move(old);
-  }
+  else if (kind == PathKind::Regular)
+    err = CheckWritable(name, fileMode);
 
   text += " Begin: ";
   text += AbsDateTimeStr(AbsViewTime(f4), ' ');
@@ -347,10 +330,16 @@ bool ExportHistogram(HistCounts counts, histGramRec rec, int32_t mode, double f5
   text += FloatToStrFixed(rec.Median, 7, 2);
   text += "\r\n";
 
-  FileReplacement file;
-  if (!err) err = file.Open(name, fileMode);
-  if (!err) err = file.Write(text);
-  if (!err) err = file.Commit();
+  // Appended in place; a new or overwritten file is written whole and put
+  // in the old one's place.
+  if (!err && append) {
+    FileAppend file;
+    err = file.Open(name);
+    if (!err) err = file.Write(text);
+    if (!err) err = file.Commit();
+  } else if (!err) {
+    err = ReplaceFile(name, text, fileMode);
+  }
   if (err) {
     ui().IoError(name, Reason(err));
     return false;

@@ -50,8 +50,9 @@ int32_t ExportStatistics(const std::string& fileName, double f4, double f5, doub
                          double mean, double stdDev, double median, double a, double b, double cc, double dy,
                          double dx, double gradient, double increase, double integralToBase,
                          double integralToZero, double sum, double absSum);
-// The message for a statistics file that cannot be opened.
-void CheckOutputOk(const std::string& fileName);
+// The message for a statistics file that cannot be opened, with the system's
+// reason on a second line when one is given.
+void CheckOutputOk(const std::string& fileName, const std::string& reason = std::string());
 
 // Histogram file modes.
 constexpr int32_t kHistNewFile = 0;

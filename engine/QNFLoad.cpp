@@ -16,6 +16,7 @@
 #include "engine/QNTimes.h"
 #include "engine/QNTools.h"
 #include "engine/QNanaLib.h"
+#include "platform/FileNames.h"
 #include "platform/NumText.h"
 #include "platform/Numeric.h"
 #include "platform/Ui.h"
@@ -58,24 +59,6 @@ class File {
   int fd_ = -1;
   int64_t size_ = 0;
 };
-
-bool FileExists(const std::string& name) {
-  struct stat st {};
-  return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string BaseName(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
-// The extension is everything from the last "." of the last path component.
-std::string ChangeExt(const std::string& name, const std::string& ext) {
-  const size_t slash = name.rfind('/');
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ext;
-  return name.substr(0, dot) + ext;
-}
 
 // Reads n bytes at offset, fewer only at the end of the file; -1 on an error.
 int64_t ReadAt(int fd, void* buf, int64_t n, int64_t offset) {
@@ -855,20 +838,18 @@ void MakeStatFileNames(bool& error) {
     if (FileExists(SlotRecs[s].NameIn)) name = &SlotRecs[s].NameIn;
   if (!name) return;
   error = false;
-  StatFileName = ChangeExt(*name, ".sta");
-  for (auto& h : HistogramRecs) h.FileName = ChangeExt(*name, ".his");
-  TagFileName = ChangeExt(*name, ".tag");
+  StatFileName = ChangeFileExt(*name, ".sta");
+  for (auto& h : HistogramRecs) h.FileName = ChangeFileExt(*name, ".his");
+  TagFileName = ChangeFileExt(*name, ".tag");
 }
 
 void MakeResultFileNames(const std::string& name, bool& error) {
   error = false;
-  for (int i = 0; i < kSlotCount; ++i) NameOutFile[i] = ChangeExt(name, ".ex" + IntToStr(i + 1));
+  for (int i = 0; i < kSlotCount; ++i) NameOutFile[i] = ChangeFileExt(name, ".ex" + IntToStr(i + 1));
   // Inserted before the extension of the file itself, never into a folder name.
-  const size_t slash = name.rfind('/');
-  const size_t cut = slash == std::string::npos ? 0 : slash + 1;
-  std::string base = name.substr(cut);
+  std::string base = BaseName(name);
   InsertBeforeExt(base, "_Frequ");
-  FreqFileName = ChangeExt(name.substr(0, cut) + base, ".xls");
+  FreqFileName = ChangeFileExt(FolderOf(name) + base, ".xls");
 }
 
 }  // namespace qn

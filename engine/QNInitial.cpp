@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 #include <variant>
 
@@ -16,6 +16,7 @@
 #include "engine/QNTools.h"
 #include "engine/QNtemp.h"
 #include "engine/qnNames.h"
+#include "platform/FileNames.h"
 #include "platform/FileReplacement.h"
 #include "platform/NumText.h"
 #include "platform/Numeric.h"
@@ -57,6 +58,10 @@ constexpr double kDefaultStartTime = 31622400000.0;  // 1 Jan 1982 00:00:00
 constexpr const char* kNoFile = "c:\\";
 constexpr size_t kMaxLineLength = 1024;
 constexpr int32_t kMaxField = 255;
+// File names are kept to the system's own limit for a path, not to the
+// 255 bytes of the other texts; their lines are read that much further.
+constexpr size_t kMaxNameLength = 4095;
+constexpr size_t kMaxNameLine = 32 + kMaxNameLength;
 constexpr char kTab = '\t';
 
 // ---------------------------------------------------------------- defaults
@@ -218,15 +223,26 @@ const std::array<GlobalKey, 3> kTailKeys = {{
 
 // ------------------------------------------------------------------ writer
 
-// A value never ends its line early: a line feed inside a text would start a
-// new line of its own on reading.
-std::string TextValue(const std::string& s) {
+std::string CutToBytes(const std::string& s, size_t n) {
+  if (s.size() <= n) return s;
+  size_t end = n;
+  // Never leave half a UTF-8 character at the end.
+  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+  return s.substr(0, end);
+}
+
+// What the reader gives back of a text: a line feed would start a line of
+// its own and a TAB would end the field, so they are left out or written as a
+// blank; the reader takes at most maxBytes.
+std::string TextValue(const std::string& s, size_t maxBytes = kMaxField) {
   std::string t;
   t.reserve(s.size());
   for (char c : s)
-    if (c != '\n') t.push_back(c);
-  return t;
+    if (c != '\n') t.push_back(c == kTab ? ' ' : c);
+  return CutToBytes(t, maxBytes);
 }
+
+std::string NameValue(const std::string& s) { return TextValue(s, kMaxNameLength); }
 
 std::string StartDateText(double t) {
   int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
@@ -244,8 +260,8 @@ std::string SlotValue(const FDRType& r, const SlotKey& k) {
       return SetupRealStr(t) + kTab + StartDateText(t);
     }
     case ValueForm::Char: return std::string(1, r.*std::get<char FDRType::*>(k.field));
-    case ValueForm::Text:
-    case ValueForm::NameIn: return TextValue(r.*std::get<std::string FDRType::*>(k.field));
+    case ValueForm::Text: return TextValue(r.*std::get<std::string FDRType::*>(k.field));
+    case ValueForm::NameIn: return NameValue(r.*std::get<std::string FDRType::*>(k.field));
     case ValueForm::Bool: return r.*std::get<bool FDRType::*>(k.field) ? "TRUE" : "FALSE";
   }
   return {};
@@ -254,7 +270,7 @@ std::string SlotValue(const FDRType& r, const SlotKey& k) {
 std::string GlobalValue(const GlobalField& f) {
   if (auto p = std::get_if<int32_t*>(&f)) return IntToStr(**p);
   if (auto p = std::get_if<double*>(&f)) return SetupRealStr(**p);
-  if (auto p = std::get_if<std::string*>(&f)) return TextValue(**p);
+  if (auto p = std::get_if<std::string*>(&f)) return NameValue(**p);  // name_out_file
   return std::string(1, *std::get<char*>(f));
 }
 
@@ -289,7 +305,7 @@ std::string SetupFileText() {
     (out << "Color" << IntToStr(j) << IntToStr(GraphColours[j]) << ColourNames[j]).End();
   for (const GlobalKey& k : kGlobalKeys) (out << k.key << GlobalValue(k.field)).End();
   for (int k = 0; k < kSlotCount; ++k)
-    (out << "NameOutFile" << IntToStr(k) << TextValue(NameOutFile[k])).End();
+    (out << "NameOutFile" << IntToStr(k) << NameValue(NameOutFile[k])).End();
   for (const GlobalKey& k : kTailKeys) (out << k.key << GlobalValue(k.field)).End();
   for (int i = 0; i < kSlotCount; ++i)
     for (int j = 0; j < 10; ++j)
@@ -304,7 +320,7 @@ std::string SetupFileText() {
 class LineInput {
  public:
   explicit LineInput(FILE* f) : f_(f) {}
-  // One line without its end (LF, or CR LF); at most kMaxLineLength bytes of
+  // One line without its end (LF, or CR LF); at most kMaxNameLine bytes of
   // it are kept. False at the end of the file or on an error (see Failed).
   bool Next(std::string& line) {
     line.clear();
@@ -314,7 +330,7 @@ class LineInput {
     while ((c = std::getc(f_)) != EOF) {
       any = true;
       if (c == '\n') break;
-      if (total < kMaxLineLength) line.push_back(static_cast<char>(c));
+      if (total < kMaxNameLine) line.push_back(static_cast<char>(c));
       ++total;
     }
     if (std::ferror(f_)) {
@@ -323,7 +339,7 @@ class LineInput {
       return false;
     }
     if (!any) return false;
-    if (total <= kMaxLineLength && !line.empty() && line.back() == '\r') line.pop_back();
+    if (total <= kMaxNameLine && !line.empty() && line.back() == '\r') line.pop_back();
     return true;
   }
   bool Failed() const { return failed_; }
@@ -341,11 +357,6 @@ struct CFile {
     if (f) std::fclose(f);
   }
 };
-
-bool IsRegularFile(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(name, ec);
-}
 
 std::string Reason(int err) { return std::strerror(err ? err : EIO); }
 
@@ -399,6 +410,19 @@ class LineFields {
   bool Str(std::string& out) { return ReadFieldStr(line_, pos_, out, kTab, kMaxField) == 0; }
   // -1 or -2 when the field is empty or missing.
   int32_t StrCode(std::string& out) { return ReadFieldStr(line_, pos_, out, kTab, kMaxField); }
+  // A file name: like StrCode, up to kMaxNameLength bytes.
+  int32_t NameCode(std::string& out) {
+    out.clear();
+    if (pos_ > static_cast<int64_t>(line_.size())) return -2;
+    const size_t start = static_cast<size_t>(std::max(pos_, 0));
+    size_t end = line_.find(kTab, start);
+    if (end == std::string_view::npos) end = line_.size();
+    if (end - start > kMaxNameLength) throw RangeError("file name too long");
+    out.assign(line_.substr(start, end - start));
+    pos_ = static_cast<int32_t>(end + 1);
+    return out.empty() ? -1 : 0;
+  }
+  bool Name(std::string& out) { return NameCode(out) == 0; }
   bool Int(int32_t& out) { return ReadFieldInt(line_, pos_, out, kTab) == 0; }
   bool Real(double& out) { return ReadFieldReal(line_, pos_, out, kTab) == 0; }
   bool Index(int32_t hi, int32_t& out) {
@@ -443,7 +467,7 @@ void ApplySlotKey(const SlotKey& k, LineFields& in) {
       return;
     case ValueForm::NameIn:
       // A missing or empty name leaves the slot without a channel file.
-      if (in.StrCode(text) != 0) text.clear();
+      if (in.NameCode(text) != 0) text.clear();
       r.NameIn = text;
       return;
     case ValueForm::Bool:
@@ -461,17 +485,26 @@ void ApplyGlobalKey(const GlobalKey& k, LineFields& in) {
     if (in.Real(v)) **p = v;
   } else if (auto p = std::get_if<std::string*>(&k.field)) {
     std::string v;
-    if (in.Str(v)) **p = v;
+    if (in.Name(v)) **p = v;  // name_out_file
   } else {
     std::string v;
     if (in.Str(v)) *std::get<char*>(k.field) = v[0];
   }
 }
 
+bool IsNameKey(std::string_view key) {
+  return key == "NameIn" || key == "NameOutFile" || key == "name_out_file";
+}
+
 void ApplyLine(std::string_view line) {
-  LineFields in(line);
   std::string key;
-  if (!in.Str(key)) return;
+  {
+    LineFields keyField(line);
+    if (!keyField.Str(key)) return;
+  }
+  // Only the lines of file names are read beyond the usual length.
+  LineFields in(IsNameKey(key) ? line : line.substr(0, std::min(line.size(), kMaxLineLength)));
+  in.Str(key);
   for (const SlotKey& k : kSlotKeys)
     if (key == k.key) return ApplySlotKey(k, in);
   for (const GlobalKey& k : kGlobalKeys)
@@ -493,7 +526,7 @@ void ApplyLine(std::string_view line) {
   if (key == "NameOutFile") {
     int32_t k = 0;
     std::string v;
-    if (in.Index(kSlotCount - 1, k) && in.Str(v)) NameOutFile[k] = v;
+    if (in.Index(kSlotCount - 1, k) && in.Name(v)) NameOutFile[k] = v;
     return;
   }
   if (key == "subsidline") {
@@ -502,14 +535,6 @@ void ApplyLine(std::string_view line) {
     if (in.Index(kSlotCount - 1, i) && in.Index(9, j) && in.Real(level) && in.Real(enabled))
       SubsidiaryLines[i][j] = {level, enabled};
   }
-}
-
-std::string CutToBytes(const std::string& s, size_t n) {
-  if (s.size() <= n) return s;
-  size_t end = n;
-  // Never leave half a UTF-8 character at the end.
-  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
-  return s.substr(0, end);
 }
 
 }  // namespace
@@ -615,7 +640,7 @@ void ResetBeforeStart() {
 }
 
 bool ReadSetupFile(const std::string& fileName) {
-  if (!IsRegularFile(fileName)) return false;
+  if (!FileExists(fileName)) return false;
   CFile file;
   file.f = std::fopen(fileName.c_str(), "rb");
   if (!file.f) return false;
@@ -641,13 +666,21 @@ bool ReadSetupFile(const std::string& fileName) {
   return true;
 }
 
+bool NamesFitTheReader() {
+  auto fits = [](const std::string& name) { return name.size() <= kMaxNameLength; };
+  return std::all_of(SlotRecs.begin(), SlotRecs.end(), [&](const FDRType& r) { return fits(r.NameIn); }) &&
+         std::all_of(NameOutFile.begin(), NameOutFile.end(), fits) && fits(StatFileName);
+}
+
 bool WriteSetupFile(const std::string& fileName) {
-  std::error_code ec;
-  std::string target = fileName;
-  if (std::filesystem::is_symlink(target, ec)) {
-    const auto resolved = std::filesystem::canonical(target, ec);
-    if (!ec) target = resolved.string();
+  // A name cut short would name another file when read back.
+  if (!NamesFitTheReader()) {
+    ui().ShowMessage(" " + fileName + " was not written: a file name in the settings is longer than " +
+                     IntToStr(static_cast<int64_t>(kMaxNameLength)) + " characters.");
+    return false;
   }
+  // Written through a link: the file it names is replaced, the link stays.
+  const std::string target = FollowLinks(fileName);
   mode_t mode = NewFileMode();
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/FileNames.h"
 #include "platform/NumText.h"
 #include "platform/Numeric.h"
 #include "platform/Regional.h"
@@ -336,10 +337,11 @@ bool CanWriteFile(const std::string& fileName) {
     if (fd < 0) return false;
     return ::close(fd) == 0;
   }
-  const size_t slash = fileName.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : fileName.substr(0, slash);
+  const std::string folder = FolderOf(fileName);
   struct stat ds;
-  if (::stat(folder.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode) || !(ds.st_mode & S_IWUSR)) return false;
+  if (::stat(folder.empty() ? "." : folder.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode) ||
+      !(ds.st_mode & S_IWUSR))
+    return false;
   const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   const bool closed = ::close(fd) == 0;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "engine/QNglobal.h"
+#include "platform/FileNames.h"
 #include "platform/NumText.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
@@ -27,12 +28,6 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
   b->setObjectName(name);
   b->setAutoDefault(false);
   return b;
-}
-
-// The folder part of a file name, with its trailing separator.
-std::string FolderOf(const std::string& name) {
-  const size_t slash = name.find_last_of('/');
-  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
 }  // namespace

@@ -10,14 +10,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/QNChDat.h"
 #include "engine/QNanaLib.h"
 #include "engine/QNglobal.h"
 #include "graph/ChanImageWidget.h"
 #include "graph/core/QNGrWnd.h"
+#include "platform/FileNames.h"
 #include "platform/NumText.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
@@ -48,11 +47,6 @@ TColor ToTColor(const QColor& c) {
 
 bool RegionalNumber(const QLineEdit* edit, double& value) {
   return StrToFloat(FromQ(edit->text()), value, DecimalSeparator);
-}
-
-bool RegularFileExists(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(name, ec);
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, const QRect& r) {
@@ -239,7 +233,7 @@ void TfrmHistogram::btnExportClick() {
   if (!btnExport->isVisible()) return;
   const std::string name = FromQ(edtHistFile->text());
   int32_t mode = kHistNewFile;
-  if (RegularFileExists(name)) mode = ui().AskAppendOverwrite(kFileExists);
+  if (FileExists(name)) mode = ui().AskAppendOverwrite(kFileExists);
   if (mode == mrCancel) return;
   const int32_t slot = ActiveSlot;
   HistogramRecs[slot].FileName = name;

@@ -8,10 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/QNglobal.h"
+#include "platform/FileNames.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtUi.h"
@@ -33,12 +32,6 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
   b->setObjectName(name);
   b->setAutoDefault(false);
   return b;
-}
-
-bool FileExists(const std::string& name) {
-  if (name.empty()) return false;
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::path(name), ec);
 }
 
 }  // namespace

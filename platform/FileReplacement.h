@@ -1,6 +1,9 @@
 #pragma once
-// A whole file written beside its target and renamed over it only when
-// complete, so a failure never leaves a half-written target behind.
+// Writing result files safely. A whole file is written beside its target and
+// renamed over it only when complete, so a failure never leaves a
+// half-written target behind; a record is appended in place and taken back
+// again when it could not be written whole. A name that is a symbolic link
+// is written through: the file it names changes, the link stays.
 
 #include <sys/types.h>
 
@@ -31,7 +34,39 @@ class FileReplacement {
 // Writes bytes as the whole new content of target. errno-style code.
 int ReplaceFile(const std::string& target, const std::string& bytes, mode_t mode);
 
+// Records appended to an existing file in place (a link is written
+// through). What a failed append wrote is taken back again, so the file
+// keeps whole records only.
+class FileAppend {
+ public:
+  FileAppend() = default;
+  FileAppend(const FileAppend&) = delete;
+  FileAppend& operator=(const FileAppend&) = delete;
+  // Cuts the file back to its old length unless committed.
+  ~FileAppend();
+
+  // errno-style codes, 0 on success.
+  int Open(const std::string& target);
+  int Write(const std::string& bytes);
+  // On disk and closed.
+  int Commit();
+
+ private:
+  int fd_ = -1;
+  off_t oldSize_ = 0;
+};
+
+// The name of the file that name stands for once the symbolic links it is
+// made of are followed (also when the last one names no file yet). name
+// itself when it is no link or the links go round in a circle.
+std::string FollowLinks(const std::string& name);
+
 // The mode a newly created file gets under the process's umask.
 mode_t NewFileMode();
+
+// Lets a test stand in for the system's write call of these writers, to make
+// it fail; nullptr gives the system's back.
+using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
+void SetWriteCallForTesting(WriteCall call);
 
 }  // namespace qn

@@ -1,6 +1,7 @@
 #include "coder/core/CodedFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "coder/core/Cipher.h"
+#include "platform/FileNames.h"
 
 namespace qn::coder {
 
@@ -26,6 +28,12 @@ InOutError::InOutError(std::string fileName, int errorCode)
     : std::runtime_error(fileName + ": " + std::system_category().message(errorCode)),
       fileName_(std::move(fileName)),
       reason_(std::system_category().message(errorCode)),
+      errorCode_(errorCode) {}
+
+InOutError::InOutError(std::string fileName, int errorCode, std::string reason)
+    : std::runtime_error(fileName + ": " + reason),
+      fileName_(std::move(fileName)),
+      reason_(std::move(reason)),
       errorCode_(errorCode) {}
 
 namespace {
@@ -71,18 +79,49 @@ std::size_t ReadFull(int fd, std::uint8_t* buf, std::size_t size, const std::str
   return got;
 }
 
-// The scratch file: created fresh (an existing one is never truncated, it
-// might be the very file at hand), and removed again unless it has taken the
-// file's place.
+bool SameFile(int fd, const std::string& path) {
+  struct stat a {
+  }, b{};
+  return ::fstat(fd, &a) == 0 && ::lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+// The scratch file: created fresh (an existing one is never written into)
+// and held under an exclusive lock while it is in use, so that a run can
+// tell one that another run is writing from one that a stopped run left
+// behind. Removed again unless it has taken the file's place.
 class Scratch {
  public:
   explicit Scratch(std::string path) : path_(std::move(path)) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd_ < 0) Fail(path_, errno);
+    for (int attempt = 0;; ++attempt) {
+      // A few rounds settle any race between runs; more mean something else
+      // keeps putting the name back.
+      if (attempt == 8) Fail(path_, EEXIST);
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd_ >= 0) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+          if (SameFile(fd_, path_)) return;
+        } else if (errno != EWOULDBLOCK) {
+          const int err = errno;
+          ::unlink(path_.c_str());
+          ::close(fd_);
+          fd_ = -1;
+          Fail(path_, err);
+        }
+        // Another run took it for a stale one before the lock was ours.
+        ::close(fd_);
+        fd_ = -1;
+        continue;
+      }
+      if (errno != EEXIST) Fail(path_, errno);
+      RemoveStale();
+    }
   }
   ~Scratch() {
-    if (fd_ >= 0) ::close(fd_);
+    // Removed while still locked, so no other run can have put its own
+    // scratch file in its place meanwhile.
     if (!placed_) ::unlink(path_.c_str());
+    if (fd_ >= 0) ::close(fd_);
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
@@ -116,14 +155,44 @@ class Scratch {
     (void)::fchmod(fd_, original.st_mode & 0777);
     const struct timespec times[2] = {{0, UTIME_OMIT}, original.st_mtim};
     (void)::futimens(fd_, times);
+    // The duplicate keeps the lock until the scratch file has its new name.
+    const int held = ::dup(fd_);
+    if (held < 0) Fail(path_, errno);
     const int fd = fd_;
-    fd_ = -1;
+    fd_ = held;
     if (::close(fd) != 0) Fail(path_, errno);
     if (::rename(path_.c_str(), target.c_str()) != 0) Fail(shownName, errno);
     placed_ = true;
   }
 
  private:
+  // The scratch file is complete only once it has been renamed, so one that
+  // nobody holds is of no use to anybody.
+  void RemoveStale() {
+    const int old = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (old < 0) {
+      if (errno == ENOENT) return;  // gone meanwhile
+      Fail(path_, errno);
+    }
+    struct stat st {};
+    if (::fstat(old, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(old);
+      Fail(path_, EEXIST);
+    }
+    if (::flock(old, LOCK_EX | LOCK_NB) != 0) {
+      const int err = errno;
+      ::close(old);
+      if (err == EWOULDBLOCK) throw InOutError(path_, EBUSY, std::string(ScratchInUse));
+      Fail(path_, err);
+    }
+    if (SameFile(old, path_) && ::unlink(path_.c_str()) != 0) {
+      const int err = errno;
+      ::close(old);
+      Fail(path_, err);
+    }
+    ::close(old);
+  }
+
   std::string path_;
   int fd_ = -1;
   bool placed_ = false;
@@ -360,19 +429,17 @@ std::string TargetOf(const std::string& name) {
   return target;
 }
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 bool IsMarker(const std::uint8_t* data, std::size_t size) {
   return size >= CryptMarker.size() && std::memcmp(data, CryptMarker.data(), CryptMarker.size()) == 0;
 }
 
 template <bool Encode>
 void Transform(const std::string& fileName) {
+  // The scratch file is never a member of a run, whoever holds it.
+  if (BaseName(fileName) == TempFileName) return;
   StreamCipher cipher(Password);
   const std::string target = TargetOf(fileName);
+  if (BaseName(target) == TempFileName) return;
   File file(target, fileName);
   struct stat st {};
   if (::fstat(file.fd(), &st) != 0) Fail(fileName, errno);

@@ -18,10 +18,14 @@ static_assert(CryptMarker.size() == 20);
 
 inline constexpr std::string_view ScratchName = "$$##%%&&.qqq";
 
+// The reason given when another run holds the scratch file.
+inline constexpr std::string_view ScratchInUse = "In use by another Code or Cipher run";
+
 // Stops the whole run; names the file concerned and the system's reason.
 class InOutError : public std::runtime_error {
  public:
   InOutError(std::string fileName, int errorCode);
+  InOutError(std::string fileName, int errorCode, std::string reason);
   const std::string& FileName() const { return fileName_; }
   const std::string& Reason() const { return reason_; }
   int ErrorCode() const { return errorCode_; }
@@ -32,12 +36,14 @@ class InOutError : public std::runtime_error {
   int errorCode_;
 };
 
-// Enciphers the file under Password; an empty or already coded file is left
-// as it is. Throws InOutError; the file then keeps its content.
+// Enciphers the file under Password; an empty or already coded file, and the
+// scratch file itself, are left as they are. Throws InOutError; the file then
+// keeps its content. A scratch file that another run holds stops the run; one
+// left behind by a run that was stopped is replaced.
 void CodeFile(const std::string& fileName);
 
-// Deciphers a coded file under Password; a file without the marker is left
-// as it is. Throws InOutError; the file then keeps its content.
+// Deciphers a coded file under Password; a file without the marker, and the
+// scratch file itself, are left as they are. Throws InOutError; the file then keeps its content.
 void CipherFile(const std::string& fileName);
 
 }  // namespace qn::coder

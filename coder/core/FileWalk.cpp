@@ -3,6 +3,7 @@
 #include "coder/core/Cipher.h"
 #include "coder/core/CodedFile.h"
 #include "platform/DirSearch.h"
+#include "platform/FileNames.h"
 
 namespace qn::coder {
 
@@ -13,20 +14,19 @@ bool PrepareRun(const std::string& passwordText) {
   return true;
 }
 
-std::string FolderPart(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+std::string FolderPart(const std::string& path) { return FolderOf(path); }
 
 void CodeRun(const std::string& pathMask) {
   const std::string folder = FolderPart(pathMask);
-  for (const SearchRec& rec : FindEntries(pathMask, faArchive)) CodeFile(folder + rec.Name);
+  for (const SearchRec& rec : FindEntries(pathMask, faArchive))
+    if (rec.Name != TempFileName) CodeFile(folder + rec.Name);
 }
 
 void CipherRun(const std::string& pathMask, bool inclSubdir) {
   const std::string folder = FolderPart(pathMask);
   const unsigned attr = inclSubdir ? faArchive | faDirectory : unsigned{faArchive};
   for (const SearchRec& rec : FindEntries(pathMask, attr)) {
+    if (rec.Name == TempFileName) continue;
     if (rec.Attr == faArchive)
       CipherFile(folder + rec.Name);
     else if (rec.Attr == faDirectory && rec.Name != "." && rec.Name != "..")
@@ -36,7 +36,7 @@ void CipherRun(const std::string& pathMask, bool inclSubdir) {
 
 void CipherFolder(const std::string& path) {
   for (const SearchRec& rec : FindEntries(path + "/*", faArchive))
-    if (rec.Name != "..") CipherFile(path + "/" + rec.Name);
+    if (rec.Name != ".." && rec.Name != TempFileName) CipherFile(path + "/" + rec.Name);
 }
 
 }  // namespace qn::coder

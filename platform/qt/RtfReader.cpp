@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 namespace qn {
 namespace {
@@ -27,33 +28,37 @@ int HexValue(char c) {
 // Control words longer than this are no word we know; the rest is dropped.
 constexpr std::size_t kMaxWordLength = 32;
 
-}  // namespace
+// One token of the scan; views point into the page. Text comes in pieces
+// split at line ends.
+struct RtfPiece {
+  RtfToken::Kind kind = RtfToken::Text;
+  std::string_view text;
+  bool hasParam = false;
+  int32_t param = 0;
+};
 
-std::vector<RtfToken> TokenizeRtf(std::string_view s) {
-  std::vector<RtfToken> out;
+// Hands each token to sink in order, without building a list.
+template <class Sink>
+void ScanRtf(std::string_view s, Sink&& sink) {
   const std::size_t n = s.size();
   std::size_t i = 0;
-  auto text = [&]() -> std::string& {
-    if (out.empty() || out.back().kind != RtfToken::Text) out.push_back({RtfToken::Text, {}, false, 0});
-    return out.back().text;
-  };
   while (i < n) {
     const char c = s[i];
     if (c == '{' || c == '}') {
-      out.push_back({c == '{' ? RtfToken::GroupStart : RtfToken::GroupEnd, {}, false, 0});
+      sink(RtfPiece{c == '{' ? RtfToken::GroupStart : RtfToken::GroupEnd, {}, false, 0});
       ++i;
     } else if (c == '\r' || c == '\n') {
       ++i;
     } else if (c != '\\') {
-      text().push_back(c);
-      ++i;
+      const std::size_t start = i;
+      while (i < n && s[i] != '{' && s[i] != '}' && s[i] != '\\' && s[i] != '\r' && s[i] != '\n') ++i;
+      sink(RtfPiece{RtfToken::Text, s.substr(start, i - start), false, 0});
     } else if (++i >= n) {
       break;
     } else if (Letter(s[i])) {
       const std::size_t start = i;
       while (i < n && Letter(s[i])) ++i;
-      RtfToken word{RtfToken::Word, std::string(s.substr(start, std::min(i - start, kMaxWordLength))), false,
-                    0};
+      RtfPiece word{RtfToken::Word, s.substr(start, std::min(i - start, kMaxWordLength)), false, 0};
       const bool negative = i < n && s[i] == '-' && i + 1 < n && Digit(s[i + 1]);
       if (negative) ++i;
       if (i < n && Digit(s[i])) {
@@ -71,7 +76,7 @@ std::vector<RtfToken> TokenizeRtf(std::string_view s) {
         if (word.param > 0) i += std::min<std::size_t>(static_cast<std::size_t>(word.param), n - i);
         continue;
       }
-      out.push_back(std::move(word));
+      sink(word);
     } else if (s[i] == '\'') {
       ++i;
       int value = 0;
@@ -81,12 +86,24 @@ std::vector<RtfToken> TokenizeRtf(std::string_view s) {
         ++digits;
         ++i;
       }
-      if (digits == 2) out.push_back({RtfToken::Hex, {}, false, value});
+      if (digits == 2) sink(RtfPiece{RtfToken::Hex, {}, false, value});
     } else {
-      out.push_back({RtfToken::Symbol, std::string(1, s[i]), false, 0});
+      sink(RtfPiece{RtfToken::Symbol, s.substr(i, 1), false, 0});
       ++i;
     }
   }
+}
+
+}  // namespace
+
+std::vector<RtfToken> TokenizeRtf(std::string_view s) {
+  std::vector<RtfToken> out;
+  ScanRtf(s, [&out](const RtfPiece& p) {
+    if (p.kind == RtfToken::Text && !out.empty() && out.back().kind == RtfToken::Text)
+      out.back().text.append(p.text);
+    else
+      out.push_back({p.kind, std::string(p.text), p.hasParam, p.param});
+  });
   return out;
 }
 
@@ -121,7 +138,7 @@ struct State {
   int uc = 1;
 };
 
-bool SkippedDestination(const std::string& w) {
+bool SkippedDestination(std::string_view w) {
   static const char* const kNames[] = {"fonttbl",
                                        "pict",
                                        "stylesheet",
@@ -159,15 +176,19 @@ class Builder {
  public:
   explicit Builder(QTextDocument& doc) : cursor_(&doc) { stack_.push_back({}); }
 
-  void Run(const std::vector<RtfToken>& tokens) {
-    for (const RtfToken& t : tokens) Take(t);
+  void Run(std::string_view rtf) {
+    // One edit block: the document is laid out once at its end, not after
+    // every run, which made pages with many format changes quadratic.
+    cursor_.beginEditBlock();
+    ScanRtf(rtf, [this](const RtfPiece& t) { Take(t); });
     Flush();
+    cursor_.endEditBlock();
   }
 
  private:
   State& Top() { return stack_.back(); }
 
-  void Take(const RtfToken& t) {
+  void Take(const RtfPiece& t) {
     switch (t.kind) {
       case RtfToken::GroupStart:
         if (static_cast<int>(stack_.size()) < kRtfMaxDepth)
@@ -197,7 +218,7 @@ class Builder {
     }
   }
 
-  void ColourToken(const RtfToken& t) {
+  void ColourToken(const RtfPiece& t) {
     if (t.kind == RtfToken::Word && t.hasParam) {
       const int v = std::clamp(t.param, 0, 255);
       if (t.text == "red") red_ = v, colourSet_ = true;
@@ -208,6 +229,7 @@ class Builder {
         if (c != ';') continue;
         if (colours_.size() < kMaxColours)
           colours_.push_back(colourSet_ ? QColor(red_, green_, blue_) : QColor());
+        formats_.clear();
         red_ = green_ = blue_ = 0;
         colourSet_ = false;
       }
@@ -228,8 +250,8 @@ class Builder {
     }
   }
 
-  void Word(const RtfToken& t) {
-    const std::string& w = t.text;
+  void Word(const RtfPiece& t) {
+    const std::string_view w = t.text;
     const bool on = !t.hasParam || t.param != 0;
     Look& look = Top().look;
     if (SkippedDestination(w)) {
@@ -237,6 +259,7 @@ class Builder {
     } else if (w == "colortbl") {
       Top().dest = Dest::Colours;
       colours_.clear();
+      formats_.clear();
     } else if (w == "par") {
       Paragraph();
     } else if (w == "line") {
@@ -300,16 +323,25 @@ class Builder {
 
   void Flush() {
     if (run_.isEmpty()) return;
-    QTextCharFormat f;
-    f.setFontWeight(runLook_.bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(runLook_.italic);
-    f.setFontUnderline(runLook_.underline);
-    f.setFontPointSize(runLook_.halfPoints / 2.0);
-    if (runLook_.colour > 0 && static_cast<std::size_t>(runLook_.colour) < colours_.size() &&
-        colours_[static_cast<std::size_t>(runLook_.colour)].isValid())
-      f.setForeground(colours_[static_cast<std::size_t>(runLook_.colour)]);
-    cursor_.insertText(run_, f);
+    cursor_.insertText(run_, Format(runLook_));
     run_.clear();
+  }
+
+  // Pages switch between a few looks; each format is made once.
+  const QTextCharFormat& Format(const Look& look) {
+    for (const auto& [known, format] : formats_)
+      if (known == look) return format;
+    if (formats_.size() >= kMaxFormats) formats_.clear();
+    QTextCharFormat f;
+    f.setFontWeight(look.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(look.italic);
+    f.setFontUnderline(look.underline);
+    f.setFontPointSize(look.halfPoints / 2.0);
+    if (look.colour > 0 && static_cast<std::size_t>(look.colour) < colours_.size() &&
+        colours_[static_cast<std::size_t>(look.colour)].isValid())
+      f.setForeground(colours_[static_cast<std::size_t>(look.colour)]);
+    formats_.emplace_back(look, f);
+    return formats_.back().second;
   }
 
   QTextCursor cursor_;
@@ -321,6 +353,8 @@ class Builder {
   bool colourSet_ = false;
   QString run_;
   Look runLook_;
+  static constexpr std::size_t kMaxFormats = 32;
+  std::vector<std::pair<Look, QTextCharFormat>> formats_;
 };
 
 }  // namespace
@@ -332,7 +366,7 @@ void ReadRtf(std::string_view rtf, QTextDocument& doc) {
   if (rtf.substr(0, 5) != "{\\rtf") {
     doc.setPlainText(QString::fromUtf8(rtf.data(), static_cast<qsizetype>(rtf.size())));
   } else {
-    Builder(doc).Run(TokenizeRtf(rtf));
+    Builder(doc).Run(rtf);
   }
   doc.setUndoRedoEnabled(undo);
 }

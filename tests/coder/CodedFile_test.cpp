@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -238,23 +239,72 @@ TEST_F(CodedFileTest, MissingFileIsAnIoError) {
   EXPECT_TRUE(Names(dir.path()).empty());
 }
 
-// A scratch file that is already there is never truncated (it could be the
-// very file at hand); the run stops with the scratch file's name.
-TEST_F(CodedFileTest, ExistingScratchFileStopsWithoutHarm) {
+// Another run's scratch file, as that run holds it.
+class HeldScratch {
+ public:
+  explicit HeldScratch(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY)) {
+    EXPECT_GE(fd_, 0);
+    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+  }
+  ~HeldScratch() { ::close(fd_); }
+
+ private:
+  int fd_;
+};
+
+// A scratch file left by a run that was stopped holds nothing anybody needs:
+// the next run takes its name, and never writes into it (it may be a second
+// name of a file that matters).
+TEST_F(CodedFileTest, StaleScratchFileIsReplaced) {
+  const std::string scratch = dir.File(std::string(ScratchName));
   dir.Write("a.txt", "plain");
-  dir.Write(std::string(ScratchName), "someone's data");
-  try {
-    CodeFile(dir.File("a.txt"));
-    ADD_FAILURE() << "no error";
-  } catch (const InOutError& e) {
-    EXPECT_EQ(e.FileName(), dir.File(std::string(ScratchName)));
+  dir.Write("keep.txt", "other data");
+  ASSERT_EQ(::link(dir.File("keep.txt").c_str(), scratch.c_str()), 0);
+  CodeFile(dir.File("a.txt"));
+  EXPECT_EQ(dir.Read("a.txt").substr(0, 20), CryptMarker);
+  EXPECT_EQ(dir.Read("keep.txt"), "other data");
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.txt", "keep.txt"}));
+
+  dir.Write(std::string(ScratchName), "half a file");
+  CipherFile(dir.File("a.txt"));
+  EXPECT_EQ(dir.Read("a.txt"), "plain");
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.txt", "keep.txt"}));
+}
+
+// A scratch file that another run holds stops this run, naming it, and
+// nothing changes.
+TEST_F(CodedFileTest, ScratchFileInUseStopsTheRun) {
+  const std::string scratch = dir.File(std::string(ScratchName));
+  dir.Write("a.txt", "plain");
+  dir.Write(std::string(ScratchName), "another run's data");
+  {
+    HeldScratch held(scratch);
+    for (auto worker : {&CodeFile, &CipherFile}) {
+      try {
+        worker(dir.File("a.txt"));
+        if (worker == &CodeFile) ADD_FAILURE() << "no error";
+      } catch (const InOutError& e) {
+        EXPECT_EQ(e.FileName(), scratch);
+        EXPECT_EQ(e.Reason(), ScratchInUse);
+      }
+    }
   }
   EXPECT_EQ(dir.Read("a.txt"), "plain");
-  EXPECT_EQ(dir.Read(std::string(ScratchName)), "someone's data");
+  EXPECT_EQ(dir.Read(std::string(ScratchName)), "another run's data");
+}
 
-  // The scratch file itself, when it is the file at hand, keeps its content.
-  EXPECT_THROW(CodeFile(dir.File(std::string(ScratchName))), InOutError);
+// The scratch file is never coded, held or not.
+TEST_F(CodedFileTest, ScratchFileItselfIsLeftAsItIs) {
+  const std::string scratch = dir.File(std::string(ScratchName));
+  dir.Write(std::string(ScratchName), "someone's data");
+  CodeFile(scratch);
   EXPECT_EQ(dir.Read(std::string(ScratchName)), "someone's data");
+  fs::create_symlink(scratch, dir.path() / "link");
+  CodeFile(dir.File("link"));
+  EXPECT_EQ(dir.Read(std::string(ScratchName)), "someone's data");
+  dir.Write(std::string(ScratchName), std::string(CryptMarker) + "x");
+  CipherFile(scratch);
+  EXPECT_EQ(dir.Read(std::string(ScratchName)), std::string(CryptMarker) + "x");
 }
 
 TEST_F(CodedFileTest, PermissionsAreKept) {

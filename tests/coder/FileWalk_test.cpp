@@ -185,6 +185,24 @@ TEST_F(FileWalkTest, ReadOnlyFileInASubfolderStopsTheRun) {
   EXPECT_TRUE(IsCoded(dir.Read("s2/d.bin")));
 }
 
+// A mask that matches the scratch file never makes it a member, and a stale
+// one does not stop the run: it gives way to the run's own.
+TEST_F(FileWalkTest, StaleScratchFileIsNoMemberOfTheRun) {
+  dir.Write("a.txt", "alpha");
+  dir.Write(std::string(ScratchName), "left over");
+  CodeRun(Mask("*"));
+  EXPECT_TRUE(IsCoded(dir.Read("a.txt")));
+  EXPECT_FALSE(fs::exists(dir.path() / std::string(ScratchName)));
+
+  fs::create_directory(dir.path() / "sub");
+  dir.Write("sub/b.txt", CodedWith(Password, "beta"));
+  dir.Write("sub/" + std::string(ScratchName), CodedWith(Password, "left over"));
+  dir.Write(std::string(ScratchName), CodedWith(Password, "left over"));
+  CipherRun(Mask("*"), true);
+  EXPECT_EQ(dir.Read("a.txt"), "alpha");
+  EXPECT_EQ(dir.Read("sub/b.txt"), "beta");
+}
+
 TEST_F(FileWalkTest, CodeThenCipherOverAFolderRestoresIt) {
   std::vector<std::pair<std::string, std::string>> files;
   for (char c = 'a'; c < 'm'; ++c)

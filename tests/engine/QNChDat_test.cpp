@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/QNTimes.h"
+#include "platform/FileReplacement.h"
 #include "platform/Regional.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
@@ -292,13 +295,144 @@ TEST_F(ChannelData, StatisticsFileThatCannotBeOpened) {
   EXPECT_EQ(Export(dir.File("locked.sta"), 0, 1000, s, 0), kExportNotOpened);
   std::filesystem::create_directory(dir.path() / "folder.sta");
   EXPECT_EQ(Export(dir.File("folder.sta"), 0, 1000, s, 0), kExportNotOpened);
-  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"r01.sta Invalid name or number. Output canceled.",
-                                                     "locked.sta Invalid name or number. Output canceled.",
-                                                     "folder.sta Invalid name or number. Output canceled."}));
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{
+                               "r01.sta Invalid name or number. Output canceled.\nNo such file or directory",
+                               "locked.sta Invalid name or number. Output canceled.\nPermission denied",
+                               "folder.sta Invalid name or number. Output canceled.\nIs a directory"}));
   EXPECT_EQ(CommentText, "keep me");
   EXPECT_EQ(dir.Read("locked.sta"), "header");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2)
       << "no temporary file left";
+}
+
+// A write that fails as a disk would, after letting some bytes through.
+int writesLeft = 0;
+ssize_t FailingWrite(int fd, const void* data, size_t size) {
+  if (writesLeft-- > 0) return ::write(fd, data, size > 3 ? 3 : size);
+  errno = EIO;
+  return -1;
+}
+
+class FailingWrites {
+ public:
+  explicit FailingWrites(int good) {
+    writesLeft = good;
+    SetWriteCallForTesting(FailingWrite);
+  }
+  ~FailingWrites() { SetWriteCallForTesting(nullptr); }
+};
+
+TEST_F(ChannelData, StatisticsWriteErrorNamesItsReason) {
+  SectionStatistics s;
+  CommentText = "keep me";
+  {
+    FailingWrites failing(0);
+    EXPECT_EQ(Export(dir.File("r01.sta"), 0, 1000, s, 0), kExportNotOpened);
+  }
+  EXPECT_EQ(ui.Messages(),
+            std::vector<std::string>{"r01.sta Invalid name or number. Output canceled.\nInput/output error"});
+  EXPECT_FALSE(std::filesystem::exists(dir.File("r01.sta")));
+
+  // Appending: the I/O error box, and the file keeps whole records only.
+  dir.Write("r02.sta", "header");
+  {
+    FailingWrites failing(2);
+    EXPECT_EQ(Export(dir.File("r02.sta"), 0, 1000, s, 0), kExportIoError);
+  }
+  ASSERT_EQ(ui.Count("io"), 1u);
+  EXPECT_NE(ui.Calls().back().text.find("Input/output error"), std::string::npos);
+  EXPECT_EQ(dir.Read("r02.sta"), "header");
+  EXPECT_EQ(CommentText, "keep me");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+      << "no temporary file left";
+}
+
+ino_t Inode(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_ino;
+}
+
+// Every writer writes through a link to the file it names, creating,
+// overwriting or appending, and an append leaves the very file in place.
+TEST_F(ChannelData, WritersWriteThroughLinksAndAppendInPlace) {
+  namespace fs = std::filesystem;
+  FillValues(0, {0, 0, 5, 0, 5});
+  SectionStatistics s;
+  HistCounts counts{};
+  histGramRec rec;
+  auto stats = [&](const std::string& f) { return Export(f, 0, 1000, s, 0) == kExportWritten; };
+  auto histNew = [&](const std::string& f) {
+    rec.FileName = f;
+    return ExportHistogram(counts, rec, kHistNewFile, 1000, 0);
+  };
+  auto histAppend = [&](const std::string& f) {
+    rec.FileName = f;
+    return ExportHistogram(counts, rec, kHistAppend, 1000, 0);
+  };
+  auto histOverwrite = [&](const std::string& f) {
+    rec.FileName = f;
+    return ExportHistogram(counts, rec, kHistOverwrite, 1000, 0);
+  };
+  auto events = [&](const std::string& f) { return CountEvents(f, true, 0, 0, 4000, 2) == 2; };
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string&)> write;
+    bool existing;  // the target holds "old" before
+    bool keepsOld;  // an append: "old" stays at the start, in the same file
+  } cases[] = {
+      {"statistics, new", stats, false, false},
+      {"statistics, appended", stats, true, true},
+      {"histogram, new", histNew, false, false},
+      {"histogram, appended", histAppend, true, true},
+      {"histogram, overwritten", histOverwrite, true, false},
+      {"events", events, true, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string sub = "case" + std::to_string(n++);
+    fs::create_directories(dir.path() / sub / "real");
+    const std::string target = dir.File(sub + "/real/results.txt");
+    const std::string link = dir.File(sub + "/link.txt");
+    // A relative link through a second one.
+    fs::create_symlink("real/results.txt", dir.path() / sub / "inner.txt");
+    fs::create_symlink("inner.txt", link);
+    if (c.existing) dir.Write(sub + "/real/results.txt", "old");
+    const ino_t before = c.existing ? Inode(target) : 0;
+    ASSERT_TRUE(c.write(link)) << c.name;
+    EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+    const std::string bytes = dir.Read(sub + "/real/results.txt");
+    EXPECT_GT(bytes.size(), 3u) << c.name;
+    EXPECT_EQ(bytes.rfind("old", 0) == 0, c.keepsOld) << c.name;
+    if (c.keepsOld) {
+      EXPECT_EQ(Inode(target), before) << c.name << ": appended in place";
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / sub / "real"), {}), 1) << c.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / sub), {}), 3) << c.name;
+  }
+  EXPECT_TRUE(ui.Calls().empty());
+}
+
+// Names up to the system's limit of 255 bytes are written, new and appended.
+TEST_F(ChannelData, WritersTakeNamesUpToTheSystemsLimit) {
+  FillValues(0, {0, 0, 5, 0, 5});
+  SectionStatistics s;
+  HistCounts counts{};
+  histGramRec rec;
+  for (size_t length : {247u, 248u, 251u, 255u}) {
+    const std::string base(length - 4, 'n');
+    const std::string stats = dir.File(base + ".sta"), his = dir.File(base + ".his"),
+                      ev = dir.File(base + ".txt");
+    EXPECT_EQ(Export(stats, 0, 1000, s, 0), kExportWritten) << length;
+    EXPECT_EQ(Export(stats, 0, 1000, s, 0), kExportWritten) << length;
+    rec.FileName = his;
+    EXPECT_TRUE(ExportHistogram(counts, rec, kHistNewFile, 1000, 0)) << length;
+    EXPECT_TRUE(ExportHistogram(counts, rec, kHistOverwrite, 1000, 0)) << length;
+    EXPECT_EQ(CountEvents(ev, true, 0, 0, 4000, 2), 2) << length;
+    EXPECT_TRUE(std::filesystem::is_regular_file(ev)) << length;
+  }
+  EXPECT_TRUE(ui.Calls().empty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 12);
 }
 
 // ---- histogram file -------------------------------------------------------------

@@ -285,11 +285,59 @@ TEST_F(SetupFileTest, TextsKeepTheirBlanksButNeverBreakTheirLine) {
   const std::string file = Written();
   const auto lines = SplitLines(file);
   ASSERT_EQ(lines.size(), 211u);
-  EXPECT_EQ(lines[3], "Caption\t0\taCaption\t1\tinjected");
+  EXPECT_EQ(lines[3], "Caption\t0\taCaption 1 injected") << "a TAB inside a text is written as a blank";
   EXPECT_EQ(lines[2 + 3 * 45], "Cmt1\t  two  ");
   ASSERT_TRUE(ReadText(file));
-  EXPECT_EQ(SlotRecs[0].Caption, "aCaption") << "a text ends at its TAB";
+  EXPECT_EQ(SlotRecs[0].Caption, "aCaption 1 injected");
   EXPECT_EQ(Cmt1, "  two  ");
+}
+
+// Whatever the writer is given, what it writes reads back as the very value
+// it wrote, into settings that held something else: file names of any length
+// a path may have, texts with TABs, texts longer than the reader takes.
+TEST_F(SetupFileTest, WrittenValuesReadBackAsTheyWereWritten) {
+  const std::string longName = "/data/" + std::string(300, 'd') + "/" + std::string(200, 'f') + ".bin";
+  const std::string longest = "/" + std::string(4094, 'p');
+  const std::string umlauts = std::string(254, 'c') + "\xC3\xA4\xC3\xB6";
+  struct Case {
+    const char* name;
+    std::string* field;
+    std::string value;
+    std::string readBack;
+  } cases[] = {
+      {"a name of 512 bytes", &SlotRecs[1].NameIn, longName, longName},
+      {"a name of 4095 bytes", &SlotRecs[2].NameIn, longest, longest},
+      {"a result file of 512 bytes", &NameOutFile[2], longName, longName},
+      {"a statistics file of 4095 bytes", &StatFileName, longest, longest},
+      {"a caption with a TAB", &SlotRecs[0].Caption, "Temp\t1", "Temp 1"},
+      {"a comment with TABs", &Cmt2, "\tcold\tnight\t", " cold night "},
+      {"a caption of 300 bytes", &SlotRecs[1].Caption, std::string(300, 'k'), std::string(255, 'k')},
+      {"a comment cut before a whole character", &Cmt1, umlauts, std::string(254, 'c')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    *c.field = c.value;
+    const std::string first = Written();
+    SetDefaultSettings(dir.path().string());
+    ASSERT_TRUE(ReadText(first));
+    EXPECT_EQ(*c.field, c.readBack);
+    EXPECT_EQ(Written(), first);
+    SetDefaultSettings(dir.path().string());
+  }
+  EXPECT_TRUE(ui.Calls().empty());
+}
+
+// A name no path can have is not cut to one that names another file: the
+// settings are not written at all.
+TEST_F(SetupFileTest, NameLongerThanAnyPathIsNotWritten) {
+  dir.Write("kept.set", "Quarnel Setup File\r\nold");
+  SlotRecs[1].NameIn = "/" + std::string(4095, 'p');
+  EXPECT_FALSE(WriteSetupFile(dir.File("kept.set")));
+  EXPECT_EQ(dir.Read("kept.set"), "Quarnel Setup File\r\nold");
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0],
+            " " + dir.File("kept.set") +
+                " was not written: a file name in the settings is longer than 4095 characters.");
 }
 
 TEST_F(SetupFileTest, DefaultsOfWhatTheFileDoesNotHold) {

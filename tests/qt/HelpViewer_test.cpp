@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -236,6 +238,40 @@ TEST(RtfReader, TextThatIsNoRtfIsShownPlain) {
   QTextDocument doc;
   EXPECT_EQ(Render("plain \\b text {x}", doc), "plain \\b text {x}");
   EXPECT_EQ(Render("", doc), "");
+}
+
+// A viewer's document lays out again on every change it is told of; a page
+// with many format runs must be handed over as one change, not one per run.
+TEST(RtfReader, APageOfManyFormatRunsIsOneChangeOfTheDocument) {
+  test::EnsureQApp();
+  QTextEdit edit;
+  edit.resize(300, 200);
+  std::string rtf = "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}";
+  QString expected;
+  for (int k = 0; k < 400; ++k) {
+    rtf += k % 3 == 0 ? "\\b a\\b0 b" : k % 3 == 1 ? "{\\i c}\\cf1 d\\cf0 " : "\\par ";
+    expected += k % 3 == 0 ? "ab" : k % 3 == 1 ? "cd" : "\n";
+  }
+  rtf += "}";
+  int changes = 0;
+  QObject::connect(edit.document(), &QTextDocument::contentsChange, [&changes](int, int, int) { ++changes; });
+  ReadRtf(rtf, *edit.document());
+  EXPECT_LE(changes, 4) << "a few for emptying and filling, not one per run";
+  EXPECT_EQ(edit.document()->toPlainText(), expected);
+
+  // The formats of the runs are still their own.
+  QTextCursor c(edit.document());
+  std::string looks;
+  for (int pos = 0; pos < 9; ++pos) {
+    if (expected[pos] == '\n') continue;
+    c.setPosition(pos + 1);
+    const QTextCharFormat f = c.charFormat();
+    looks += f.fontWeight() == QFont::Bold                 ? 'B'
+             : f.fontItalic()                              ? 'I'
+             : f.hasProperty(QTextFormat::ForegroundBrush) ? 'R'
+                                                           : '-';
+  }
+  EXPECT_EQ(looks, "B-IRB-IR");
 }
 
 // ---- the help pages ----
@@ -466,6 +502,117 @@ TEST_F(GraphHelpMenu, EachHelpItemOpensItsPage) {
     EXPECT_EQ(ui.Calls()[0].text, c.page) << c.item;
     EXPECT_TRUE(fs::is_regular_file(HelpDir + c.page)) << c.page;
   }
+}
+
+// The plain text of a help page, one entry per paragraph.
+QStringList Paragraphs(const std::string& file) {
+  QFile f(QString::fromStdString(file));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+  const QByteArray data = f.readAll();
+  QTextDocument doc;
+  ReadRtf(std::string_view(data.constData(), static_cast<size_t>(data.size())), doc);
+  return doc.toPlainText().split('\n', Qt::SkipEmptyParts);
+}
+
+// Whether anything runs when the item is chosen.
+bool HasHandler(QAction* a) {
+  struct Peek : QObject {
+    static int Receivers(QObject* o) { return static_cast<Peek*>(o)->receivers(SIGNAL(triggered(bool))); }
+  };
+  QMenu menu;
+  const int bare = Peek::Receivers(menu.addAction("x"));
+  return Peek::Receivers(a) > bare;
+}
+
+QString Caption(const QAction* a) { return a->text().remove('&').trimmed(); }
+
+// The items a page documents, with the path of submenus they sit in.
+void CollectItems(QMenu* menu, const QString& prefix, bool intoSubmenus,
+                  std::vector<std::pair<QString, QAction*>>& out) {
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    if (a->menu() && intoSubmenus)
+      CollectItems(a->menu(), prefix + Caption(a) + " > ", true, out);
+    else
+      out.emplace_back(prefix + Caption(a), a);
+  }
+}
+
+TEST_F(GraphHelpMenu, EachMenuPageDescribesItsItemsAndSaysWhichAreNotAvailableYet) {
+  struct Case {
+    const char* menu;
+    const char* page;
+    bool intoSubmenus;
+  };
+  const Case cases[] = {
+      {"mniFile", "mniFile.rtf", true},         {"mniView", "mniView.rtf", true},
+      {"mnixZoom", "mnixZoom.rtf", true},       {"mniyZoom", "mniyZoom.rtf", true},
+      {"mniBaseline", "mniBaseline.rtf", true}, {"mniAnalysis", "mniAnaTemp.rtf", true},
+      {"mniExport", "mniExport.rtf", true},     {"mniProcess", "mniProcess.rtf", true},
+      {"mniFilter", "mniFilter.rtf", false},    {"mniSmoothing", "mniSmooth.rtf", true},
+      {"mniCalculations", "mniCalc.rtf", true}, {"mniHelp", "mniHelp.rtf", true},
+  };
+  const QString notYet = "not available yet";
+  int built = 0;
+  int missing = 0;
+  for (const Case& c : cases) {
+    auto* menu = window->findChild<QMenu*>(c.menu);
+    ASSERT_NE(menu, nullptr) << c.menu;
+    std::vector<std::pair<QString, QAction*>> items;
+    CollectItems(menu, "", c.intoSubmenus, items);
+    ASSERT_FALSE(items.empty()) << c.menu;
+    const QStringList paragraphs = Paragraphs(HelpDir + c.page);
+    for (const auto& [path, action] : items) {
+      // Every item has its own paragraph, which begins with its caption.
+      const auto line = std::find_if(paragraphs.begin(), paragraphs.end(), [&path](const QString& p) {
+        return p.startsWith(path) && (p.size() == path.size() || !p[path.size()].isLetterOrNumber());
+      });
+      ASSERT_NE(line, paragraphs.end()) << c.page << ": " << path.toStdString();
+      const bool handled = action->menu() != nullptr || HasHandler(action);
+      (handled ? built : missing) += 1;
+      if (!action->menu()) {
+        EXPECT_EQ(line->contains(notYet), !handled) << c.page << ": " << line->toStdString();
+      }
+    }
+  }
+  EXPECT_GT(built, 0);
+  EXPECT_GT(missing, 0);
+}
+
+TEST(HelpPages, DialogPagesSayWhetherTheirDialogIsThereAndMakeNoFalseClaims) {
+  struct Case {
+    const char* page;
+    bool built;
+  };
+  const Case dialogs[] = {
+      {"mainTemp.rtf", true},         {"dlgTempPar.rtf", true},   {"dlgEvCnt.rtf", true},
+      {"dlgHisto.rtf", true},         {"mniStatistic.rtf", true}, {"dlgAddRamp.rtf", false},
+      {"dlgBiChannel.rtf", false},    {"dlgElimPeak.rtf", false}, {"dlgExportBin.rtf", false},
+      {"dlgExportText.rtf", false},   {"dlgPolynom.rtf", false},  {"dlgStoreSec.rtf", false},
+      {"frmPlotChnlChnl.rtf", false},
+  };
+  for (const Case& c : dialogs) {
+    const QString text = Paragraphs(SourceHelpDir() + c.page).join('\n');
+    EXPECT_EQ(text.contains("not available yet"), !c.built) << c.page;
+  }
+
+  // Claims the pages once made about commands that do otherwise.
+  struct Claim {
+    const char* page;
+    const char* words;
+  };
+  const Claim wrong[] = {
+      {"mnixZoom.rtf", "outwards"},     // F1..F3 select lines, they move nothing
+      {"mnixZoom.rtf", "zoom in to"},   // F4..F6 likewise
+      {"mniHelp.rtf", "version"},       // Info names the analysis kind
+      {"mniAnaTemp.rtf", "Automatic"},  // hidden and empty
+      {"mniAnaTemp.rtf", "appends the results"},
+      {"AlertLessPoints.rtf", "F1, F2, F3"},
+      {"mniSmooth.rtf", "weighted mean"},  // smoothing is not there yet
+  };
+  for (const Claim& c : wrong)
+    EXPECT_FALSE(Paragraphs(SourceHelpDir() + c.page).join('\n').contains(c.words, Qt::CaseInsensitive))
+        << c.page << ": " << c.words;
 }
 
 TEST_F(GraphHelpMenu, TheMapShowsTheBitmapOfTheHelpFolder) {

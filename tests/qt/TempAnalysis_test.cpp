@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -301,6 +302,20 @@ TEST_F(TempAnalysis, ParameterDialogAsksAboutAnExistingResultFileOnlyForResultKi
     }
     EXPECT_EQ(TempParms.AppendResults, c.append);
   }
+}
+
+// A folder of the result file's name is no result file: nothing to append to.
+TEST_F(TempAnalysis, ParameterDialogTakesAFolderForNoResultFile) {
+  Open();
+  std::filesystem::create_directory(dir.path() / "folder.res");
+  NameOutFile[0] = dir.File("folder.res");
+  TfrmTempParm d(Form());
+  d.cbxEventHandle->setCurrentIndex(0);
+  ui.Clear();
+  d.btnOKClick();
+  EXPECT_EQ(d.result(), mrOk);
+  EXPECT_EQ(ui.Count("append"), 0u);
+  EXPECT_TRUE(TempParms.AppendResults);
 }
 
 TEST_F(TempAnalysis, ParameterDialogKeepsWhatOkReadBeforeABadField) {

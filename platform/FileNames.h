@@ -1,0 +1,23 @@
+#pragma once
+// File-name helpers shared by both programs. Paths use "/"; the extension of
+// a name is the part after the last "." of its last component.
+
+#include <string>
+
+namespace qn {
+
+// A regular file of that name exists (a folder does not count; a link counts
+// by what it names).
+bool FileExists(const std::string& name);
+
+// The folder part of a name, with its trailing "/"; empty without one.
+std::string FolderOf(const std::string& name);
+
+// The last component of a name, without its folder.
+std::string BaseName(const std::string& name);
+
+// The name with the extension of its last component replaced by ext (which
+// starts with "."), or with ext appended when it has none.
+std::string ChangeFileExt(const std::string& name, const std::string& ext);
+
+}  // namespace qn
