@@ -7,7 +7,6 @@
 #include <QPrinter>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -18,6 +17,7 @@
 #include "graph/core/MouseState.h"
 #include "graph/core/Unit3Core.h"
 #include "graph/core/ZoomCommands.h"
+#include "platform/FileNames.h"
 #include "platform/FileReplacement.h"
 #include "platform/ImageFiles.h"
 #include "platform/Ui.h"
@@ -28,26 +28,16 @@ namespace {
 
 constexpr int kImageQuality = 90;
 
-std::string ExtractFilePath(const std::string& name) { return name.substr(0, name.rfind('/') + 1); }
-
 std::string LowerCaseExt(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string ext = name.substr(dot);
+  std::string ext = FileExt(name);
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return ext;
-}
-
-bool FileExists(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(name, ec);
 }
 
 // The folder of the first present slot's channel file, or empty.
 std::string ChannelFolder() {
   for (int s = 0; s < kSlotCount; ++s)
-    if (SlotPresent[s]) return ExtractFilePath(SlotRecs[s].NameIn);
+    if (SlotPresent[s]) return FolderOf(SlotRecs[s].NameIn);
   return {};
 }
 
