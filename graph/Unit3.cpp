@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
@@ -148,6 +150,9 @@ void TForm3::InstallResultHooks() {
 }
 
 TForm3::~TForm3() {
+  // The print dialog refers to the printer, which goes with the members.
+  delete PrintDialog1;
+  PrintDialog1 = nullptr;
   SetCursorReadoutHook(nullptr);
   SetTempResultHook(nullptr);
   // The images go before the routines that know the controls.

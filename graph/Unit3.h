@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/QNglobal.h"
@@ -18,6 +20,10 @@ class QLabel;
 class QLineEdit;
 class QMouseEvent;
 class QMenu;
+class QFileDialog;
+class QImage;
+class QPrintDialog;
+class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
@@ -53,7 +59,8 @@ class TForm3 : public QMainWindow {
   // False when there was nothing to show (the user has been told).
   bool Created() const { return created_; }
 
-  // A menu item by its name, or nullptr.
+  // A menu item, submenu or menu by its name; a name the menu table does not
+  // hold throws.
   QAction* MenuItem(const char* name) const;
 
   // Read-outs and their captions.
@@ -103,6 +110,51 @@ class TForm3 : public QMainWindow {
   // Every key that is no menu shortcut; shift holds the modifiers.
   void FormKeyDown(int key, Qt::KeyboardModifiers shift);
 
+  // The File and View menus.
+  void mniSaveSettingsClick();
+  void mniResultfileClick();
+  void mniImageClick();
+  void Print1Click();
+  void mniExitClick();
+  void mniWinSizeClick();
+  void mniGridClick();
+  void mniRefreshTotClick();
+  // The client area as a JPEG (kind 1) or bitmap (kind 2) file; false after
+  // the error box.
+  bool SaveFormImage(const std::string& fileName, int kind, int quality);
+  // The client area scaled to the printer's page.
+  void PrintWindow(QPrinter& printer);
+  QFileDialog* SaveDialog2 = nullptr;
+  QPrintDialog* PrintDialog1 = nullptr;
+
+  // The x-Zoom, y-Zoom and Baseline menus.
+  void mniLeftBorderClick();
+  void mniRightBorderClick();
+  void mniBothBordersClick();
+  void mniLeftCursorClick();
+  void mniRightCursorClick();
+  void mniBothCursorsClick();
+  void mniBordandCursorsClick();
+  void mniCursintoBordersClick();
+  void mniBordersaroundCursClick();
+  void mniLeftBCursorClick();
+  void mniRightBCursorClick();
+  void mniBothBCursClick();
+  void mniBCursIntoBordClick();
+  void mniShCurinBordes1Click();
+  void mniyZoomNumClick();
+  void mniZoomInClick();
+  void mniZoomOutClick();
+  void mniShiftUpClick();
+  void mniShiftDnClick();
+  void mniMeanF4F5Click();
+  void mniMeanF4F5pClick();
+  void mniAtF4Click();
+  void mniAtF5Click();
+  void mniNumBaseClick();
+  void mniIncrBaseClick();
+  void mniDecrBaseClick();
+
   // Calculations > Statistics and Histogram.
   void mniStatisticsClick();
   void mniHistogramClick();
@@ -148,9 +200,6 @@ class TForm3 : public QMainWindow {
 
   void BuildControls();
   void BuildMenu();
-  void BindStatsMenu();
-  void ConnectAnalysisMenu();
-  void ConnectHelpMenu();
   void InstallResultHooks();
   void FormCreate();
   void PlaceControls();
@@ -163,6 +212,13 @@ class TForm3 : public QMainWindow {
   // Binds an image's mouse events to the handlers of its kind.
   void BindImageMouse(ChanImageWidget* image);
   void ImgMouseUp(QMouseEvent* event);
+  QFileDialog* SaveDialog();
+  // The shared save dialog with a title (and a name to offer); the chosen name.
+  std::optional<std::string> RunSaveDialog(const std::string& title, const std::string& offered,
+                                           bool channelFolder);
+  QImage ClientImage() const;
+  void XZoom(int item);
+  std::unique_ptr<QPrinter> printer_;
 
   QWidget* client_ = nullptr;
   std::array<FocusTarget*, kSlotCount> FocusEdits{};

@@ -48,25 +48,6 @@ void SearchAndStore(int32_t slot) {
 
 }  // namespace
 
-void TForm3::ConnectAnalysisMenu() {
-  auto bind = [this](const char* name, void (TForm3::*handler)()) {
-    if (QAction* a = MenuItem(name))
-      connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-  };
-  bind("mniParameters", &TForm3::mniParametersClick);
-  bind("mniSearchnext", &TForm3::mniSearchNextClick);
-  bind("mniWriteResults", &TForm3::mniWriteResultsClick);
-  bind("mniAnalyze", &TForm3::mniAnalyzeClick);
-  bind("mniAutoAna", &TForm3::mniAutoAnaClick);
-  bind("mniFindBouts", &TForm3::mniFindBoutsClick);
-  bind("mniComment", &TForm3::mniCommentClick);
-  bind("mniFillSpeed", &TForm3::mniFillSpeedClick);
-  bind("mniShiftIntUp", &TForm3::mniShiftIntUpClick);
-  bind("mniShiftIntDown", &TForm3::mniShiftIntDownClick);
-  bind("mniAnalysisHelp", &TForm3::mniAnalysisHelpClick);
-  bind("mniCountEvents", &TForm3::mniCountEventsClick);
-}
-
 void TForm3::mniParametersClick() {
   // "Visualize results" may change in the dialog: the level line and marks
   // come off as drawn and go on again as the dialog leaves it.

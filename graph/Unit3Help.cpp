@@ -1,7 +1,5 @@
 // The Help item of every menu, the program map and the information box.
 
-#include <QAction>
-
 #include "engine/QNglobal.h"
 #include "graph/Unit3.h"
 #include "graph/fmHelp.h"
@@ -9,27 +7,6 @@
 #include "platform/Ui.h"
 
 namespace qn {
-
-void TForm3::ConnectHelpMenu() {
-  auto bind = [this](const char* name, void (TForm3::*handler)()) {
-    if (QAction* a = MenuItem(name))
-      connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-  };
-  bind("mniFileHelp", &TForm3::mniFileHelpClick);
-  bind("mniViewHelp", &TForm3::mniViewHelpClick);
-  bind("mniHelpZoom", &TForm3::mniHelpZoomClick);
-  bind("mniyZoomHelp", &TForm3::mniyZoomHelpClick);
-  bind("mniBaselineHelp", &TForm3::mniBaselineHelpClick);
-  bind("mniExportHelp", &TForm3::mniExportHelpClick);
-  bind("mniProcessHelp", &TForm3::mniProcessHelpClick);
-  bind("mniIntChnlHelp", &TForm3::mniIntChnlHelpClick);
-  bind("mniFlterHelp", &TForm3::mniFlterHelpClick);
-  bind("mniSmooth", &TForm3::mniSmoothClick);
-  bind("mniCalcHelp", &TForm3::mniCalcHelpClick);
-  bind("mniHelp1", &TForm3::mniHelp1Click);
-  bind("QNmap1", &TForm3::QNmap1Click);
-  bind("mniInfo", &TForm3::mniInfoClick);
-}
 
 void TForm3::mniFileHelpClick() { ui().ShowHelpPage("mniFile.rtf"); }
 void TForm3::mniViewHelpClick() { ui().ShowHelpPage("mniView.rtf"); }

@@ -1,19 +1,12 @@
 // Calculations > Statistics and Histogram: the two windows over the working
 // section of the active slot.
 
-#include <QAction>
-
 #include "graph/Unit3.h"
 #include "graph/core/Unit3Core.h"
 #include "graph/fmHistogram.h"
 #include "graph/fmStatistics.h"
 
 namespace qn {
-
-void TForm3::BindStatsMenu() {
-  connect(MenuItem("mniStatistics"), &QAction::triggered, this, [this] { mniStatisticsClick(); });
-  connect(MenuItem("mniHistogram"), &QAction::triggered, this, [this] { mniHistogramClick(); });
-}
 
 void TForm3::mniStatisticsClick() {
   {

@@ -16,6 +16,9 @@ std::string FolderOf(const std::string& name);
 // The last component of a name, without its folder.
 std::string BaseName(const std::string& name);
 
+// The extension of the last component with its ".", or empty.
+std::string FileExt(const std::string& name);
+
 // The name with the extension of its last component replaced by ext (which
 // starts with "."), or with ext appended when it has none.
 std::string ChangeFileExt(const std::string& name, const std::string& ext);

@@ -58,6 +58,23 @@ constexpr uint32_t rdWindowCreated = RedrawSet({20, 21, 22, 23, 25, 30});  // le
 extern uint32_t RedrawFlags;
 extern int32_t ZoomMode;
 
+// What the keys and the mouse move, by ZoomMode.
+enum ZoomModeValue : int32_t {
+  zmF1 = 1,
+  zmF2 = 2,
+  zmBorders = 3,
+  zmF4 = 4,
+  zmCursors = 5,
+  zmF5 = 6,
+  zmF8 = 8,
+  zmBCursors = 9,
+  zmF9 = 10,
+  zmShLeft = 11,
+  zmShRight = 12,
+  zmBordersAndCursors = 13,
+  zmShPair = 110,
+};
+
 using SubsidiaryTable = std::array<std::array<SubsidiaryLine, 10>, kSlotCount>;
 
 // The routines the dispatcher and the whole-window redraw run. This class

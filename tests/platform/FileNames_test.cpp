@@ -40,22 +40,24 @@ TEST(FileNames, FolderBaseAndExtension) {
     const char* folder;
     const char* base;
     const char* withSta;
+    const char* ext;
   };
   const Case cases[] = {
-      {"/data/logs/bird.bin", "/data/logs/", "bird.bin", "/data/logs/bird.sta"},
-      {"/data/logs/", "/data/logs/", "", "/data/logs/.sta"},
-      {"edtPathNameExt", "", "edtPathNameExt", "edtPathNameExt.sta"},
-      {"sub/a.bin", "sub/", "a.bin", "sub/a.sta"},
-      {"/data.v2/bird", "/data.v2/", "bird", "/data.v2/bird.sta"},
-      {"/a/b.tar.gz", "/a/", "b.tar.gz", "/a/b.tar.sta"},
-      {"/a/.hidden", "/a/", ".hidden", "/a/.sta"},
-      {"/top", "/", "top", "/top.sta"},
-      {"", "", "", ".sta"},
+      {"/data/logs/bird.bin", "/data/logs/", "bird.bin", "/data/logs/bird.sta", ".bin"},
+      {"/data/logs/", "/data/logs/", "", "/data/logs/.sta", ""},
+      {"edtPathNameExt", "", "edtPathNameExt", "edtPathNameExt.sta", ""},
+      {"sub/a.bin", "sub/", "a.bin", "sub/a.sta", ".bin"},
+      {"/data.v2/bird", "/data.v2/", "bird", "/data.v2/bird.sta", ""},
+      {"/a/b.tar.gz", "/a/", "b.tar.gz", "/a/b.tar.sta", ".gz"},
+      {"/a/.hidden", "/a/", ".hidden", "/a/.sta", ".hidden"},
+      {"/top", "/", "top", "/top.sta", ""},
+      {"", "", "", ".sta", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FolderOf(c.name), c.folder) << c.name;
     EXPECT_EQ(BaseName(c.name), c.base) << c.name;
     EXPECT_EQ(ChangeFileExt(c.name, ".sta"), c.withSta) << c.name;
+    EXPECT_EQ(FileExt(c.name), c.ext) << c.name;
   }
 }
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/QNglobal.h"
 #include "engine/QNtemp.h"
 #include "graph/ChanImageWidget.h"
+#include "graph/GraphMenu.h"
 #include "graph/Unit3.h"
 #include "graph/core/CursorLines.h"
 #include "graph/core/QNGrWnd.h"
@@ -410,6 +412,38 @@ TEST_F(GraphWindow, MenuBarHasEveryItem) {
   EXPECT_FALSE(f->MenuItem("mniLeftBorder")->isChecked());
   for (const char* twoChannels : {"mniSIAdjustment", "mniPlotchnlchnl", "mniInterChannel"})
     EXPECT_TRUE(f->MenuItem(twoChannels)->isEnabled()) << twoChannels;
+}
+
+// The bar holds the rows of the menu table, in their order and nesting,
+// and nothing else.
+TEST_F(GraphWindow, MenuBarIsBuiltFromItsTable) {
+  Load({0, 2});
+  ASSERT_NE(Open(), nullptr);
+  std::vector<std::pair<std::string, MenuRow>> built;
+  for (QAction* top : Form()->menuBar()->actions()) {
+    built.emplace_back(top->objectName().toStdString(), MenuRow::Menu);
+    for (QAction* a : top->menu()->actions()) {
+      if (a->isSeparator()) continue;
+      if (!a->menu()) {
+        built.emplace_back(a->objectName().toStdString(), MenuRow::Item);
+        continue;
+      }
+      built.emplace_back(a->objectName().toStdString(), MenuRow::SubMenu);
+      for (QAction* b : a->menu()->actions())
+        if (!b->isSeparator()) built.emplace_back(b->objectName().toStdString(), MenuRow::SubItem);
+    }
+  }
+  std::vector<std::pair<std::string, MenuRow>> table;
+  for (const MenuEntry& e : GraphMenuTable()) table.emplace_back(e.name, e.row);
+  EXPECT_EQ(built, table);
+}
+
+TEST_F(GraphWindow, AMenuNameOutsideTheTableFailsLoudly) {
+  Load({0});
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_THROW(Form()->MenuItem("mniSaveSetings"), std::logic_error);
+  EXPECT_THROW(Form()->MenuItem("spdCtrlF6"), std::logic_error);  // a control, not an item
+  EXPECT_NO_THROW(Form()->MenuItem("mniSaveSettings"));
 }
 
 TEST_F(GraphWindow, OneChannelDisablesTheTwoChannelCommands) {

@@ -1,0 +1,168 @@
+// The File and View menus of the graph window: settings, result file,
+// window image, printing, closing; pane heights, grid and the total window.
+
+#include <QFileDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "engine/QNInitial.h"
+#include "engine/QNglobal.h"
+#include "graph/Unit3.h"
+#include "graph/WindowHeights.h"
+#include "graph/core/MouseState.h"
+#include "graph/core/Unit3Core.h"
+#include "graph/core/ZoomCommands.h"
+#include "platform/FileNames.h"
+#include "platform/FileReplacement.h"
+#include "platform/ImageFiles.h"
+#include "platform/Ui.h"
+#include "platform/qt/QtUi.h"
+
+namespace qn {
+namespace {
+
+constexpr int kImageQuality = 90;
+
+std::string LowerCaseExt(const std::string& name) {
+  std::string ext = FileExt(name);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+// The folder of the first present slot's channel file, or empty.
+std::string ChannelFolder() {
+  for (int s = 0; s < kSlotCount; ++s)
+    if (SlotPresent[s]) return FolderOf(SlotRecs[s].NameIn);
+  return {};
+}
+
+// R14: the typed extension decides the format; the filter only names one
+// that was not typed.
+int ImageKind(const std::string& name, int filterKind) {
+  const std::string ext = LowerCaseExt(name);
+  if (ext == ".jpg" || ext == ".jpeg") return 1;
+  if (ext == ".bmp") return 2;
+  return filterKind;
+}
+
+}  // namespace
+
+QFileDialog* TForm3::SaveDialog() {
+  if (!SaveDialog2) {
+    SaveDialog2 = new QFileDialog(this);
+    SaveDialog2->setObjectName("SaveDialog2");
+    SaveDialog2->setOption(QFileDialog::DontUseNativeDialog, true);
+    SaveDialog2->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog2->setFileMode(QFileDialog::AnyFile);
+    SaveDialog2->setWindowModality(Qt::WindowModal);
+  }
+  return SaveDialog2;
+}
+
+std::optional<std::string> TForm3::RunSaveDialog(const std::string& title, const std::string& offered,
+                                                 bool channelFolder) {
+  QFileDialog* dlg = SaveDialog();
+  dlg->setWindowTitle(ToQ(title));
+  if (channelFolder) {
+    const std::string folder = ChannelFolder();
+    if (!folder.empty()) dlg->setDirectory(ToQ(folder));
+  }
+  if (!offered.empty()) dlg->selectFile(ToQ(offered));
+  if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty()) return std::nullopt;
+  return FromQ(dlg->selectedFiles().first());
+}
+
+void TForm3::mniSaveSettingsClick() {
+  const std::string offered = FileExists(SetupFileName) ? SetupFileName : std::string();
+  const std::optional<std::string> name = RunSaveDialog("Save settings in: ", offered, true);
+  if (!name) return;
+  // A file that is no setup file is refused by the writer with its message;
+  // the name of the last setup file stays then.
+  if (WriteSetupFile(*name)) SetupFileName = *name;
+}
+
+void TForm3::mniResultfileClick() {
+  if (const std::optional<std::string> name = RunSaveDialog("Export results of analysis to: ", {}, true))
+    NameOutFile[0] = *name;
+}
+
+void TForm3::mniImageClick() {
+  QFileDialog* dlg = SaveDialog();
+  const QStringList filters = {"JPEG files (*.jpg)", "Bitmap (*.bmp)"};
+  dlg->setNameFilters(filters);
+  // The extension of a name typed without one follows the chosen filter.
+  dlg->setDefaultSuffix(QString());
+  std::optional<std::string> name = RunSaveDialog("Image of the QN-window", {}, false);
+  dlg->setDefaultSuffix("bmp");
+  if (!name) return;
+  const int filterKind = filters.indexOf(dlg->selectedNameFilter()) + 1;
+  if (LowerCaseExt(*name).empty()) *name += filterKind == 1 ? ".jpg" : ".bmp";
+  SaveFormImage(*name, ImageKind(*name, filterKind), kImageQuality);
+}
+
+QImage TForm3::ClientImage() const { return client_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+bool TForm3::SaveFormImage(const std::string& fileName, int kind, int quality) {
+  if (kind != 1 && kind != 2) return false;
+  const QImage image = ClientImage();
+  const auto* px = reinterpret_cast<const uint32_t*>(image.constBits());
+  const int stride = static_cast<int>(image.bytesPerLine() / 4);
+  std::string bytes, reason;
+  if (kind == 1) {
+    bytes = EncodeJpeg(px, image.width(), image.height(), stride, quality, reason);
+  } else {
+    bytes = EncodeBmp(px, image.width(), image.height(), stride);
+    if (bytes.empty()) reason = "empty image";
+  }
+  if (bytes.empty()) {
+    ui().IoError(fileName, reason);
+    return false;
+  }
+  if (const int err = ReplaceFile(fileName, bytes, NewFileMode())) {
+    ui().IoError(fileName, std::strerror(err));
+    return false;
+  }
+  return true;
+}
+
+void TForm3::PrintWindow(QPrinter& printer) {
+  const QImage image = ClientImage();
+  QPainter painter(&printer);
+  const QRect page = painter.viewport();
+  QSize size = image.size();
+  size.scale(page.size(), Qt::KeepAspectRatio);
+  painter.setViewport(page.x(), page.y(), size.width(), size.height());
+  painter.setWindow(image.rect());
+  painter.drawImage(0, 0, image);
+}
+
+void TForm3::Print1Click() {
+  if (!PrintDialog1) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    PrintDialog1 = new QPrintDialog(printer_.get(), this);
+    PrintDialog1->setObjectName("PrintDialog1");
+    PrintDialog1->setWindowModality(Qt::WindowModal);
+  }
+  if (PrintDialog1->exec() == QDialog::Accepted) PrintWindow(*printer_);
+}
+
+void TForm3::mniExitClick() { close(); }
+
+void TForm3::mniWinSizeClick() {
+  if (!ChangeWindowHeights(this)) return;
+  CreateChannelImages();
+  GraphRoutines& routines = qn::Routines();
+  routines.DrawAllChannels(true);
+  routines.DrawAllCursors();
+}
+
+void TForm3::mniGridClick() { GridCommand(); }
+
+void TForm3::mniRefreshTotClick() { ImgDblClick(); }
+
+}  // namespace qn
