@@ -188,8 +188,11 @@ void TfrmSecOverwrite::btnCancelClick() { close(); }
 void TfrmSecOverwrite::reject() { close(); }
 
 void TfrmSecOverwrite::closeEvent(QCloseEvent* event) {
+  // Gone for the menu at once, though freed only later.
+  if (frmSecOverwrite == this) frmSecOverwrite = nullptr;
   ClearOverwriteSelection();
-  QDialog::closeEvent(event);
+  // Not the dialog's own close, which would reject and so close again.
+  event->accept();
 }
 
 }  // namespace qn
