@@ -4,6 +4,7 @@
 #include "graph/fmAppendOverwr.h"
 #include "graph/fmCntEvts.h"
 #include "graph/fmHelp.h"
+#include "graph/fmStretchTime.h"
 #include "platform/qt/Activation.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtUi.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     qn::SetUi(nullptr);
     return 1;
   }
+  qn::frmStretchTime = new qn::TfrmStretchTime(form);
   qn::frmCntEvts = new qn::TfrmCntEvts;
   form->show();
   const int rc = app.exec();

@@ -159,6 +159,17 @@ class TForm3 : public QMainWindow {
   void mniStatisticsClick();
   void mniHistogramClick();
 
+  // Process and Filter menus: the processing dialogs and the section buffers.
+  void mniPeakElimClick();
+  void mniAddChnlClick();
+  void mniSubtrChanelClick();
+  void mniAbsChannelClick();
+  void mniAddRampClick();
+  void mniPolynomClick();
+  void Stretchtime1Click();
+  void mniSecStoreClick();
+  void mniSecOverwriteClick();
+
   // The Analysis menu (and Count Events of the Calculations menu).
   void mniParametersClick();
   void mniSearchNextClick();

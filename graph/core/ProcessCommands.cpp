@@ -1,0 +1,201 @@
+#include "graph/core/ProcessCommands.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/QNBanks.h"
+#include "engine/QNProcess.h"
+#include "graph/core/Unit3Core.h"
+#include "platform/NumText.h"
+#include "platform/Ui.h"
+
+namespace qn {
+
+int32_t BiChannelMode = 2;
+std::array<int32_t, 3> BiChannelArgs = {0, 1, 1};
+BiChannelColourRule BiChannelColours;
+
+const char* const kChannelNotPresent = "Error. One of the channels is not present.";
+const char* const kChannelOutOfRange = "Error. Channel numbers are 1, 2 or 3.";
+const char* const kInvalidClockDrift = "Invalid clock drift. Enter hours, minutes and seconds of 0 or more.";
+
+const std::array<const char*, kPolyCoefficientCount> kPolyEditNames = {
+    "edtA", "edtC", "edtE", "edtG", "edtI", "edtK", "edtB", "edtD", "edtF", "edtH", "edtJ"};
+
+namespace {
+
+bool ReadReal(const std::string& text, double& value, char sep) {
+  if (!StrToFloat(text, value, sep)) {
+    ui().ConversionError(text, false);
+    return false;
+  }
+  return true;
+}
+
+bool ReadWhole(const std::string& text, int32_t& value) {
+  if (!StrToInt(text, value)) {
+    ui().ConversionError(text, true);
+    return false;
+  }
+  return true;
+}
+
+bool ActiveSlotValid() { return ActiveSlot >= 0 && ActiveSlot < kSlotCount; }
+
+std::array<double FDRType::*, kPolyCoefficientCount> PolyFields() {
+  return {&FDRType::Poly_A, &FDRType::Poly_C, &FDRType::Poly_E, &FDRType::Poly_G,
+          &FDRType::Poly_I, &FDRType::Poly_K, &FDRType::Poly_B, &FDRType::Poly_D,
+          &FDRType::Poly_F, &FDRType::Poly_H, &FDRType::Poly_J};
+}
+
+}  // namespace
+
+bool RunElimPeaks(const ElimPeaksFields& f, char sep) {
+  if (!ActiveSlotValid()) return false;
+  const double f4 = ViewTimes[vtF4], f5 = ViewTimes[vtF5];
+  switch (f.kind) {
+    case ElimPeaksKind::HighLow: ElimHighLow(ActiveSlot, f4, f5); break;
+    case ElimPeaksKind::UserDefined: {
+      double a = 0.0;
+      int32_t length = 0;
+      if (!ReadReal(f.Ampl, a, sep) || !ReadWhole(f.Length, length)) return false;
+      a = std::fabs(a);
+      ElimPeaksByAmplitude(length, ActiveSlot, a, 0.6 * a, f4, f5);
+      break;
+    }
+    case ElimPeaksKind::ReplaceValues: {
+      double v = 0.0, w = 0.0;
+      if (!ReadReal(f.SmallVal, v, sep) || !ReadReal(f.ReplBy, w, sep)) return false;
+      ReplaceValues(f.Relator, f.Interpol, ActiveSlot, v, w, f4, f5);
+      break;
+    }
+  }
+  ChannelModified[ActiveSlot] = true;
+  return true;
+}
+
+BiChannelFields BiChannelFieldsNow(char sep) {
+  BiChannelFields f;
+  f.Chnl1 = IntToStr(BiChannelArgs[0] + 1);
+  f.Chnl2 = IntToStr(BiChannelArgs[1] + 1);
+  f.ChnlResult = IntToStr(BiChannelArgs[2] + 1);
+  f.ChanThr = IntToStr(BiChannelColours.ThresholdChannel);
+  f.Thr = FloatToStr(BiChannelColours.Threshold, sep);
+  f.Colour1 = BiChannelColours.Colour1;
+  f.Colour2 = BiChannelColours.Colour2;
+  f.ColCircle = GraphColours[18];
+  return f;
+}
+
+bool BiChannelSlotName(const std::string& text, std::string& name) {
+  int32_t n = 0;
+  if (!StrToInt(text, n)) return false;
+  name = n >= 1 && n <= kSlotCount && SlotPresent[n - 1] ? SlotRecs[n - 1].Caption : std::string();
+  return true;
+}
+
+bool RunBiChannel(const BiChannelFields& f, char sep) {
+  std::array<int32_t, 3> n{};
+  int32_t chanThr = 0;
+  double thr = 0.0;
+  if (!ReadWhole(f.Chnl1, n[0]) || !ReadWhole(f.Chnl2, n[1]) || !ReadWhole(f.ChnlResult, n[2])) return false;
+  if (!ReadWhole(f.ChanThr, chanThr) || !ReadReal(f.Thr, thr, sep)) return false;
+  const bool runsOp = BiChannelMode >= 1 && BiChannelMode <= 3;
+  if (runsOp) {
+    for (int32_t k : n) {
+      if (k < 1 || k > kSlotCount) {
+        ui().ShowMessage(kChannelOutOfRange);
+        return false;
+      }
+    }
+    for (int32_t k : n) {
+      if (!SlotPresent[k - 1]) {
+        ui().ShowMessage(kChannelNotPresent);
+        return false;
+      }
+    }
+  }
+  for (int i = 0; i < 3; ++i) BiChannelArgs[i] = n[i] - 1;
+  BiChannelColours.ThresholdChannel = chanThr;
+  BiChannelColours.Threshold = thr;
+  BiChannelColours.Colour1 = f.Colour1;
+  BiChannelColours.Colour2 = f.Colour2;
+  GraphColours[18] = f.ColCircle;
+  if (runsOp) {
+    BiChannelOp(BiChannelMode, BiChannelArgs[0], BiChannelArgs[1], BiChannelArgs[2], ActiveSlot);
+    ChannelModified[BiChannelArgs[2]] = true;
+    RedrawFlags = rdAllPanesScale;
+    UpdateGraphWindow(RedrawFlags);
+  }
+  return true;
+}
+
+bool RunAddRamp(const AddRampFields& f, char sep) {
+  if (!ActiveSlotValid()) return false;
+  const int32_t anchor = f.ZeroAtF4 ? kRampZeroAtF4 : kRampZeroAtF5;
+  if (f.RampOffset) {
+    double ramp = 0.0;
+    if (!ReadReal(f.Ramp, ramp, sep)) return false;
+    WorkSectionOp(wsRampOffset, anchor, ActiveSlot, ViewTimes[vtF4], ViewTimes[vtF5], ramp);
+  } else {
+    WorkSectionOp(wsEqualize, anchor, ActiveSlot, ViewTimes[vtF4], ViewTimes[vtF5], 0.0);
+  }
+  return true;
+}
+
+bool ReadClockDrift(const std::string& hours, const std::string& minutes, const std::string& seconds,
+                    ClockDrift& drift) {
+  ClockDrift d;
+  if (!ReadWhole(hours, d.Hours) || !ReadWhole(minutes, d.Minutes) || !ReadWhole(seconds, d.Seconds))
+    return false;
+  const double ms = ((double(d.Hours) * 60.0 + d.Minutes) * 60.0 + d.Seconds) * 1000.0;
+  if (d.Hours < 0 || d.Minutes < 0 || d.Seconds < 0 || ms > std::numeric_limits<int32_t>::max()) {
+    ui().ShowMessage(kInvalidClockDrift);
+    return false;
+  }
+  drift = d;
+  return true;
+}
+
+PolynomFields PolynomFieldsOf(const FDRType& rec, char sep) {
+  PolynomFields f;
+  const auto fields = PolyFields();
+  for (int i = 0; i < kPolyCoefficientCount; ++i) f.Coeff[i] = FloatToStr(rec.*fields[i], sep);
+  f.Apply = rec.bApplyPolynom == 1;
+  return f;
+}
+
+PolynomFields ResetPolynomFields() {
+  PolynomFields f;
+  f.Coeff = {"0", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0"};  // y = x
+  f.Apply = false;
+  return f;
+}
+
+bool StorePolynom(const PolynomFields& f, int32_t slot, char sep) {
+  if (slot < 0 || slot >= kSlotCount) return false;
+  FDRType& rec = SlotRecs[slot];
+  const auto fields = PolyFields();
+  for (int i = 0; i < kPolyCoefficientCount; ++i) {
+    double v = 0.0;
+    if (!ReadReal(f.Coeff[i], v, sep)) return false;
+    rec.*fields[i] = v;
+  }
+  rec.bApplyPolynom = f.Apply ? 1 : 0;
+  return true;
+}
+
+bool RunPolynomOk(const PolynomFields& f, int32_t slot, char sep) {
+  if (!StorePolynom(f, slot, sep)) return false;
+  PolynomActive(slot);
+  return true;
+}
+
+std::string PolynomCaption(int32_t slot) {
+  const std::string name = slot >= 0 && slot < kSlotCount ? SlotRecs[slot].Caption : std::string();
+  std::string caption = "Apply a Polynom to channel ";
+  caption.append(IntToStr(slot + 1)).append(" (").append(name).append(")");
+  return caption;
+}
+
+}  // namespace qn

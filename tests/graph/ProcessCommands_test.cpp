@@ -1,0 +1,281 @@
+#include "graph/core/ProcessCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/QNBanks.h"
+#include "engine/QNglobal.h"
+#include "support/ScriptedUi.h"
+#include "support/Store.h"
+
+namespace qn {
+namespace {
+
+std::vector<uint16_t> Raw(int slot) {
+  std::vector<uint16_t> v;
+  for (int i = 0; i < SlotRecs[slot].DataCnt; ++i) v.push_back(GetRawSample(i, slot));
+  return v;
+}
+
+double Shown(int slot, int i) {
+  int32_t err = 0;
+  return SampleValue(i, slot, err);
+}
+
+class ProcessCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // 100-ms slots of 20 samples; the working section is samples 2 .. 15.
+    const std::vector<uint16_t> flat(20, 100);
+    for (int s = 0; s < 3; ++s) test::StoreFixture::Fill(s, flat, 100);
+    SlotRecs[0].Caption = "Temp. Channel";
+    SlotRecs[1].Caption = "Depth";
+    TotalDuration = 2000.0;
+    ActiveSlot = 0;
+    ViewTimes[vtF4] = 200.0;
+    ViewTimes[vtF5] = 1500.0;
+    BiChannelMode = 2;
+    BiChannelArgs = {0, 1, 1};
+    BiChannelColours = {};
+  }
+  test::StoreFixture store;
+  test::ScriptedUi ui;
+};
+
+TEST_F(ProcessCommands, PeaksByAmplitudeUseTheAbsoluteAmplitudeInsideTheSection) {
+  for (const char* ampl : {"5", "-5"}) {
+    SCOPED_TRACE(ampl);
+    ChannelModified = {};
+    SetRawSample(6, 120, 0);   // a spike inside F4..F5
+    SetRawSample(17, 120, 0);  // one outside
+    ElimPeaksFields f;
+    f.Ampl = ampl;
+    EXPECT_TRUE(RunElimPeaks(f, '.'));
+    EXPECT_EQ(GetRawSample(6, 0), 100);
+    EXPECT_EQ(GetRawSample(17, 0), 120);
+    EXPECT_TRUE(ChannelModified[0]);
+  }
+}
+
+TEST_F(ProcessCommands, ReplaceValuesTakesRelationAndReplacement) {
+  SetRawSample(4, 3, 0);
+  SetRawSample(5, 200, 0);
+  ElimPeaksFields f;
+  f.kind = ElimPeaksKind::ReplaceValues;
+  f.Relator = 1;  // ">"
+  f.SmallVal = "150";
+  f.ReplBy = "7";
+  EXPECT_TRUE(RunElimPeaks(f, '.'));
+  EXPECT_EQ(GetRawSample(4, 0), 3);
+  EXPECT_EQ(GetRawSample(5, 0), 7);
+}
+
+TEST_F(ProcessCommands, AFieldThatIsNoNumberChangesNothing) {
+  struct Case {
+    ElimPeaksKind kind;
+    const char *ampl, *length, *small, *repl;
+  } cases[] = {
+      {ElimPeaksKind::UserDefined, "x", "1", "5", "0"},
+      {ElimPeaksKind::UserDefined, "5", "1.5", "5", "0"},
+      {ElimPeaksKind::ReplaceValues, "5", "1", "", "0"},
+      {ElimPeaksKind::ReplaceValues, "5", "1", "5", "0,5"},
+  };
+  SetRawSample(6, 120, 0);
+  const auto before = Raw(0);
+  for (const Case& c : cases) {
+    ui.Clear();
+    ChannelModified = {};
+    ElimPeaksFields f{c.kind, c.ampl, c.length, c.small, c.repl, 0, false};
+    EXPECT_FALSE(RunElimPeaks(f, '.'));
+    EXPECT_EQ(ui.Count("convert"), 1u);
+    EXPECT_FALSE(ChannelModified[0]);
+    EXPECT_EQ(Raw(0), before);
+  }
+}
+
+TEST_F(ProcessCommands, BiChannelRunsTheModeOnTheThreeSlots) {
+  test::StoreFixture::Fill(0, std::vector<uint16_t>(20, 30), 100);
+  test::StoreFixture::Fill(1, std::vector<uint16_t>(20, 12), 100);
+  BiChannelMode = 2;
+  BiChannelFields f = BiChannelFieldsNow('.');
+  EXPECT_EQ(f.Chnl1, "1");
+  EXPECT_EQ(f.Chnl2, "2");
+  EXPECT_EQ(f.ChnlResult, "2");
+  f.ChnlResult = "3";
+  EXPECT_TRUE(RunBiChannel(f, '.'));
+  EXPECT_EQ(BiChannelArgs, (std::array<int32_t, 3>{0, 1, 2}));
+  EXPECT_NEAR(Shown(2, 10), 42.0, 1e-6);
+  EXPECT_TRUE(ChannelModified[2]);
+  EXPECT_EQ(Raw(0), std::vector<uint16_t>(20, 30));
+
+  BiChannelMode = 1;
+  EXPECT_TRUE(RunBiChannel(f, '.'));
+  EXPECT_NEAR(Shown(2, 10), 18.0, 1e-6);
+}
+
+TEST_F(ProcessCommands, BiChannelRefusesSlotsOutsideOneToThreeOrAbsent) {
+  SlotPresent[2] = false;
+  struct Case {
+    const char *a, *b, *r, *message;
+  } cases[] = {
+      {"0", "2", "2", kChannelOutOfRange},  {"1", "4", "2", kChannelOutOfRange},
+      {"1", "2", "-1", kChannelOutOfRange}, {"1", "3", "2", kChannelNotPresent},
+      {"1", "2", "3", kChannelNotPresent},
+  };
+  for (int mode : {1, 2, 3}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.a) + c.b + c.r);
+      ui.Clear();
+      BiChannelMode = mode;
+      BiChannelFields f = BiChannelFieldsNow('.');
+      f.Chnl1 = c.a;
+      f.Chnl2 = c.b;
+      f.ChnlResult = c.r;
+      f.Thr = "2.5";
+      EXPECT_FALSE(RunBiChannel(f, '.'));
+      EXPECT_EQ(ui.Messages(), std::vector<std::string>{c.message});
+      EXPECT_EQ(BiChannelArgs, (std::array<int32_t, 3>{0, 1, 1}));
+      EXPECT_EQ(BiChannelColours.Threshold, 0.0);
+      EXPECT_FALSE(ChannelModified[1]);
+      EXPECT_FALSE(ChannelModified[2]);
+    }
+  }
+}
+
+TEST_F(ProcessCommands, BiChannelPlotKeepsTheSlotsAndTheColourRuleOnly) {
+  BiChannelMode = 4;
+  BiChannelFields f = BiChannelFieldsNow('.');
+  f.Chnl1 = "2";
+  f.Chnl2 = "4";  // the plot command refuses it itself
+  f.ChanThr = "2";
+  f.Thr = "1,5";
+  f.Colour1 = 0xFF;
+  f.Colour2 = 0xFF00;
+  f.ColCircle = 0x123456;
+  EXPECT_FALSE(RunBiChannel(f, '.'));  // "1,5" is no number with "."
+  EXPECT_EQ(ui.Count("convert"), 1u);
+  EXPECT_TRUE(RunBiChannel(f, ','));
+  EXPECT_EQ(BiChannelArgs, (std::array<int32_t, 3>{1, 3, 1}));
+  EXPECT_EQ(BiChannelColours.ThresholdChannel, 2);
+  EXPECT_EQ(BiChannelColours.Threshold, 1.5);
+  EXPECT_EQ(BiChannelColours.Colour1, 0xFFu);
+  EXPECT_EQ(BiChannelColours.Colour2, 0xFF00u);
+  EXPECT_EQ(GraphColours[18], 0x123456u);
+  EXPECT_EQ(ChannelModified, (std::array<bool, 3>{}));
+  EXPECT_EQ(BiChannelFieldsNow(',').Thr, "1,5");
+}
+
+TEST_F(ProcessCommands, SlotNameBesideTheEdit) {
+  SlotPresent[1] = false;
+  struct Case {
+    const char* text;
+    bool number;
+    const char* name;
+  } cases[] = {{"1", true, "Temp. Channel"}, {"2", true, ""},    {"4", true, ""}, {"0", true, ""},
+               {"x", false, "kept"},         {"", false, "kept"}};
+  for (const Case& c : cases) {
+    std::string name = "kept";
+    EXPECT_EQ(BiChannelSlotName(c.text, name), c.number) << c.text;
+    EXPECT_EQ(name, c.name) << c.text;
+  }
+}
+
+TEST_F(ProcessCommands, RampOffsetAndEqualize) {
+  AddRampFields f;
+  f.Ramp = "13";
+  EXPECT_TRUE(RunAddRamp(f, '.'));
+  EXPECT_EQ(GetRawSample(2, 0), 100);  // zero at F4
+  EXPECT_EQ(GetRawSample(15, 0), 113);
+  EXPECT_EQ(GetRawSample(17, 0), 100);
+
+  test::StoreFixture::Fill(0, std::vector<uint16_t>(20, 100), 100);
+  SetRawSample(15, 140, 0);
+  f = {false, "not read", false};
+  EXPECT_TRUE(RunAddRamp(f, '.'));
+  EXPECT_EQ(ui.Count("convert"), 0u);
+  EXPECT_EQ(GetRawSample(2, 0), GetRawSample(15, 0));
+
+  const auto before = Raw(0);
+  f = {true, "x", true};
+  EXPECT_FALSE(RunAddRamp(f, '.'));
+  EXPECT_EQ(ui.Count("convert"), 1u);
+  EXPECT_EQ(Raw(0), before);
+}
+
+TEST_F(ProcessCommands, ClockDriftIsWholeNonNegativeAndFitsIn32BitMilliseconds) {
+  struct Case {
+    const char *h, *m, *s;
+    bool ok;
+    const char* kind;
+  } cases[] = {
+      {"0", "0", "0", true, ""},
+      {"1", "2", "3", true, ""},
+      {"596", "31", "23", true, ""},
+      {"596", "31", "24", false, "message"},
+      {"x", "0", "0", false, "convert"},
+      {"0", "1.5", "0", false, "convert"},
+      {"-1", "0", "0", false, "message"},
+      {"0", "0", "-5", false, "message"},
+      {"2147483647", "0", "0", false, "message"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.h) + ":" + c.m + ":" + c.s);
+    ui.Clear();
+    ClockDrift d{9, 9, 9};
+    EXPECT_EQ(ReadClockDrift(c.h, c.m, c.s, d), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(ui.Calls().size(), 0u);
+    } else {
+      EXPECT_EQ(d.Hours, 9);
+      ASSERT_EQ(ui.Calls().size(), 1u);
+      EXPECT_EQ(ui.Calls()[0].kind, c.kind);
+    }
+  }
+}
+
+TEST_F(ProcessCommands, PolynomDoublesAndResetTurnsItOff) {
+  EXPECT_EQ(PolynomCaption(0), "Apply a Polynom to channel 1 (Temp. Channel)");
+  PolynomFields f = PolynomFieldsOf(SlotRecs[0], ',');
+  EXPECT_EQ(f.Coeff[0], "0");
+  EXPECT_EQ(f.Coeff[1], "1");
+  EXPECT_FALSE(f.Apply);
+
+  f.Coeff[1] = "2";
+  f.Apply = true;
+  EXPECT_TRUE(RunPolynomOk(f, 0, ','));
+  EXPECT_EQ(SlotRecs[0].Poly_C, 2.0);
+  EXPECT_EQ(SlotRecs[0].bApplyPolynom, 1);
+  EXPECT_EQ(SlotRecs[0].bSet, 1);
+  EXPECT_NEAR(Shown(0, 3), 200.0, 1e-9);
+
+  f = ResetPolynomFields();
+  EXPECT_TRUE(StorePolynom(f, 0, ','));
+  EXPECT_EQ(SlotRecs[0].bSet, 1);  // only OK decides it
+  EXPECT_TRUE(RunPolynomOk(f, 0, ','));
+  EXPECT_EQ(SlotRecs[0].bSet, 0);
+  EXPECT_EQ(SlotRecs[0].bApplyPolynom, 0);
+  EXPECT_EQ(SlotRecs[0].Poly_C, 1.0);
+  EXPECT_NEAR(Shown(0, 3), 100.0, 1e-9);
+}
+
+TEST_F(ProcessCommands, PolynomStoresInOrderUntilTheFirstBadEdit) {
+  PolynomFields f = ResetPolynomFields();
+  for (int i = 0; i < kPolyCoefficientCount; ++i) f.Coeff[i] = std::to_string(i + 1) + ",5";
+  f.Coeff[6] = "b?";  // edtB, stored after A, C, E, G, I and K
+  f.Apply = true;
+  EXPECT_FALSE(RunPolynomOk(f, 1, ','));
+  const FDRType& r = SlotRecs[1];
+  EXPECT_EQ(r.Poly_A, 1.5);
+  EXPECT_EQ(r.Poly_C, 2.5);
+  EXPECT_EQ(r.Poly_K, 6.5);
+  EXPECT_EQ(r.Poly_B, 0.0);
+  EXPECT_EQ(r.Poly_J, 0.0);
+  EXPECT_EQ(r.bApplyPolynom, 0);
+  EXPECT_EQ(r.bSet, 0);
+  EXPECT_EQ(ui.Count("convert"), 1u);
+}
+
+}  // namespace
+}  // namespace qn
