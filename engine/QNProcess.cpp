@@ -205,6 +205,18 @@ void BridgeLine(int32_t slot, int64_t a, int64_t b) {
 
 bool SlotUsable(int32_t slot) { return ValidSlot(slot) && SlotRecs[slot].SampRate > 0; }
 
+// A shown value that is not a linear image of the raw sample (an active
+// polynomial, difference mode) cannot be edited through it: refused with the
+// help page.
+bool RefuseValueEdit(int32_t slot) {
+  const FDRType& r = SlotRecs[slot];
+  if ((r.bApplyPolynom == 1 && PolynomActive(slot)) || r.Derivation == 1) {
+    ui().ShowHelpPage(kErrPolyPage);
+    return true;
+  }
+  return false;
+}
+
 // The answer of an input box as a regional real; the conversion error box otherwise.
 bool ReadReal(const std::string& text, double& x) {
   if (StrToFloat(text, x, DecimalSeparator)) return true;
@@ -244,15 +256,11 @@ void WorkSectionOp(int32_t op, int32_t anchor, int32_t slot, double sectionStart
   if (!SlotUsable(slot)) return;
   FDRType& r = SlotRecs[slot];
   const bool pointEdit = op == wsDelete || op == wsInsert;
-  // A shown value that is not a linear image of the raw sample cannot be edited through it.
-  if (r.bApplyPolynom == 1 && PolynomActive(slot)) {
+  if (pointEdit && r.bApplyPolynom == 1 && PolynomActive(slot)) {
     ui().ShowHelpPage(kErrPolyPage);
     return;
   }
-  if (!pointEdit && r.Derivation == 1) {
-    ui().ShowHelpPage(kErrPolyPage);
-    return;
-  }
+  if (!pointEdit && RefuseValueEdit(slot)) return;
 
   int32_t i1 = 0, i2 = 0;
   TimeRangeToIndices(i1, i2, true, sectionStart, sectionEnd, slot);
@@ -562,11 +570,30 @@ bool StandsOut(double v, double left, double right, double a) {
   return (v - left > a && v - right > a) || (left - v > a && right - v > a);
 }
 
+// How far a mean from a running sum may lie from the fresh one, plus the
+// rounding of the comparisons themselves, doubled. The values are linear
+// images of raws 0..65535, so none is larger than vmax. A fresh sum of L
+// values errs by less than (L - 1) u L vmax against the exact one; each of at
+// most k running updates adds less than u (L + 2) vmax.
+double PeakMargin(const FDRType& r, int64_t L, int64_t k, double a) {
+  constexpr double u = 0x1p-53;
+  const double vmax = (65535.0 * std::fabs(r.CoeffA) + std::fabs(r.CoeffB) + std::fabs(r.yOffset)) * 1.000001;
+  const double means = vmax * u * static_cast<double>(4 * L + 4 * k + 8);
+  return 2.0 * (means + 4 * u * vmax + 4 * u * a);
+}
+
+// No comparison of StandsOut could come out true with the fresh means.
+bool ClearlyQuiet(double v, double left, double right, double a, double margin) {
+  const double t = a - margin;
+  return (v - left <= t || v - right <= t) && (left - v <= t || right - v <= t);
+}
+
 }  // namespace
 
 void ElimPeaksByAmplitude(int32_t length, int32_t slot, double amplitude, double tolerance,
                           double sectionStart, double sectionEnd) {
   if (length <= 0 || !SlotUsable(slot)) return;
+  if (RefuseValueEdit(slot)) return;
   int32_t i1 = 0;
   int64_t last = 0;
   if (!PeakSection(slot, sectionStart, sectionEnd, i1, last)) return;
@@ -589,29 +616,45 @@ void ElimPeaksByAmplitude(int32_t length, int32_t slot, double amplitude, double
     return;
   }
 
-  // Peaks: the means of Length values on either side, kept as running sums
-  // and summed afresh now and then and after every replacement.
+  // Peaks. The means are those of the documented order (each a fresh sum of
+  // Length values in index order, divided by Length). A running sum, summed
+  // afresh now and then, only tells quickly where no peak can be: it is
+  // trusted when every comparison clears the amplitude by more than its
+  // rounding can move it; anywhere else the fresh sums decide.
   const int64_t h = L / 2;
   const int64_t valueLast = static_cast<int64_t>(SlotRecs[slot].DataCnt) - 1;
   ValueWindow value(slot, 4 * L + 2);
-  double sumL = 0.0, sumR = 0.0;
-  int64_t fresh = 0;  // positions until the sums are summed afresh
   const int64_t freshEvery = std::max<int64_t>(4096, L);
+  const double margin = PeakMargin(SlotRecs[slot], L, freshEvery, A);
+  auto freshSums = [&](int64_t p, double& left, double& right) {
+    left = 0.0;
+    right = 0.0;
+    for (int64_t q = p - L - h + 1; q <= p - h; ++q) left += value(q);
+    for (int64_t q = p + h; q <= p + L + h - 1; ++q) right += value(q);
+  };
+  double sumL = 0.0, sumR = 0.0;
+  int64_t fresh = 0;  // positions until the running sums are summed afresh
   for (int64_t p = i1; p <= last; ++p) {
+    bool exact = false;
     if (fresh <= 0) {
-      sumL = 0.0;
-      sumR = 0.0;
-      for (int64_t q = p - L - h + 1; q <= p - h; ++q) sumL += value(q);
-      for (int64_t q = p + h; q <= p + L + h - 1; ++q) sumR += value(q);
+      freshSums(p, sumL, sumR);
       fresh = freshEvery;
+      exact = true;
     } else {
       sumL += value(p - h) - value(p - L - h);
       sumR += value(p + L + h - 1) - value(p + h - 1);
     }
     --fresh;
-    const double ml = sumL / static_cast<double>(L);
-    const double mr = sumR / static_cast<double>(L);
+    double ml = sumL / static_cast<double>(L);
+    double mr = sumR / static_cast<double>(L);
     const double v = value(p);
+    if (!exact) {
+      if (ClearlyQuiet(v, ml, mr, A, margin)) continue;
+      double left = 0.0, right = 0.0;
+      freshSums(p, left, right);
+      ml = left / static_cast<double>(L);
+      mr = right / static_cast<double>(L);
+    }
     if (!StandsOut(v, ml, mr, A)) continue;
     int64_t a = std::max<int64_t>(p - 2 * L, 0);
     while (a < p && std::fabs(value(a) - ml) < 0.05 * A) ++a;
@@ -648,7 +691,7 @@ bool MatchesReplaceCondition(int32_t relation, double x, double reference) {
 void ReplaceValues(int32_t relation, bool interpolate, int32_t slot, double reference, double replacement,
                    double sectionStart, double sectionEnd) {
   HourGlass hourGlass;
-  if (!SlotUsable(slot)) return;
+  if (!SlotUsable(slot) || RefuseValueEdit(slot)) return;
   int32_t i1 = 0;
   int64_t last = 0;
   if (!PeakSection(slot, sectionStart, sectionEnd, i1, last)) return;
