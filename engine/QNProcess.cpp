@@ -1128,6 +1128,9 @@ void BiChannelOp(int32_t op, int32_t slot1, int32_t slot2, int32_t result, int32
     len = nextLen;
   }
   FDRType& out = SlotRecs[result];
+  // Samples of a longer result slot beyond the operands would show their old
+  // raws under the new calibration: the derived channel ends with its operands.
+  if (out.DataCnt > last + 1) out.DataCnt = static_cast<int32_t>(last + 1);
   out.CoeffA = gain;
   out.CoeffB = offset;
   out.CoeffC = 0.0;
