@@ -260,6 +260,18 @@ void ForEachLine(std::string_view block, F&& f) {
   }
 }
 
+constexpr const char* kRangeMsg = " Range of values too large";
+
+// Whether both ends of the range survive the trip to a raw sample and back:
+// a span beyond the largest double gives no gain, and a gain whose 65535-fold
+// overflows shows the top samples as infinite.
+bool ScalingUsable(const FDRType& r) {
+  const double factor = 1 / r.CoeffA, addend = -r.CoeffB / r.CoeffA;
+  const double top = 65535 * r.CoeffA + r.CoeffB;
+  return std::isfinite(r.CoeffA) && r.CoeffA != 0 && std::isfinite(r.CoeffB) && std::isfinite(factor) &&
+         std::isfinite(addend) && std::isfinite(top);
+}
+
 // Splits the header block into lines as the text reader would see them.
 class HeaderLines {
  public:
@@ -719,6 +731,10 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
     }
   }
 
+  if (!ScalingUsable(rec)) {
+    ui().ShowMessage(kRangeMsg);
+    return true;
+  }
   TextSampleSink::Conversion conv{rec.IgnoreEmpLine, 0, 0, 0, rec.UsrCoeffA, rec.UsrCoeffB};
   conv.factor = 1 / rec.CoeffA;
   conv.addend = -rec.CoeffB / rec.CoeffA;
