@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
-#include "engine/QNFLoad.h"
+#include "engine/QNTextLoad.h"
 #include "platform/Ui.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"

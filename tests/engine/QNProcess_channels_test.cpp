@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
+#include "engine/QNBiChannel.h"
 #include "engine/QNExtrema.h"
-#include "engine/QNProcess.h"
 #include "engine/QNglobal.h"
 #include "platform/Canvas.h"
 #include "support/ScriptedUi.h"

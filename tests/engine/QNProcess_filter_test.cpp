@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
-#include "engine/QNProcess.h"
+#include "engine/QNFilter.h"
 #include "engine/QNglobal.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
