@@ -34,7 +34,6 @@ uint16_t RawHeld(int32_t slot, int64_t i) {
   return GetRawSample(static_cast<int32_t>(i), slot);
 }
 
-// r[a + k] := Round(r[a] + k * (r[b] - r[a]) / (b - a)) for a < a + k < b.
 void BridgeLine(int32_t slot, int64_t a, int64_t b) {
   const double ra = RawHeld(slot, a);
   const double rb = RawHeld(slot, b);
@@ -53,7 +52,6 @@ bool RefuseValueEdit(int32_t slot) {
   return false;
 }
 
-// The answer of an input box as a regional real; the conversion error box otherwise.
 bool ReadReal(const std::string& text, double& x) {
   if (StrToFloat(text, x, DecimalSeparator)) return true;
   ui().ConversionError(text, false);
