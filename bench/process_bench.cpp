@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "engine/QNBanks.h"
-#include "engine/QNProcess.h"
+#include "engine/QNFilter.h"
+#include "engine/QNResample.h"
 #include "engine/QNglobal.h"
 #include "platform/Ui.h"
 
@@ -74,10 +74,7 @@ struct Store {
     r.CoeffB = -20.0;
     r.CorrSmpDelay = 0;
     r.DataCnt = count;
-    for (int32_t q = 0; q < count; q += kPageSamples) {
-      const int32_t n = std::min(kPageSamples, count - q);
-      std::memcpy(SamplePages[(q / kPageSamples) * kSlotCount], raw.data() + q, n * sizeof(uint16_t));
-    }
+    SetRawSamples(0, 0, count, raw.data());
     TotalDuration = static_cast<double>(count) * sampRate;
   }
   QuietUi quiet;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "platform/Ui.h"
@@ -133,6 +134,73 @@ bool PolynomActive(int32_t slot) {
     return false;
   r.bSet = 1;
   return true;
+}
+
+void ReadStoredRaws(int32_t slot, int64_t q, int64_t n, int64_t limit, uint16_t* out) {
+  while (n > 0) {
+    int64_t run = n;
+    if (q < 0) {
+      run = std::min(n, -q);
+      std::fill(out, out + run, uint16_t{0});
+    } else if (q >= limit) {
+      std::fill(out, out + run, uint16_t{0});
+    } else {
+      run = std::min({n, kPageSamples - q % kPageSamples, limit - q});
+      const int64_t page = (q / kPageSamples) * kSlotCount + slot;
+      const uint16_t* base = page < SamplePageCount ? SamplePages[page] : nullptr;
+      if (base)
+        std::memcpy(out, base + q % kPageSamples, static_cast<size_t>(run) * sizeof(uint16_t));
+      else
+        std::fill(out, out + run, uint16_t{0});
+    }
+    q += run;
+    out += run;
+    n -= run;
+  }
+}
+
+namespace {
+
+// Calls put(memory, k, offset into the run) for every page run of q .. q + n - 1
+// that the store holds.
+template <typename Put>
+void ForEachWritableRun(int32_t slot, int64_t q, int64_t n, Put&& put) {
+  if (q < 0) {
+    const int64_t skip = std::min(n, -q);
+    q += skip;
+    n -= skip;
+  }
+  int64_t done = 0;
+  while (done < n && q + done < SlotCapacity) {
+    int64_t run = n - done;
+    uint16_t* base = StoredRun(slot, q + done, run);
+    if (!base) run = std::min<int64_t>(n - done, kPageSamples - (q + done) % kPageSamples);
+    if (base) put(base, run, done);
+    done += run;
+  }
+}
+
+}  // namespace
+
+void WriteStoredRaws(int32_t slot, int64_t q, int64_t n, const uint16_t* in) {
+  const int64_t lead = q < 0 ? std::min(n, -q) : 0;
+  ForEachWritableRun(slot, q, n, [in, lead](uint16_t* dst, int64_t run, int64_t at) {
+    std::memcpy(dst, in + lead + at, static_cast<size_t>(run) * sizeof(uint16_t));
+  });
+}
+
+void FillStoredRaws(int32_t slot, int64_t q, int64_t n, uint16_t value) {
+  ForEachWritableRun(slot, q, n,
+                     [value](uint16_t* dst, int64_t run, int64_t) { std::fill_n(dst, run, value); });
+}
+
+void GetRawSamples(int32_t slot, int64_t first, int64_t n, uint16_t* out) {
+  const FDRType& r = SlotRecs[slot];
+  ReadStoredRaws(slot, first - r.CorrSmpDelay, n, static_cast<int64_t>(r.DataCnt) - r.CorrSmpDelay, out);
+}
+
+void SetRawSamples(int32_t slot, int64_t first, int64_t n, const uint16_t* in) {
+  WriteStoredRaws(slot, first - SlotRecs[slot].CorrSmpDelay, n, in);
 }
 
 namespace {

@@ -61,6 +61,50 @@ class ShownValueReader {
   std::vector<double> buf_;
 };
 
+// ---- Ranges of raw samples -------------------------------------------------
+// Stored positions count the samples a slot keeps (the leading pad not
+// counted): position q of a slot lives on page (q / kPageSamples) * 3 + slot.
+
+// The page memory of position q and how many positions from q on lie in the
+// same page (at most n, never past SlotCapacity); null when q lies outside
+// 0 .. SlotCapacity - 1 or its page is missing.
+inline uint16_t* StoredRun(int32_t slot, int64_t q, int64_t& n) {
+  if (q < 0 || q >= SlotCapacity) return nullptr;
+  const int64_t page = (q / kPageSamples) * kSlotCount + slot;
+  uint16_t* base = page < SamplePageCount ? SamplePages[page] : nullptr;
+  if (!base) return nullptr;
+  n = std::min<int64_t>({n, kPageSamples - q % kPageSamples, SlotCapacity - q});
+  return base + q % kPageSamples;
+}
+
+// Position q; 0 outside 0 .. limit - 1 and on a missing page.
+inline uint16_t StoredRaw(int32_t slot, int64_t q, int64_t limit) {
+  if (q < 0 || q >= limit) return 0;
+  const int64_t page = (q / kPageSamples) * kSlotCount + slot;
+  const uint16_t* base = page < SamplePageCount ? SamplePages[page] : nullptr;
+  return base ? base[q % kPageSamples] : 0;
+}
+
+// Stores v at position q; nothing outside the store or on a missing page.
+inline void SetStoredRaw(int32_t slot, int64_t q, uint16_t v) {
+  if (q < 0 || q >= SlotCapacity) return;
+  const int64_t page = (q / kPageSamples) * kSlotCount + slot;
+  uint16_t* base = page < SamplePageCount ? SamplePages[page] : nullptr;
+  if (base) base[q % kPageSamples] = v;
+}
+
+// Positions q .. q + n - 1 into out; those outside 0 .. limit - 1 and on
+// missing pages read 0.
+void ReadStoredRaws(int32_t slot, int64_t q, int64_t n, int64_t limit, uint16_t* out);
+// Positions q .. q + n - 1 from in; outside the store and on missing pages nothing.
+void WriteStoredRaws(int32_t slot, int64_t q, int64_t n, const uint16_t* in);
+// Positions q .. q + n - 1 := value, with the same rule.
+void FillStoredRaws(int32_t slot, int64_t q, int64_t n, uint16_t value);
+
+// GetRawSample and SetRawSample over the indices first .. first + n - 1.
+void GetRawSamples(int32_t slot, int64_t first, int64_t n, uint16_t* out);
+void SetRawSamples(int32_t slot, int64_t first, int64_t n, const uint16_t* in);
+
 // Calls f(firstIndex, const uint16_t* raw, n) for every run of stored samples
 // that lies in first .. last - 1, in index order; indices that are not stored
 // (pad, beyond the samples, missing pages) are not visited.

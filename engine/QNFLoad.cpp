@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
+#include "engine/QNFileIO.h"
 #include "engine/QNTimes.h"
 #include "engine/QNTools.h"
 #include "engine/QNanaLib.h"
@@ -22,43 +23,15 @@
 #include "platform/Ui.h"
 
 namespace qn {
+
+using namespace fload;
+
 namespace {
 
 // Slot 0 was loaded from its file during this Start: only then may a slot to
 // create take its length from it.
 bool slot0Loaded = false;
 
-class File {
- public:
-  File() = default;
-  ~File() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-
-  // Opens a regular file for reading; errno tells why not.
-  bool Open(const std::string& name) {
-    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return false;
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-      const int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-      ::close(fd_);
-      fd_ = -1;
-      errno = e;
-      return false;
-    }
-    size_ = st.st_size;
-    return true;
-  }
-  int fd() const { return fd_; }
-  int64_t size() const { return size_; }
-
- private:
-  int fd_ = -1;
-  int64_t size_ = 0;
-};
 
 // Reads n bytes at offset, fewer only at the end of the file; -1 on an error.
 int64_t ReadAt(int fd, void* buf, int64_t n, int64_t offset) {
@@ -100,146 +73,6 @@ bool FirstLineHasMarker(int fd, bool& marker) {
     // The marker may straddle two chunks.
     carry = std::min(kMarkerLen - 1, seen.size());
     std::memmove(buf.data(), lineEnd - carry, carry);
-  }
-}
-
-std::string ErrnoText(int e) { return std::strerror(e); }
-
-// A text file read through a byte buffer: line by line, or in blocks of whole
-// lines for the bulk passes. LF ends a line and one CR before it is dropped;
-// a line longer than kMaxLine is cut there.
-class TextReader {
- public:
-  explicit TextReader(int fd) : fd_(fd), buf_(kBlock) {}
-  TextReader(const TextReader&) = delete;
-  TextReader& operator=(const TextReader&) = delete;
-
-  // False at the end of the file (or on a read error, see failed()).
-  bool NextLine(std::string_view& line) {
-    if (!SkipCutLine()) return false;
-    for (;;) {
-      const char* b = buf_.data() + pos_;
-      const size_t avail = end_ - pos_;
-      if (const void* nl = avail ? std::memchr(b, '\n', avail) : nullptr) {
-        size_t n = static_cast<size_t>(static_cast<const char*>(nl) - b);
-        pos_ += n + 1;
-        if (n > 0 && b[n - 1] == '\r') --n;
-        line = std::string_view(b, n);
-        return true;
-      }
-      if (eof_ || avail >= kMaxLine) {
-        if (avail == 0) return false;
-        pos_ = end_;
-        skipping_ = !eof_;
-        size_t n = avail;
-        if (b[n - 1] == '\r') --n;
-        line = std::string_view(b, n);
-        return true;
-      }
-      Fill();
-    }
-  }
-
-  // Whole lines from here on, as raw bytes, valid until the next call; the
-  // last one may lack its LF only at the end of the file (or when it was
-  // cut). False when nothing is left.
-  bool NextBlock(std::string_view& block) {
-    if (!SkipCutLine()) return false;
-    while (!eof_ && end_ - pos_ < kBlock) Fill();
-    const char* b = buf_.data() + pos_;
-    const size_t avail = end_ - pos_;
-    if (avail == 0) return false;
-    const void* last = memrchr(b, '\n', avail);
-    if (!last && !eof_) {
-      // One line fills the whole buffer.
-      std::string_view line;
-      if (!NextLine(line)) return false;
-      block = line;
-      return true;
-    }
-    const size_t n = last ? static_cast<size_t>(static_cast<const char*>(last) - b) + 1 : avail;
-    block = std::string_view(b, n);
-    pos_ += n;
-    return true;
-  }
-
-  // No byte left to read.
-  bool AtEnd() {
-    for (;;) {
-      if (!SkipCutLine()) return true;
-      if (pos_ < end_) return false;
-      if (eof_) return true;
-      Fill();
-    }
-  }
-
-  bool Rewind() {
-    pos_ = end_ = 0;
-    eof_ = skipping_ = false;
-    return ::lseek(fd_, 0, SEEK_SET) == 0;
-  }
-
-  int failed() const { return error_; }
-
- private:
-  static constexpr size_t kBlock = 8u << 20;
-  static constexpr size_t kMaxLine = 16u << 20;
-
-  // Drops the rest of a line that was cut; false when the file ended first.
-  bool SkipCutLine() {
-    while (skipping_) {
-      const size_t avail = end_ - pos_;
-      if (const void* nl = avail ? std::memchr(buf_.data() + pos_, '\n', avail) : nullptr) {
-        pos_ = static_cast<size_t>(static_cast<const char*>(nl) - buf_.data()) + 1;
-        skipping_ = false;
-      } else {
-        pos_ = end_;
-        if (eof_) return false;
-        Fill();
-      }
-    }
-    return true;
-  }
-
-  // Keeps the unread bytes, makes room and reads once more.
-  void Fill() {
-    if (pos_ > 0) {
-      std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
-      end_ -= pos_;
-      pos_ = 0;
-    }
-    if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
-    const ssize_t r = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
-    if (r < 0 && errno == EINTR) return;
-    if (r < 0) error_ = errno;
-    if (r <= 0)
-      eof_ = true;
-    else
-      end_ += static_cast<size_t>(r);
-  }
-
-  int fd_;
-  std::vector<char> buf_;
-  size_t pos_ = 0;
-  size_t end_ = 0;
-  bool eof_ = false;
-  bool skipping_ = false;
-  int error_ = 0;
-};
-
-// Calls f(line) for every line of a block of whole lines (one CR before the
-// LF dropped).
-template <typename F>
-void ForEachLine(std::string_view block, F&& f) {
-  const char* p = block.data();
-  const char* const end = p + block.size();
-  while (p < end) {
-    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-    const char* lineEnd = nl ? nl : end;
-    size_t n = static_cast<size_t>(lineEnd - p);
-    if (n > 0 && p[n - 1] == '\r') --n;
-    f(std::string_view(p, n));
-    p = lineEnd + 1;
   }
 }
 
@@ -297,21 +130,17 @@ bool CreateEmptyChannel(const std::string& name, int32_t slot, FDRType& rec) {
   rec.DataCnt = static_cast<int32_t>(std::min<int64_t>(SlotRecs[0].DataCnt, most));
   bool inRange = true;
   const uint16_t r = ValueToRaw(slot, 0.0, inRange);
-  // Page by page, as SetRawSample would place them; missing pages stay untouched.
-  const int64_t stored = static_cast<int64_t>(rec.DataCnt) - rec.CorrSmpDelay;
-  for (int64_t p = 0; p < stored;) {
-    const int64_t page = (p / kPageSamples) * kSlotCount + slot;
-    const int64_t n = std::min<int64_t>(kPageSamples - p % kPageSamples, stored - p);
-    if (page >= SamplePageCount) break;
-    if (uint16_t* base = SamplePages[page]) std::fill_n(base + p % kPageSamples, n, r);
-    p += n;
-  }
+  // As SetRawSample would place them; missing pages stay untouched.
+  FillStoredRaws(slot, 0, static_cast<int64_t>(rec.DataCnt) - rec.CorrSmpDelay, r);
   SlotPresent[slot] = true;
   rec.EndTime = rec.StartTime + static_cast<double>(rec.DataCnt) * rec.SampRate;
   return false;
 }
 
 }  // namespace
+
+void fload::SetSlot0Loaded(bool loaded) { slot0Loaded = loaded; }
+
 
 bool SniffDataFile(const std::string& name, bool& header, int32_t& kind) {
   header = false;
@@ -448,11 +277,9 @@ bool LoadBinChannel(const std::string& name, int32_t slot, FDRType& rec) {
   const int64_t wanted = std::min(count, limit);
   int64_t loaded = 0;
   while (loaded < wanted) {
-    const int64_t page = (loaded / kPageSamples) * kSlotCount + slot;
-    if (page >= SamplePageCount || !SamplePages[page]) break;
-    const int64_t offset = loaded % kPageSamples;
-    const int64_t n = std::min(kPageSamples - offset, wanted - loaded);
-    uint16_t* dst = SamplePages[page] + offset;
+    int64_t n = wanted - loaded;
+    uint16_t* dst = StoredRun(slot, loaded, n);
+    if (!dst) break;
     const int64_t got = ReadAt(f.fd(), dst, n * 2, first + loaded * 2);
     if (got < 0) {
       rec.DataCnt = static_cast<int32_t>(rec.CorrSmpDelay + loaded);
@@ -468,290 +295,6 @@ bool LoadBinChannel(const std::string& name, int32_t slot, FDRType& rec) {
   rec.DataCnt = static_cast<int32_t>(rec.CorrSmpDelay + loaded);
   if (slot == 0) slot0Loaded = true;
   return false;
-}
-
-void SetScalingFromRange(int32_t slot) {
-  FDRType& r = SlotRecs[slot];
-  if (std::fabs(r.HighRng - r.LowRng) < 1e-10) {
-    r.HighRng = r.HighRng + 1;
-    r.LowRng = r.LowRng - 1;
-  }
-  r.CoeffA = (r.HighRng - r.LowRng) / 65535;
-  r.CoeffB = r.LowRng;
-  r.CoeffC = 0;
-  r.Min = r.LowRng;
-  r.Max = r.HighRng;
-  r.yOffset = 0;
-}
-
-namespace {
-
-// Writes a run of raw samples behind the ones stored so far, page by page.
-// False when the slot is full or a page is missing while samples remain.
-class SampleWriter {
- public:
-  SampleWriter(int32_t slot, ProgressSink* progress)
-      : slot_(slot), progress_(progress), capacity_(std::max<int32_t>(SlotCapacity, 0)) {}
-
-  bool Put(const uint16_t* raw, size_t n) {
-    while (n > 0) {
-      if (stored_ >= capacity_) return false;
-      if (inPage_ == kPageSamples) {
-        const int64_t index = (stored_ / kPageSamples) * kSlotCount + slot_;
-        page_ = index < SamplePageCount ? SamplePages[index] : nullptr;
-        if (!page_) return false;
-        inPage_ = 0;
-      }
-      // Up to the end of the page, the capacity and the next progress figure.
-      int64_t step = std::min<int64_t>(
-          {static_cast<int64_t>(n), kPageSamples - inPage_, capacity_ - stored_, 4096 - stored_ % 4096});
-      if (progress_ && stored_ % 4096 == 0) progress_->SetText(IntToStr(stored_));
-      std::memcpy(page_ + inPage_, raw, static_cast<size_t>(step) * sizeof(uint16_t));
-      inPage_ += step;
-      stored_ += step;
-      raw += step;
-      n -= static_cast<size_t>(step);
-    }
-    return true;
-  }
-  int64_t stored() const { return stored_; }
-  bool full() const { return stored_ >= capacity_; }
-
- private:
-  int32_t slot_;
-  ProgressSink* progress_;
-  int64_t capacity_;
-  int64_t stored_ = 0;
-  int64_t inPage_ = kPageSamples;
-  uint16_t* page_ = nullptr;
-};
-
-// The loading pass: turns the parsed lines, in order, into raw samples and
-// stores them, asking once about lines with fewer columns.
-class TextSampleSink {
- public:
-  struct Conversion {
-    bool ignoreEmpty;
-    double factor, addend, emptyValue, usrA, usrB;
-  };
-
-  TextSampleSink(int32_t slot, ProgressSink* progress, const Conversion& c, bool askColumns)
-      : writer_(slot, progress), c_(c), askColumns_(askColumns) {}
-
-  // One non-empty line with ReadColumnReal's code and value. False when the
-  // load ends here: samples remained that did not fit (cut()), or the user
-  // stopped at the question (stopped()).
-  bool Line(int32_t code, double v) {
-    double u;
-    if (code == 0) {
-      u = v * c_.factor + c_.addend;
-    } else if (code == 1) {
-      if (c_.ignoreEmpty) return true;
-      u = c_.emptyValue;
-    } else {
-      if (!askColumns_) return true;
-      if (!Flush()) return false;
-      if (writer_.full()) return true;
-      askColumns_ = false;
-      if (ui().MessageDlg(" Propably wrong column, header,.. . Continue anyway?", DlgType::Warning,
-                          mbYesNo) != mrYes) {
-        stopped_ = true;
-        return false;
-      }
-      return true;
-    }
-    u = u * c_.usrA + c_.usrB;
-    pending_[count_++] = RoundToRaw(u);
-    return count_ < kPending || Flush();
-  }
-
-  // Stores what is pending; false when samples remained that did not fit.
-  bool Flush() {
-    const size_t n = count_;
-    count_ = 0;
-    if (!writer_.Put(pending_, n)) cut_ = true;
-    return !cut_;
-  }
-
-  bool cut() const { return cut_; }
-  bool stopped() const { return stopped_; }
-  int64_t stored() const { return writer_.stored(); }
-
- private:
-  static constexpr size_t kPending = 4096;
-  SampleWriter writer_;
-  Conversion c_;
-  bool askColumns_;
-  bool cut_ = false;
-  bool stopped_ = false;
-  uint16_t pending_[kPending];
-  size_t count_ = 0;
-};
-
-// The non-empty lines of the range pass as ReadColumnReal read them, so the
-// loading pass need not read and parse the file again. Kept only up to a
-// little more than a slot holds; a longer file is read again.
-struct ParsedLines {
-  std::vector<double> values;
-  std::vector<uint8_t> codes;
-  bool complete = true;
-  size_t limit = 0;
-
-  void Add(int32_t code, double v) {
-    if (!complete) return;
-    if (codes.size() >= limit) {
-      complete = false;
-      std::vector<double>().swap(values);
-      std::vector<uint8_t>().swap(codes);
-      return;
-    }
-    codes.push_back(static_cast<uint8_t>(code));
-    values.push_back(v);
-  }
-};
-
-}  // namespace
-
-bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
-  if (slot == 0) slot0Loaded = false;
-  if (!SlotPresent[slot]) return false;
-  const std::string& name = rec.NameIn;
-  bool header = false;
-  int32_t kind = kSniffTooSmall;
-  if (!SniffDataFile(name, header, kind)) {
-    SlotPresent[slot] = false;
-    return true;
-  }
-  if (kind == kSniffBinary && ui().MessageDlg(BaseName(name) + " is prob. not a text file. Yet continue?",
-                                              DlgType::Warning, mbOKCancel) != mrOk)
-    return true;
-
-  File f;
-  if (!f.Open(name)) {
-    ui().IoError(name, ErrnoText(errno));
-    return true;
-  }
-  TextReader reader(f.fd());
-  auto readFailed = [&] {
-    if (!reader.failed()) return false;
-    ui().IoError(name, ErrnoText(reader.failed()));
-    return true;
-  };
-  auto skipHeader = [&] {
-    std::string_view line;
-    for (int32_t k = 0; k < rec.HeaderText && reader.NextLine(line); ++k) {
-    }
-  };
-  const int32_t column = rec.ColumnValue;
-  const char delimiter = rec.InDelimiter;
-  bool askColumns = true;
-  std::string_view block;
-  ParsedLines parsed;
-  bool useParsed = false;
-
-  if (rec.AutoScaling == 'Y') {
-    double lo = 1e33, hi = -1e33;
-    skipHeader();
-    if (reader.AtEnd()) {
-      if (readFailed()) return true;
-      ui().ShowMessage("Header set too large");
-      return true;
-    }
-    // Room for every line a full slot could take, and some lines without a value.
-    parsed.limit = static_cast<size_t>(std::max<int32_t>(SlotCapacity, 0)) + (size_t{1} << 20);
-    // A line takes at least two bytes; a guess that avoids growing the tables.
-    const size_t guess = std::min(parsed.limit, static_cast<size_t>(std::max<int64_t>(f.size(), 0)) / 4 + 16);
-    parsed.values.reserve(guess);
-    parsed.codes.reserve(guess);
-    bool stop = false;
-    while (!stop && reader.NextBlock(block)) {
-      ForEachLine(block, [&](std::string_view line) {
-        if (stop || line.empty()) return;
-        double v = 0.0;
-        const int32_t code = ReadColumnReal(line, column, v, delimiter);
-        parsed.Add(code, v);
-        if (code == 0) {
-          if (v < lo) lo = v;
-          if (v > hi) hi = v;
-        } else if (code == 2 && askColumns) {
-          askColumns = false;
-          if (ui().MessageDlg(" Probably wrong column, header,.. . Continue anyway?", DlgType::Warning,
-                              mbYesNo) != mrYes)
-            stop = true;
-        }
-      });
-    }
-    if (stop) return true;
-    if (readFailed()) return true;
-    if (lo == 1e33 && hi == -1e33) {
-      lo = -10;
-      hi = 10;
-    }
-    rec.HighRng = hi;
-    rec.LowRng = lo;
-    if (rec.HighRng <= rec.LowRng) {
-      rec.HighRng = hi + hi / 10;
-      rec.LowRng = lo - lo / 10;
-    }
-    SetScalingFromRange(slot);
-    rec.KindEqu = 'M';
-    useParsed = parsed.complete;
-    if (!useParsed && !reader.Rewind()) {
-      ui().IoError(name, ErrnoText(errno));
-      return true;
-    }
-  }
-
-  TextSampleSink::Conversion conv{rec.IgnoreEmpLine, 0, 0, 0, rec.UsrCoeffA, rec.UsrCoeffB};
-  conv.factor = 1 / rec.CoeffA;
-  conv.addend = -rec.CoeffB / rec.CoeffA;
-  conv.emptyValue = rec.LowRng * conv.factor + conv.addend;
-  if (!useParsed) skipHeader();
-  BinComment1[slot].clear();
-  BinComment2[slot].clear();
-  if (progress) progress->SetText(std::string(15, ' '));
-
-  TextSampleSink sink(slot, progress, conv, askColumns);
-  bool more = true;
-  if (useParsed) {
-    for (size_t k = 0; more && k < parsed.codes.size(); ++k)
-      more = sink.Line(parsed.codes[k], parsed.values[k]);
-  } else {
-    while (more && reader.NextBlock(block)) {
-      ForEachLine(block, [&](std::string_view line) {
-        if (!more || line.empty()) return;
-        double v = 0.0;
-        const int32_t code = ReadColumnReal(line, column, v, delimiter);
-        more = sink.Line(code, v);
-      });
-    }
-    if (readFailed()) return true;
-  }
-  if (more) sink.Flush();
-  if (sink.stopped()) return true;
-  if (sink.cut()) ui().ShowMessage(" Cannot load entire text file. ");
-  const int64_t stored = sink.stored();
-  rec.EndTime = rec.StartTime + static_cast<double>(stored) * rec.SampRate;
-  rec.DataCnt = static_cast<int32_t>(rec.CorrSmpDelay + stored);
-  if (slot == 0) slot0Loaded = true;
-  return false;
-}
-
-int32_t CountSharedTextFile(int32_t& firstSlot, bool& autoScaling) {
-  firstSlot = -1;
-  autoScaling = false;
-  for (int s = 0; s < kSlotCount && firstSlot < 0; ++s)
-    if (SlotPresent[s] && SlotRecs[s].ToCreate == kToCreateText) firstSlot = s;
-  if (firstSlot < 0) return 0;
-  const std::string& name = SlotRecs[firstSlot].NameIn;
-  int32_t count = 0;
-  for (int s = 0; s < kSlotCount; ++s) {
-    if (!SlotPresent[s]) continue;
-    if (SlotRecs[s].NameIn != name || SlotRecs[s].ToCreate != kToCreateText) return 0;
-    if (SlotRecs[s].AutoScaling == 'Y') autoScaling = true;
-    ++count;
-  }
-  return count;
 }
 
 void CountAndEarliestStart(int32_t& count, std::array<bool, kSlotCount>& present) {

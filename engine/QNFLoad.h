@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/QNTextLoad.h"  // the text files, loaded by Start with the others
 #include "engine/QNglobal.h"
 
 namespace qn {
@@ -43,19 +44,6 @@ int32_t CountChannelFiles(std::array<bool, kSlotCount>& present);
 // create) into the slot. True = failure after its own message; an absent
 // slot is no failure.
 bool LoadBinChannel(const std::string& name, int32_t slot, FDRType& rec);
-
-// Gain, offset and shown range of the slot from its LowRng/HighRng.
-void SetScalingFromRange(int32_t slot);
-
-// Loads a text channel file into the slot, with a first pass for the range
-// when AutoScaling is 'Y'. progress (may be null) shows the count of stored
-// values every 4096. True = failure after its own message.
-bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress = nullptr);
-
-// Number of present slots when all of them are text slots naming one file,
-// else 0; firstSlot is the first text slot, autoScaling whether any of them
-// scales automatically.
-int32_t CountSharedTextFile(int32_t& firstSlot, bool& autoScaling);
 
 // Counts the usable slots into count and present and, when there are any,
 // puts the earliest start into StartDate.

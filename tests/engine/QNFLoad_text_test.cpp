@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
-#include "engine/QNFLoad.h"
+#include "engine/QNTextLoad.h"
 #include "platform/Ui.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
@@ -195,6 +195,51 @@ TEST(TextChannel, AutomaticScalingSetsTheCalibration) {
   EXPECT_EQ(r.yOffset, 0.0);
   int32_t err = 0;
   EXPECT_DOUBLE_EQ(SampleValue(2, 0, err), 4.0);
+}
+
+TEST(TextChannel, RangeNearTheLargestDouble) {
+  // A span beyond the largest double has no usable gain: the file is refused
+  // rather than loaded as zeros.
+  struct Case {
+    const char* name;
+    std::string content;
+    char autoScaling;
+    double low, high;          // the dialog's range without automatic scaling
+    std::vector<double> kept;  // empty: refused
+  } cases[] = {
+      {"automatic, both ends near the limit", "5\n1.7e308\n-1.7e308\n-2\n", 'Y', 0, 0, {}},
+      {"automatic, all at the limit: the range starts at 1e33",
+       "1.7e308\n1.7e308\n",
+       'Y',
+       0,
+       0,
+       {1.7e308, 1.7e308}},
+      {"dialog range beyond the largest span", "5\n-2\n", 'N', -1.7e308, 1.7e308, {}},
+      {"automatic, the top near the limit loads", "5\n1.79e308\n0\n", 'Y', 0, 0, {5, 1.79e308, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextLoader t;
+    FDRType& r = t.Slot(0, c.content);
+    r.AutoScaling = c.autoScaling;
+    r.LowRng = c.low;
+    r.HighRng = c.high;
+    SetScalingFromRange(0);
+    r.DataCnt = 55;
+    if (c.kept.empty()) {
+      EXPECT_TRUE(LoadTextChannel(0, r));
+      EXPECT_EQ(t.ui.Messages(), std::vector<std::string>{" Range of values too large"});
+      EXPECT_EQ(r.DataCnt, 55);
+      continue;
+    }
+    ASSERT_FALSE(LoadTextChannel(0, r));
+    EXPECT_TRUE(t.ui.Messages().empty());
+    ASSERT_EQ(r.DataCnt, static_cast<int32_t>(c.kept.size()));
+    for (int32_t i = 0; i < r.DataCnt; ++i) {
+      int32_t err = 0;
+      EXPECT_NEAR(SampleValue(i, 0, err), c.kept[i], r.CoeffA / 2 * 1.000001) << i;
+    }
+  }
 }
 
 TEST(TextChannel, HeaderSetTooLarge) {

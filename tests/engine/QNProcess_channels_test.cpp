@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
+#include "engine/QNBiChannel.h"
 #include "engine/QNExtrema.h"
-#include "engine/QNProcess.h"
 #include "engine/QNglobal.h"
 #include "platform/Canvas.h"
 #include "support/ScriptedUi.h"
@@ -91,6 +91,34 @@ TEST_F(Channels, Operations) {
     for (int s = 0; s < 3; ++s) EXPECT_EQ(ChannelModified[s], s == c.result) << s;
     if (c.result != 0) {
       for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(GetRawSample(i, 0), a[i]);
+    }
+  }
+}
+
+TEST_F(Channels, ResultSlotEndsWhereTheOperandsEnd) {
+  struct Case {
+    const char* name;
+    int32_t op;
+    int32_t resultCount;  // samples in the result slot before
+    int32_t wantCount;
+  } cases[] = {
+      {"longer result slot: subtract", biSubtract, 20, 10},
+      {"longer result slot: add", biAdd, 20, 10},
+      {"shorter result slot keeps its length", biAbsDiff, 6, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint16_t> a, b;
+    for (int k = 0; k < 10; ++k) a.push_back(static_cast<uint16_t>(100 + 7 * k)), b.push_back(3);
+    Load(0, a);
+    Load(1, b);
+    Load(2, std::vector<uint16_t>(static_cast<size_t>(c.resultCount), 60000), 0.5, 4.0);
+    BiChannelOp(c.op, 0, 1, 2, 0);
+    ASSERT_EQ(SlotRecs[2].DataCnt, c.wantCount);
+    const double half = SlotRecs[2].CoeffA / 2 + 1e-9;
+    for (int32_t i = 0; i < SlotRecs[2].DataCnt; ++i) {
+      const double want = c.op == biAdd ? 103 + 7 * i : 97 + 7 * i;
+      EXPECT_NEAR(Value(2, i), want, half) << i;
     }
   }
 }

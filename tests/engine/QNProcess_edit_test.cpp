@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
-#include "engine/QNProcess.h"
+#include "engine/QNSectionOp.h"
 #include "engine/QNTagLst.h"
 #include "engine/QNglobal.h"
 #include "platform/Regional.h"

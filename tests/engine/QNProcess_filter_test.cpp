@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/QNBanks.h"
-#include "engine/QNProcess.h"
+#include "engine/QNFilter.h"
 #include "engine/QNglobal.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
@@ -220,6 +222,62 @@ TEST_F(Filters, PeakBridgedByALineBetweenItsSurroundings) {
   EXPECT_EQ(Raws(0), want);
 }
 
+// Peak removal written out as documented, each mean a fresh sum in index
+// order; a walk reads the last stored sample for indices beyond it.
+void LiteralPeaks(int slot, int32_t L, double A) {
+  const int64_t last = SlotRecs[slot].DataCnt - 1;
+  auto value = [&](int64_t q) {
+    int32_t err = 0;
+    return SampleValue(static_cast<int32_t>(std::min(q, last)), slot, err);
+  };
+  const int64_t h = L / 2;
+  for (int64_t p = 1; p <= last; ++p) {
+    double sl = 0.0, sr = 0.0;
+    for (int64_t q = p - L - h + 1; q <= p - h; ++q) sl += value(q);
+    for (int64_t q = p + h; q <= p + L + h - 1; ++q) sr += value(q);
+    const double ml = sl / L, mr = sr / L, v = value(p);
+    if (!((v - ml > A && v - mr > A) || (ml - v > A && mr - v > A))) continue;
+    int64_t a = std::max<int64_t>(p - 2 * L, 0);
+    while (a < p && std::fabs(value(a) - ml) < 0.05 * A) ++a;
+    int64_t b = std::min<int64_t>(p + 2 * L, last);
+    while (b > p && std::fabs(value(b) - mr) < 0.05 * A) --b;
+    a = std::max<int64_t>(a - 1, 0);
+    b = std::min<int64_t>(b + 1, last);
+    if (b - a < 2) continue;
+    const double ra = GetRawSample(static_cast<int32_t>(a), slot);
+    const double rb = GetRawSample(static_cast<int32_t>(b), slot);
+    for (int64_t k = 1; a + k < b; ++k) {
+      const double x = std::nearbyint(ra + static_cast<double>(k) * (rb - ra) / static_cast<double>(b - a));
+      SetRawSample(static_cast<int32_t>(a + k), static_cast<uint16_t>(std::clamp(x, 0.0, 65535.0)), slot);
+    }
+  }
+}
+
+TEST_F(Filters, PeakMeansAreThoseOfFreshSums) {
+  // Small noise and amplitudes of whole steps make the comparisons tie often,
+  // so any mean that differs from the fresh sum in its last bit shows.
+  std::mt19937 gen(20240611);
+  for (const double gain : {1.0, 0.5, 0.3, 0.1}) {
+    int differ = 0, cases = 0;
+    for (int round = 0; round < 160; ++round) {
+      const int32_t n = round % 40 == 0 ? 9000 : 150;  // the long ones pass the running sums' refresh
+      const int32_t L = 2 + round % 5;
+      const double A = gain * (1 + round % 3);
+      std::vector<uint16_t> raw(static_cast<size_t>(n));
+      std::uniform_int_distribution<int> noise(0, 3), bump(0, 30);
+      for (auto& r : raw) r = static_cast<uint16_t>(1000 + noise(gen) + (bump(gen) == 0 ? 6 : 0));
+      SlotRecs[1] = FDRType{};
+      StoreFixture::Fill(1, raw, 1000, gain, -7.0);
+      LiteralPeaks(1, L, A);
+      Load(raw, gain, -7.0);
+      ElimPeaksByAmplitude(L, 0, A, 0.6 * A, 0.0, TotalDuration);
+      ++cases;
+      if (Raws(0) != Raws(1)) ++differ;
+    }
+    EXPECT_EQ(differ, 0) << "gain " << gain << ": " << differ << " of " << cases << " cases differ";
+  }
+}
+
 TEST_F(Filters, ReplaceValues) {
   struct Case {
     const char* name;
@@ -276,6 +334,51 @@ TEST_F(Filters, ReplaceValues) {
     EXPECT_EQ(Raws(0), c.expected);
     EXPECT_EQ(script.cursorHistory, std::vector<int>({crHourGlass, crDefault}));
   }
+}
+
+TEST_F(Filters, PeaksAndReplacementRefuseShownValuesThatAreNoLinearImage) {
+  // In difference mode the raw ramp shows 0, 10, 10, ...; a polynomial shows 2x + 1.
+  struct Case {
+    const char* name;
+    void (*run)();
+  } cases[] = {
+      {"replace <", [] { ReplaceValues(kRelLess, false, 0, 15.0, 0.0, 0.0, TotalDuration); }},
+      {"replace = interpolated", [] { ReplaceValues(kRelEqual, true, 0, 10.0, 0.0, 0.0, TotalDuration); }},
+      {"spikes", [] { ElimPeaksByAmplitude(1, 0, 1.0, 0.6, 0.0, TotalDuration); }},
+      {"peaks", [] { ElimPeaksByAmplitude(3, 0, 1.0, 0.6, 0.0, TotalDuration); }},
+  };
+  std::vector<uint16_t> ramp(20);
+  for (int i = 0; i < 20; ++i) ramp[i] = static_cast<uint16_t>(i < 10 ? 10 * i : 300 - 10 * i);
+  for (const auto& c : cases) {
+    for (int kind = 0; kind < 2; ++kind) {
+      SCOPED_TRACE(std::string(c.name) + (kind == 0 ? ", difference mode" : ", polynomial"));
+      Load(ramp);
+      if (kind == 0) {
+        SlotRecs[0].Derivation = 1;
+      } else {
+        SlotRecs[0].bApplyPolynom = 1;
+        SlotRecs[0].Poly_A = 1.0;
+        SlotRecs[0].Poly_C = 2.0;
+      }
+      ScriptedUi script;
+      c.run();
+      EXPECT_EQ(Raws(0), ramp);
+      int helps = 0;
+      for (const auto& call : script.Calls()) {
+        if (call.kind != "help") continue;
+        ++helps;
+        EXPECT_EQ(call.text, "ErrPoly.rtf");
+      }
+      EXPECT_EQ(helps, 1);
+    }
+  }
+  // An identity polynomial switched on still lets them work.
+  std::vector<uint16_t> raw = {9, 9, 4, 9, 9};
+  Load(raw);
+  SlotRecs[0].bApplyPolynom = 1;
+  ScriptedUi script;
+  ReplaceValues(kRelLess, false, 0, 5.0, 0.0, 0.0, TotalDuration);
+  EXPECT_EQ(Raws(0), std::vector<uint16_t>({9, 9, 0, 9, 9}));
 }
 
 TEST(ReplaceRelations, CompareAndEndOfRun) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
-#include "engine/QNProcess.h"
+#include "engine/QNResample.h"
 #include "engine/QNglobal.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"

@@ -1,0 +1,281 @@
+#include "engine/QNBiChannel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/QNBanks.h"
+#include "engine/QNExtrema.h"
+#include "engine/QNProcCommon.h"
+#include "engine/QNTools.h"
+#include "engine/QNanaLib.h"
+#include "platform/NumText.h"
+#include "platform/Numeric.h"
+#include "platform/Ui.h"
+
+namespace qn {
+
+using namespace proc;
+
+// ---- Two channels ----------------------------------------------------------
+
+namespace {
+
+void StartTimesDiffer() { ui().MessageDlg("MessageDlgPosHlp", DlgType::Custom, mbYesNo); }
+
+}  // namespace
+
+void BiChannelOp(int32_t op, int32_t slot1, int32_t slot2, int32_t result, int32_t slotRef) {
+  const bool twoSlots = op == biSubtract || op == biAdd || op == biAbsDiff;
+  const bool oneSlot = op == biIntegrate || op == biDifferentiate || op == biDiffCompass;
+  if (!twoSlots && !oneSlot) return;
+  if (oneSlot) slot1 = slot2 = slotRef;
+  if (!ValidSlot(slot1) || !ValidSlot(slot2) || !ValidSlot(result) || !SlotPresent[slot1] ||
+      !SlotPresent[slot2] || !SlotPresent[result]) {
+    ui().ShowMessage(kNoChannelMsg);
+    return;
+  }
+  const FDRType& a = SlotRecs[slot1];
+  const FDRType& b = SlotRecs[slot2];
+  if (twoSlots) {
+    if (a.bApplyPolynom == 1 && b.bApplyPolynom == 1) {
+      const bool polyA = PolynomActive(slot1);
+      const bool polyB = PolynomActive(slot2);
+      if (polyA || polyB) {
+        ui().ShowHelpPage(kErrPolyPage);
+        return;
+      }
+    }
+    if (a.SampRate != b.SampRate || a.StartTime != b.StartTime) {
+      StartTimesDiffer();
+      return;
+    }
+  }
+  if (a.SampRate <= 0) return;
+  int32_t i1 = 0, i2 = 0;
+  TimeRangeToIndices(i1, i2, true, 0.0, TotalDuration, slot1);
+  int64_t last = std::min<int64_t>(i2, static_cast<int64_t>(a.DataCnt) - 1);
+  if (twoSlots) last = std::min<int64_t>(last, static_cast<int64_t>(b.DataCnt) - 1);
+  if (last < i1) return;
+
+  // Values of chunk [c0, c0 + len) of the operands; value(c0 - 1) in prev[0].
+  constexpr int64_t kChunk = 1 << 14;
+  struct Chunk {
+    std::vector<double> v1, v2, prev;
+  };
+  auto load = [&](Chunk& c, int64_t c0, int64_t len) {
+    c.v1.resize(static_cast<size_t>(len));
+    SampleValues(slot1, static_cast<int32_t>(c0), static_cast<int32_t>(len), c.v1.data());
+    if (twoSlots) {
+      c.v2.resize(static_cast<size_t>(len));
+      SampleValues(slot2, static_cast<int32_t>(c0), static_cast<int32_t>(len), c.v2.data());
+    } else {
+      c.prev.resize(static_cast<size_t>(len));
+      SampleValues(slot1, static_cast<int32_t>(c0 - 1), static_cast<int32_t>(len), c.prev.data());
+    }
+  };
+  auto compass = [](double d) { return d > 180 ? d - 360 : (d < -180 ? d + 360 : d); };
+
+  // Range pass.
+  double lo = 1e33, hi = -1e33, sum = 0.0;
+  Chunk c;
+  for (int64_t c0 = i1; c0 <= last; c0 += kChunk) {
+    const int64_t len = std::min(kChunk, last - c0 + 1);
+    load(c, c0, len);
+    for (int64_t j = 0; j < len; ++j) {
+      double v = 0.0;
+      switch (op) {
+        case biSubtract: v = c.v1[j] - c.v2[j]; break;
+        case biAdd: v = c.v1[j] + c.v2[j]; break;
+        case biAbsDiff: v = std::fabs(c.v1[j] - c.v2[j]); break;
+        case biIntegrate:
+          sum += c.v1[j];
+          v = sum;
+          break;
+        case biDifferentiate: v = c.v1[j] - c.prev[j]; break;
+        default: v = compass(c.v1[j] - c.prev[j]); break;
+      }
+      if (v < lo) lo = v;
+      if (v > hi) hi = v;
+    }
+  }
+  if (hi - lo < 1e-31) {
+    const double oldHi = hi;
+    hi = hi + 1024;
+    lo = oldHi;
+  }
+  const double gain = (hi - lo) / 65535;
+  const double offset = lo;
+
+  // Writing pass. The result may be an operand: each chunk's operand values
+  // are read before the chunk before it is written (a difference channel's
+  // value reads the sample before it).
+  sum = 0.0;
+  int32_t err = 0;
+  double previous = SampleValue(0, slot1, err);
+  Chunk cur, next;
+  std::vector<uint16_t> raws(static_cast<size_t>(kChunk));
+  int64_t len = std::min(kChunk, last - i1 + 1);
+  load(cur, i1, len);
+  for (int64_t c0 = i1; c0 <= last;) {
+    const int64_t c1 = c0 + len;
+    const int64_t nextLen = c1 <= last ? std::min(kChunk, last - c1 + 1) : 0;
+    if (nextLen > 0) load(next, c1, nextLen);
+    for (int64_t j = 0; j < len; ++j) {
+      const int64_t i = c0 + j;
+      double v = 0.0;
+      switch (op) {
+        case biSubtract: v = cur.v1[j] - cur.v2[j]; break;
+        case biAdd: v = cur.v1[j] + cur.v2[j]; break;
+        case biAbsDiff: v = std::fabs(cur.v1[j] - cur.v2[j]); break;
+        case biIntegrate:
+          sum += cur.v1[j];
+          v = sum;
+          break;
+        default:
+          if (i == 0) {
+            v = previous;
+          } else {
+            v = cur.v1[j] - previous;
+            if (op == biDiffCompass) v = compass(v);
+            previous = cur.v1[j];
+          }
+          break;
+      }
+      raws[j] = RoundToRaw((v - offset) / gain);
+    }
+    SetRawSamples(result, c0, len, raws.data());
+    std::swap(cur, next);
+    c0 = c1;
+    len = nextLen;
+  }
+  FDRType& out = SlotRecs[result];
+  // Samples of a longer result slot beyond the operands would show their old
+  // raws under the new calibration: the derived channel ends with its operands.
+  if (out.DataCnt > last + 1) out.DataCnt = static_cast<int32_t>(last + 1);
+  out.CoeffA = gain;
+  out.CoeffB = offset;
+  out.CoeffC = 0.0;
+  out.yOffset = 0.0;
+  ChannelModified[result] = true;
+}
+
+void SynchroniseSlots() {
+  std::string text = " ";
+  if (!ui().InputQuery("SI-adjust", "Enter # of 2 channels sep. by space. Example: '1 2'", text)) return;
+  std::array<int32_t, 3> c{};
+  ParseThreeInts(text, c);
+  const int64_t a = static_cast<int64_t>(c[0]) - 1, b = static_cast<int64_t>(c[1]) - 1;
+  if (a < 0 || a > 2 || b < 0 || b > 2) {
+    ui().ShowMessage("Invalid channel number");
+    return;
+  }
+  if (a == b) {
+    ui().ShowMessage("Channels must be different");
+    return;
+  }
+  if (c[2] > 0) {
+    ui().ShowMessage(" Too many channels selected");
+    return;
+  }
+  if (!SlotPresent[a] || !SlotPresent[b]) return;
+  if (SlotRecs[a].StartTime != SlotRecs[b].StartTime) {
+    StartTimesDiffer();
+    return;
+  }
+  const double ra = SlotRecs[a].SampRate, rb = SlotRecs[b].SampRate;
+  if (!(ra > 0 && rb > 0)) return;
+  const double t4 = ViewTimes[vtF4], t5 = ViewTimes[vtF5];
+  const int32_t ia4 = Trunc(t4 / ra), ia5 = Trunc(t5 / ra), ib4 = Trunc(t4 / rb), ib5 = Trunc(t5 / rb);
+  // A cursor within the first interval gives no proposal.
+  if (ia4 == 0 || ia5 == 0 || ib4 == 0 || ib5 == 0) {
+    ui().ShowMessage(" Move F4 and F5 beyond the first sampling interval");
+    return;
+  }
+  auto fixed = [](double x) { return FloatToStrFixed(x, 9, 3); };
+  const std::string da = IntToStr(a + 1), db = IntToStr(b + 1);
+  const std::string answer = "SI " + da + "=" + fixed(t5 / ia4) + " or " + "SI " + da + "=" +
+                             fixed(t4 / ia5) + " or " + "SI " + db + "=" + fixed(t4 / ib5) + " or " + "SI " +
+                             db + "=" + fixed(t5 / ib4);
+  ui().MessageDlg(answer, DlgType::Information, mbOK);
+}
+
+// ---- Running-mean overlay --------------------------------------------------
+
+void DrawRunningMean(Canvas& image, int32_t slot, int32_t n, double sectionStart, double sectionEnd,
+                     double viewStart, double viewEnd, TColor colour) {
+  if (n <= 0 || !SlotUsable(slot)) return;
+  if (!(viewEnd > viewStart)) return;
+  const FDRType& r = SlotRecs[slot];
+  int32_t i1 = 0, i2 = 0;
+  TimeRangeToIndices(i1, i2, true, sectionStart, sectionEnd, slot);
+  if (i1 == 0) i1 = 1;
+  if (i1 >= i2) return;
+  int64_t last = std::min<int64_t>(i2, static_cast<int64_t>(r.DataCnt) - 1);
+  // Only marks that can reach the pane: from the view start to a pixel past its end.
+  const ImageRect& pane = PaneRects[slot];
+  const double pixel = (viewEnd - viewStart) / std::max(1, pane.Right - pane.Left);
+  const double interval = r.SampRate;
+  int64_t first = std::max<int64_t>({static_cast<int64_t>(i1), static_cast<int64_t>(n) + 1,
+                                     static_cast<int64_t>(std::ceil(viewStart / interval))});
+  const double endTime = viewEnd + pixel + interval;
+  if (endTime / interval < static_cast<double>(last)) last = static_cast<int64_t>(endTime / interval);
+  if (first > last) return;
+
+  // A sliding sum of the last n values, summed afresh now and then so that
+  // rounding cannot build up.
+  constexpr int64_t kChunk = 4096;
+  const int64_t freshEvery = std::max<int64_t>(kChunk, n);
+  std::vector<double> lead(static_cast<size_t>(kChunk)), trail(static_cast<size_t>(kChunk));
+  double sum = 0.0;
+  int64_t sinceFresh = freshEvery;
+  for (int64_t c0 = first; c0 <= last; c0 += kChunk) {
+    const int64_t len = std::min(kChunk, last - c0 + 1);
+    SampleValues(slot, static_cast<int32_t>(c0), static_cast<int32_t>(len), lead.data());
+    SampleValues(slot, static_cast<int32_t>(c0 - n), static_cast<int32_t>(len), trail.data());
+    int64_t j = 0;
+    if (sinceFresh >= freshEvery) {
+      sum = 0.0;
+      ForEachValueChunk(slot, static_cast<int32_t>(c0 - n + 1), static_cast<int32_t>(c0),
+                        [&sum](int32_t, const double* v, int32_t k) {
+                          for (int32_t q = 0; q < k; ++q) sum += v[q];
+                        });
+      sinceFresh = 0;
+      DrawValueMark(image, slot, 1, static_cast<double>(c0) * interval, sum / n, viewStart, viewEnd, 2,
+                    colour);
+      j = 1;
+    }
+    for (; j < len; ++j) {
+      sum += lead[j] - trail[j];
+      DrawValueMark(image, slot, 1, static_cast<double>(c0 + j) * interval, sum / n, viewStart, viewEnd, 2,
+                    colour);
+    }
+    sinceFresh += len;
+  }
+}
+
+void RunningMeanOverlay(Canvas& image, int32_t slot, TColor colour, double sectionStart, double sectionEnd,
+                        double viewStart, double viewEnd) {
+  if (!ValidSlot(slot)) return;
+  FDRType& r = SlotRecs[slot];
+  const std::string answer =
+      ui().InputBox("Running mean (overlay)", "Interval (0: No run. mean) ", IntToStr(r.RunMean));
+  int32_t n = 0;
+  if (!StrToInt(answer, n) || n < 0) {
+    r.RunMean = 0;
+    return;
+  }
+  r.RunMean = n;
+  if (n == 0) return;
+  try {
+    DrawRunningMean(image, slot, n, sectionStart, sectionEnd, viewStart, viewEnd, colour);
+  } catch (const std::exception&) {
+    r.RunMean = 0;
+  }
+}
+
+}  // namespace qn
