@@ -3,6 +3,7 @@
 
 #include <QAction>
 
+#include "graph/DialogRunner.h"
 #include "graph/Unit3.h"
 #include "graph/core/Unit3Core.h"
 #include "graph/fmHistogram.h"
@@ -16,19 +17,11 @@ void TForm3::BindStatsMenu() {
 }
 
 void TForm3::mniStatisticsClick() {
-  {
-    TfrmStatistics dlg(this);
-    frmStatistics = &dlg;
-    dlg.exec();
-  }
+  RunDialog(this, frmStatistics);
   RedrawFlags = rdActivePaneCursors;
   UpdateGraphWindow(RedrawFlags);
 }
 
-void TForm3::mniHistogramClick() {
-  TfrmHistogram dlg(this);
-  frmHistogram = &dlg;
-  dlg.exec();
-}
+void TForm3::mniHistogramClick() { RunDialog(this, frmHistogram); }
 
 }  // namespace qn

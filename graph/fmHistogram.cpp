@@ -104,7 +104,6 @@ std::string General8(double x, char sep) {
 TfrmHistogram::TfrmHistogram(QWidget* owner) : QDialog(owner) {
   setObjectName("TfrmHistogram");
   setWindowTitle("Histogram");
-  if (owner) setWindowModality(Qt::WindowModal);
   setFixedSize(638, 528);
   formColour_ = ToTColor(palette().color(QPalette::Window));
   form_.Resize(width(), height(), formColour_);
@@ -239,7 +238,7 @@ void TfrmHistogram::btnExportClick() {
   if (!btnExport->isVisible()) return;
   const std::string name = FromQ(edtHistFile->text());
   int32_t mode = kHistNewFile;
-  if (RegularFileExists(name)) mode = ui().AskAppendOverwrite(kFileExists);
+  if (RegularFileExists(name)) mode = ui().MessDialog({kFileExists}, "Append", "Overwrite", "Cancel");
   if (mode == mrCancel) return;
   const int32_t slot = ActiveSlot;
   HistogramRecs[slot].FileName = name;

@@ -74,7 +74,6 @@ std::vector<std::string> StatisticsLines(const SectionStatistics& s, double medi
 TfrmStatistics::TfrmStatistics(QWidget* owner) : QDialog(owner) {
   setObjectName("TfrmStatistics");
   setWindowTitle("Statistics");
-  if (owner) setWindowModality(Qt::WindowModal);
   resize(696, 480);
   FormCreate();
 }

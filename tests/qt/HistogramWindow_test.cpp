@@ -219,9 +219,12 @@ TEST_F(HistogramWindow, ExportToNewAndExistingFiles) {
     dlg->edtHistFile->setText(QString::fromStdString(dir.File(name)));
     if (c.exists) ui.Answer(c.answer);
     dlg->btnExport->click();
-    EXPECT_EQ(ui.Count("append"), c.exists ? 1u : 0u);
+    // The confirmation dialog asks, not the append/overwrite question.
+    EXPECT_EQ(ui.Count("append"), 0u);
+    EXPECT_EQ(ui.Count("mess"), c.exists ? 1u : 0u);
     if (c.exists) {
-      EXPECT_EQ(ui.Calls().back().text, "The file where to export the histogram already exist. ");
+      EXPECT_EQ(ui.Calls().back().text, "The file where to export the histogram already exist. \n");
+      EXPECT_EQ(ui.messButtons, (std::vector<std::string>{"Append", "Overwrite", "Cancel"}));
     }
     EXPECT_EQ(dlg->isVisible(), !c.closes);
     const std::string text = dir.Read(name);
