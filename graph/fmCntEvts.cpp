@@ -62,7 +62,6 @@ TfrmCntEvts::TfrmCntEvts(QWidget* parent) : QDialog(parent) {
   SaveDialog1->setObjectName("SaveDialog1");
   SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
   SaveDialog1->setFileMode(QFileDialog::AnyFile);
-  SaveDialog1->setWindowModality(Qt::WindowModal);
   runSaveDialog = [this]() -> std::string {
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return {};
     return FromQ(SaveDialog1->selectedFiles().front());

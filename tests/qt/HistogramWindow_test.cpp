@@ -88,7 +88,9 @@ TEST(General8, SignificantDigitsAndExponentForm) {
 TEST_F(HistogramWindow, ControlsAndTheirStartValues) {
   EXPECT_EQ(dlg->objectName(), "TfrmHistogram");
   EXPECT_EQ(dlg->windowTitle(), "Histogram");
-  EXPECT_EQ(dlg->size(), QSize(638, 528));
+  // At least the designed width: wider where the font needs room for the class edits.
+  EXPECT_GE(dlg->width(), 638);
+  EXPECT_EQ(dlg->height(), 528);
   EXPECT_EQ(dlg->imgHistogram->geometry(), QRect(72, 8, 473, 321));
   EXPECT_EQ(dlg->btnDraw->text(), "Draw ");
   EXPECT_TRUE(dlg->btnDraw->isDefault());
