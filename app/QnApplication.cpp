@@ -18,4 +18,6 @@ bool QnApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
+void SetApplicationTitle(QCoreApplication& app) { app.setApplicationName("Quarnel"); }
+
 }  // namespace qn

@@ -11,4 +11,8 @@ class QnApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Names the application "Quarnel" for its boxes, without a display name:
+// the platform would append that to every window title.
+void SetApplicationTitle(QCoreApplication& app);
+
 }  // namespace qn

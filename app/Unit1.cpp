@@ -2,12 +2,14 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimeEdit>
 
 #include "app/ControlEvents.h"
 #include "app/Unit1Parts.h"
@@ -16,6 +18,7 @@
 #include "engine/QNTools.h"
 #include "engine/QNglobal.h"
 #include "platform/FileNames.h"
+#include "graph/FitText.h"
 #include "platform/NumText.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
@@ -176,6 +179,12 @@ void TForm1::FormCreate(const std::string& programFolder) {
     SetDefaultSettings(programFolder.empty() ? FromQ(QCoreApplication::applicationDirPath()) : programFolder);
     setWindowTitle("Quarnel Stom. Temp. Analysis, Main Dialog");
     BuildChannelPages();
+    // The design's pixels assume a narrower font than the platform's.
+    WidenToText(this);
+    for (const ChannelPageControls& p : ChannelPages) {
+      const int right = p.dtpStartDate->geometry().right() + 7;
+      if (p.dtpStartTime->x() < right) p.dtpStartTime->move(right, p.dtpStartTime->y());
+    }
     try {
       ReadLastRunSettings();
     } catch (...) {

@@ -11,8 +11,7 @@
 
 int main(int argc, char** argv) {
   qn::QnApplication app(argc, argv);
-  app.setApplicationName("Quarnel");
-  app.setApplicationDisplayName("Quarnel");
+  qn::SetApplicationTitle(app);
   qn::QtUi ui;
   qn::SetUi(&ui);
   qn::InstallGraphDialogs(ui);

@@ -17,7 +17,6 @@ namespace qn {
 TFormChgeWinHeight::TFormChgeWinHeight(QWidget* owner) : QDialog(owner) {
   setObjectName("TFormChgeWinHeight");
   setWindowTitle("Change Window Height");
-  if (owner) setWindowModality(Qt::WindowModal);
   resize(260, 168);
   btnOK = new QPushButton("OK", this);
   btnOK->setObjectName("btnOK");

@@ -8,6 +8,7 @@
 #include "engine/QNanaLib.h"
 #include "engine/QNglobal.h"
 #include "engine/QNtemp.h"
+#include "graph/DialogRunner.h"
 #include "graph/Unit3.h"
 #include "graph/core/ChanImage.h"
 #include "graph/core/CursorLines.h"
@@ -53,10 +54,7 @@ void TForm3::mniParametersClick() {
   // come off as drawn and go on again as the dialog leaves it.
   DrawTempResults();
   if (AnalysisType == 3) {
-    frmTempParm = new TfrmTempParm(this);
-    frmTempParm->exec();
-    delete frmTempParm;
-    frmTempParm = nullptr;
+    RunDialog(this, frmTempParm);
   }
   DrawTempResults();
   // Drawn whatever the answer; a second drawing over the same cursors removes it.
@@ -116,7 +114,7 @@ void TForm3::mniAnalysisHelpClick() { ui().ShowHelpPage("mniAnaTemp.rtf"); }
 
 void TForm3::mniCountEventsClick() {
   if (!frmCntEvts) return;
-  if (frmCntEvts->exec() != mrOk) return;
+  if (RunKeptDialog(*frmCntEvts, this) != mrOk) return;
   const int32_t n = CountEvents(frmCntEvts->ResultFile, frmCntEvts->CbxStoreRes->isChecked(), ActiveSlot,
                                 ViewTimes[vtF4], ViewTimes[vtF5], frmCntEvts->Threshold);
   // A failed events file has had its error box; no count then.

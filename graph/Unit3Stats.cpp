@@ -1,6 +1,7 @@
 // Calculations > Statistics and Histogram: the two windows over the working
 // section of the active slot.
 
+#include "graph/DialogRunner.h"
 #include "graph/Unit3.h"
 #include "graph/core/Unit3Core.h"
 #include "graph/fmHistogram.h"
@@ -9,19 +10,11 @@
 namespace qn {
 
 void TForm3::mniStatisticsClick() {
-  {
-    TfrmStatistics dlg(this);
-    frmStatistics = &dlg;
-    dlg.exec();
-  }
+  RunDialog(this, frmStatistics);
   RedrawFlags = rdActivePaneCursors;
   UpdateGraphWindow(RedrawFlags);
 }
 
-void TForm3::mniHistogramClick() {
-  TfrmHistogram dlg(this);
-  frmHistogram = &dlg;
-  dlg.exec();
-}
+void TForm3::mniHistogramClick() { RunDialog(this, frmHistogram); }
 
 }  // namespace qn

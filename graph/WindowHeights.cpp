@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "engine/QNglobal.h"
+#include "graph/DialogRunner.h"
 #include "graph/FmWinHeight.h"
 #include "graph/core/Layout.h"
 #include "platform/Ui.h"
@@ -19,37 +20,37 @@ constexpr int kBarHeight = 17;
 }  // namespace
 
 bool ChangeWindowHeights(QWidget* window) {
-  TFormChgeWinHeight dlg(window);
-  dlg.resize(dlg.width(), 168);
-  dlg.btnOK->move(dlg.btnOK->x(), 108);
-  dlg.btnCancel->move(dlg.btnCancel->x(), 108);
-  for (int s = 0; s < kSlotCount; ++s) {
-    auto* bar = new QScrollBar(Qt::Horizontal, &dlg);
-    bar->setObjectName(QString("WeightBar%1").arg(s));
-    bar->setGeometry(10, 28 + 20 * s, kBarWidth, kBarHeight);
-    bar->setRange(0, 10);
-    bar->setValue(SlotRecs[s].WndSze);
-    bar->setPageStep(5);
-    bar->setSingleStep(1);
-    bar->setHidden(!SlotPresent[s]);
-    dlg.WeightControls[s] = bar;
+  const int answer = RunDialog<TFormChgeWinHeight>(window, [](TFormChgeWinHeight& dlg) {
+    dlg.resize(dlg.width(), 168);
+    dlg.btnOK->move(dlg.btnOK->x(), 108);
+    dlg.btnCancel->move(dlg.btnCancel->x(), 108);
+    for (int s = 0; s < kSlotCount; ++s) {
+      auto* bar = new QScrollBar(Qt::Horizontal, &dlg);
+      bar->setObjectName(QString("WeightBar%1").arg(s));
+      bar->setGeometry(10, 28 + 20 * s, kBarWidth, kBarHeight);
+      bar->setRange(0, 10);
+      bar->setValue(SlotRecs[s].WndSze);
+      bar->setPageStep(5);
+      bar->setSingleStep(1);
+      bar->setHidden(!SlotPresent[s]);
+      dlg.WeightControls[s] = bar;
 
-    auto* label = new QLabel(ToQ(SlotRecs[s].Caption), &dlg);
-    label->setObjectName(QString("WeightLabel%1").arg(s));
-    label->setGeometry(bar->width() + 20, 28 + 20 * s, 100, 12);
-    if (s == TotalWindowSlot) {
-      label->setToolTip("Channel of total window");
-      QFont f = label->font();
-      f.setBold(true);
-      label->setFont(f);
+      auto* label = new QLabel(ToQ(SlotRecs[s].Caption), &dlg);
+      label->setObjectName(QString("WeightLabel%1").arg(s));
+      label->setGeometry(bar->width() + 20, 28 + 20 * s, 100, 12);
+      if (s == TotalWindowSlot) {
+        label->setToolTip("Channel of total window");
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+      }
+      label->setEnabled(SlotPresent[s]);
+      dlg.WeightControls[3 + s] = label;
     }
-    label->setEnabled(SlotPresent[s]);
-    dlg.WeightControls[3 + s] = label;
-  }
-  dlg.StaticText1->move(15, 8);
-  dlg.StaticText2->move(dlg.WeightControls[0]->width() - 15, 8);
-
-  if (dlg.exec() != mrOk) return false;
+    dlg.StaticText1->move(15, 8);
+    dlg.StaticText2->move(dlg.WeightControls[0]->width() - 15, 8);
+  });
+  if (answer != mrOk) return false;
   const bool nothingShown = LayoutPanes(PaneUnitHeight, ChannelCount);
   if (!nothingShown && ActiveSlot >= 0 && ActiveSlot < kSlotCount && SlotRecs[ActiveSlot].WndSze == 0) {
     for (int s = 0; s < kSlotCount; ++s) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "graph/DialogRunner.h"
 #include "graph/fmMessDialog.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtUi.h"
@@ -46,9 +47,9 @@ void TfrmAppendOverwrite::btnCancelClick() { done(mrCancel); }
 void TfrmAppendOverwrite::reject() { btnCancelClick(); }
 
 int AskAppendOverwriteDialog(const std::string& message) {
-  TfrmAppendOverwrite dlg(nullptr);
-  dlg.lblMessage->setText(ToQ(message));
-  return dlg.exec();
+  // Owned by the window that asks, so the question blocks that window only.
+  return RunDialog<TfrmAppendOverwrite>(
+      QApplication::activeWindow(), [&](TfrmAppendOverwrite& dlg) { dlg.lblMessage->setText(ToQ(message)); });
 }
 
 void InstallGraphDialogs(QtUi& ui) {

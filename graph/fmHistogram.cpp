@@ -98,7 +98,6 @@ std::string General8(double x, char sep) {
 TfrmHistogram::TfrmHistogram(QWidget* owner) : QDialog(owner) {
   setObjectName("TfrmHistogram");
   setWindowTitle("Histogram");
-  if (owner) setWindowModality(Qt::WindowModal);
   setFixedSize(638, 528);
   formColour_ = ToTColor(palette().color(QPalette::Window));
   form_.Resize(width(), height(), formColour_);
@@ -112,12 +111,31 @@ TfrmHistogram::TfrmHistogram(QWidget* owner) : QDialog(owner) {
   });
 
   const int row1 = 380, row2 = 420, row3 = 470;
-  lblMinBin = MakeLabel(this, "lblMinBin", "Min. bin", QRect(72, row1, 60, 21));
-  edtMinBin = MakeEdit(this, "edtMinBin", "0", QRect(132, row1, 80, 21));
-  lblBinSize = MakeLabel(this, "lblBinSize", "Bin size", QRect(232, row1, 60, 21));
-  edtBinSize = MakeEdit(this, "edtBinSize", "1", QRect(292, row1, 80, 21));
-  lblCut = MakeLabel(this, "lblCut", "Cut at", QRect(392, row1, 50, 21));
-  edtCut = MakeEdit(this, "edtCut", "", QRect(442, row1, 80, 21));
+  // The class edits hold numbers of up to 15 digits with sign, point and exponent.
+  const QFontMetrics fm(font());
+  const int numberWidth = std::max(80, fm.horizontalAdvance("-0.000123456789012345") + 16);
+  int x = kImageLeft;
+  auto labelAt = [&](const char* name, const char* caption) {
+    const int w = fm.horizontalAdvance(caption) + 8;
+    QLabel* l = MakeLabel(this, name, caption, QRect(x, row1, w, 21));
+    x += w;
+    return l;
+  };
+  auto editAt = [&](const char* name, const char* text, int w) {
+    QLineEdit* e = MakeEdit(this, name, text, QRect(x, row1, w, 21));
+    x += w + 16;
+    return e;
+  };
+  lblMinBin = labelAt("lblMinBin", "Min. bin");
+  edtMinBin = editAt("edtMinBin", "0", numberWidth);
+  lblBinSize = labelAt("lblBinSize", "Bin size");
+  edtBinSize = editAt("edtBinSize", "1", numberWidth);
+  lblCut = labelAt("lblCut", "Cut at");
+  edtCut = editAt("edtCut", "", 80);
+  if (x > width()) {
+    setFixedSize(x, height());
+    form_.Resize(width(), height(), formColour_);
+  }
   edtCut->setToolTip("Blank for best fit");
   lblHistFile = MakeLabel(this, "lblHistFile", "Export histogram to", QRect(72, row2, 120, 21));
   edtHistFile = MakeEdit(this, "edtHistFile", "", QRect(192, row2, 353, 21));
@@ -233,7 +251,7 @@ void TfrmHistogram::btnExportClick() {
   if (!btnExport->isVisible()) return;
   const std::string name = FromQ(edtHistFile->text());
   int32_t mode = kHistNewFile;
-  if (FileExists(name)) mode = ui().AskAppendOverwrite(kFileExists);
+  if (FileExists(name)) mode = ui().MessDialog({kFileExists}, "Append", "Overwrite", "Cancel");
   if (mode == mrCancel) return;
   const int32_t slot = ActiveSlot;
   HistogramRecs[slot].FileName = name;

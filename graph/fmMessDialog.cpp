@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "graph/DialogRunner.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtUi.h"
 
@@ -22,7 +23,6 @@ constexpr int kButtonRow = 40;  // room below the memo
 TfrmMessDialog::TfrmMessDialog(QWidget* owner) : QDialog(owner) {
   setObjectName("TfrmMessDialog");
   setWindowTitle("Confirmation");
-  if (owner) setWindowModality(Qt::WindowModal);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
   Memo1->setReadOnly(true);
@@ -79,18 +79,15 @@ void TfrmMessDialog::resizeEvent(QResizeEvent* event) {
 
 int ShowMessDialog(QWidget* owner, const std::vector<std::string>& lines, const std::string& okCaption,
                    const std::string& auxCaption, const std::string& cancelCaption) {
-  TfrmMessDialog dlg(owner);
-  frmMessDialog = &dlg;
-  dlg.btnOK->setText(ToQ(okCaption));
-  if (!auxCaption.empty()) {
-    dlg.btnAux->setText(ToQ(auxCaption));
-    dlg.btnAux->show();
-  }
-  dlg.btnCancel->setText(ToQ(cancelCaption));
-  for (const std::string& line : lines) dlg.Memo1->appendPlainText(ToQ(line));
-  const int result = dlg.exec();
-  frmMessDialog = nullptr;
-  return result;
+  return RunDialog(owner, frmMessDialog, [&](TfrmMessDialog& dlg) {
+    dlg.btnOK->setText(ToQ(okCaption));
+    if (!auxCaption.empty()) {
+      dlg.btnAux->setText(ToQ(auxCaption));
+      dlg.btnAux->show();
+    }
+    dlg.btnCancel->setText(ToQ(cancelCaption));
+    for (const std::string& line : lines) dlg.Memo1->appendPlainText(ToQ(line));
+  });
 }
 
 }  // namespace qn

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -74,7 +75,6 @@ std::vector<std::string> StatisticsLines(const SectionStatistics& s, double medi
 TfrmStatistics::TfrmStatistics(QWidget* owner) : QDialog(owner) {
   setObjectName("TfrmStatistics");
   setWindowTitle("Statistics");
-  if (owner) setWindowModality(Qt::WindowModal);
   resize(696, 480);
   FormCreate();
 }
@@ -91,7 +91,6 @@ void TfrmStatistics::FormActivate() {
   int l = QFontMetrics(font()).height();
   l += l / 2;
   lineHeight = l;
-  setFixedSize(kFormWidth, 17 * l + 20);
   if (!computedOnce) {
     const int32_t slot = ActiveSlot;
     const double f4 = ViewTimes[vtF4], f5 = ViewTimes[vtF5];
@@ -100,6 +99,12 @@ void TfrmStatistics::FormActivate() {
     StatisticsMedian = RangeStatistics(slot, TimeToIndexCeil(slot, f4), TimeToIndex(slot, f5), sum);
     computedOnce = true;
   }
+  // Wide enough for the longest figures of a long slot.
+  int widest = 0;
+  const QFontMetrics fm(font());
+  for (const std::string& line : StatisticsLines(StatisticsResults, StatisticsMedian, DecimalSeparator))
+    widest = std::max(widest, fm.horizontalAdvance(ToQ(line)));
+  setFixedSize(std::max(kFormWidth, 20 + widest + 20), 17 * l + 20);
   if (!btnOK) {
     btnOK = MakeButton(this, "btnOK", "OK");
     btnExport = MakeButton(this, "btnExport", "Export");

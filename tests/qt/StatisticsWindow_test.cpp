@@ -127,10 +127,12 @@ TEST_F(StatisticsWindow, ShowsTheSectionStatisticsAndMedianOnce) {
     auto* dlg = static_cast<TfrmStatistics*>(w);
     const int l = dlg->LineHeight();
     ASSERT_GT(l, 0);
-    EXPECT_EQ(w->size(), QSize(340, 17 * l + 20));
+    // 340 wide unless the figures need more.
+    EXPECT_GE(w->width(), 340);
+    EXPECT_EQ(w->height(), 17 * l + 20);
     EXPECT_EQ(Button(w, "btnOK")->geometry(), QRect(10, 14 * l + 20, 80, 20));
-    EXPECT_EQ(Button(w, "btnExport")->geometry(), QRect(240, 14 * l + 20, 80, 20));
-    EXPECT_EQ(Button(w, "btnHelp")->geometry(), QRect(140, 14 * l + 20, 80, 20));
+    EXPECT_EQ(Button(w, "btnExport")->geometry(), QRect(w->width() - 100, 14 * l + 20, 80, 20));
+    EXPECT_EQ(Button(w, "btnHelp")->geometry(), QRect(w->width() - 200, 14 * l + 20, 80, 20));
     EXPECT_EQ(Button(w, "btnOK")->text(), "OK");
 
     // Text on the first line, none on the empty fifth.

@@ -16,7 +16,6 @@ inline QApplication& EnsureQApp() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     auto* a = new QApplication(argc, argv);
     a->setApplicationName("Quarnel");
-    a->setApplicationDisplayName("Quarnel");
     InstallQtTextRenderer();
     InstallActivationTracker();
     return a;

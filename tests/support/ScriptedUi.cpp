@@ -40,8 +40,9 @@ int ScriptedUi::MessageDlg(const std::string& text, DlgType, unsigned) {
   return Next("MessageDlg: " + text).result;
 }
 
-int ScriptedUi::MessDialog(const std::vector<std::string>& lines, const std::string&, const std::string&,
-                           const std::string&) {
+int ScriptedUi::MessDialog(const std::vector<std::string>& lines, const std::string& okCaption,
+                           const std::string& auxCaption, const std::string& cancelCaption) {
+  messButtons = {okCaption, auxCaption, cancelCaption};
   std::string text;
   for (const auto& l : lines) text += l + "\n";
   calls_.push_back({"mess", text});

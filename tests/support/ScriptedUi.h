@@ -39,6 +39,9 @@ class ScriptedUi : public Ui {
   void Clear() { calls_.clear(); }
   bool AnswersLeft() const { return !answers_.empty(); }
 
+  // The button captions of the last MessDialog: OK, Aux, Cancel.
+  std::vector<std::string> messButtons;
+
   int screenWidth = 1920;
   int screenHeight = 1080;
   int cursor = crDefault;

@@ -1,0 +1,23 @@
+#include "graph/DialogRunner.h"
+
+#include <QPointer>
+
+namespace qn {
+
+void OwnDialog(QDialog& dlg, QWidget* owner) {
+  QWidget* window = owner ? owner->window() : nullptr;
+  if (window && dlg.parentWidget() != window) dlg.setParent(window, dlg.windowFlags());
+  // Without a window to be modal to, the dialog blocks the program's own windows.
+  dlg.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
+int RunKeptDialog(QDialog& dlg, QWidget* owner) {
+  const QPointer<QWidget> home = dlg.parentWidget();
+  const Qt::WindowFlags flags = dlg.windowFlags();
+  OwnDialog(dlg, owner);
+  const int result = dlg.exec();
+  if (dlg.parentWidget() != home.data()) dlg.setParent(home.data(), flags);
+  return result;
+}
+
+}  // namespace qn

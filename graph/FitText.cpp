@@ -1,0 +1,51 @@
+#include "graph/FitText.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <algorithm>
+
+namespace qn {
+
+namespace {
+
+QString ShownText(const QString& caption) {
+  QString out;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    out += caption[i];
+  }
+  return out;
+}
+
+int NeededWidth(QWidget* w) {
+  const QFontMetrics fm = w->fontMetrics();
+  if (auto* l = qobject_cast<QLabel*>(w)) {
+    if (l->wordWrap() || l->text().isEmpty()) return 0;
+    return fm.horizontalAdvance(ShownText(l->text())) + l->width() - l->contentsRect().width();
+  }
+  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+    return w->sizeHint().width();
+  if (auto* b = qobject_cast<QPushButton*>(w)) {
+    if (b->text().isEmpty()) return 0;
+    return fm.horizontalAdvance(ShownText(b->text())) +
+           w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void WidenToText(QWidget* root) {
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    // Controls in a layout are sized by it.
+    if (!w->parentWidget() || w->parentWidget()->layout() || w->objectName().startsWith("qt_")) continue;
+    const int need = NeededWidth(w);
+    if (need > w->width()) w->resize(need, w->height());
+  }
+}
+
+}  // namespace qn

@@ -1,0 +1,116 @@
+// Every caption and figure of the main dialog and of the graph window's
+// dialogs shows in full at the program's font.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <string>
+#include <vector>
+
+#include "SectionWindowHarness.h"
+#include "TextFits.h"
+#include "engine/QNglobal.h"
+#include "graph/FmWinHeight.h"
+#include "graph/fmAppendOverwr.h"
+#include "graph/fmCntEvts.h"
+#include "graph/fmHelp.h"
+#include "graph/fmHistogram.h"
+#include "graph/fmMessDialog.h"
+#include "graph/fmStatistics.h"
+#include "graph/fmTempParm.h"
+#include "platform/Regional.h"
+#include "qt/MainDialogHarness.h"
+
+namespace qn {
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+class MainDialogCaptions : public test::MainDialogTest {};
+
+TEST_F(MainDialogCaptions, EveryPageShowsItsCaptionsInFull) {
+  ShowActive();
+  for (int page = 0; page < form->PageControl1->count(); ++page) {
+    SCOPED_TRACE(page);
+    form->PageControl1->setCurrentIndex(page);
+    EXPECT_EQ(Joined(test::CutTexts(form)), "");
+  }
+  // The whole dialog stays on a 1920x1080 screen.
+  EXPECT_LE(form->frameGeometry().width(), 1920);
+  EXPECT_LE(form->frameGeometry().height(), 1080);
+}
+
+class GraphDialogCaptions : public test::SectionWindowTest {
+ protected:
+  void SetUp() override {
+    SectionWindowTest::SetUp();
+    // Large figures, like the sums of a long slot.
+    std::vector<uint16_t> raw(600);
+    for (size_t k = 0; k < raw.size(); ++k) raw[k] = static_cast<uint16_t>(1000 + 97 * k);
+    OpenWith(raw, 0.0, 5990.0);
+    SlotRecs[0].Min = -3.0e7;
+    SlotRecs[0].Max = 3.0e7;
+  }
+  void Expect(QWidget* dlg) {
+    dlg->show();
+    EXPECT_EQ(Joined(test::CutTexts(dlg)), "") << dlg->objectName().toStdString();
+  }
+};
+
+TEST_F(GraphDialogCaptions, EveryDialogShowsItsCaptionsInFull) {
+  {
+    TfrmTempParm d(Form());
+    Expect(&d);
+  }
+  {
+    TfrmCntEvts d(Form());
+    d.CbxStoreRes->setChecked(true);
+    Expect(&d);
+  }
+  {
+    TfrmMessDialog d(Form());
+    d.btnOK->setText("Append");
+    d.btnAux->setText("Overwrite");
+    d.btnAux->show();
+    Expect(&d);
+  }
+  {
+    TfrmAppendOverwrite d(Form());
+    Expect(&d);
+  }
+  {
+    TFormChgeWinHeight d(Form());
+    Expect(&d);
+  }
+  {
+    TfrmHelp d;
+    Expect(&d);
+  }
+}
+
+TEST_F(GraphDialogCaptions, StatisticsShowEveryFigureInFull) {
+  TfrmStatistics d(Form());
+  d.show();
+  const QFontMetrics fm(d.font());
+  for (const std::string& line : StatisticsLines(StatisticsResults, StatisticsMedian, DecimalSeparator))
+    EXPECT_LE(20 + fm.horizontalAdvance(QString::fromStdString(line)), d.width()) << line;
+  EXPECT_EQ(Joined(test::CutTexts(&d)), "");
+}
+
+TEST_F(GraphDialogCaptions, HistogramShowsSixteenDigitBinsInFull) {
+  HistogramRecs[0].MinBin = -0.333333333333333;
+  HistogramRecs[0].BinSize = 0.000123456789012345;
+  TfrmHistogram d(Form());
+  d.show();
+  d.btnDraw->click();  // shows Export too
+  EXPECT_EQ(Joined(test::CutTexts(&d)), "");
+}
+
+}  // namespace
+}  // namespace qn
