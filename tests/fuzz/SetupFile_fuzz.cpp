@@ -1,10 +1,14 @@
-// The setup file. Input: the file. Beyond not crashing: whatever a read
-// leaves, the file written from it reads back without a box and writes the
-// same bytes again.
+// The setup file. Input: the file, and after a NUL byte, NUL-separated texts
+// that the user gives through the dialogs (a channel file name, a caption, the
+// events file name, an export file name). Beyond not crashing: whatever the
+// settings are, the file written from them reads back without a box and
+// writes the same bytes again.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/QNInitial.h"
 #include "engine/QNglobal.h"
@@ -30,10 +34,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qn;
-  const std::string in = fuzz::WriteScratch("in.set", data, size);
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const size_t fileEnd = std::min(input.find('\0'), size);
+  const std::string in = fuzz::WriteScratch("in.set", data, fileEnd);
   InitGlobals();
   SetDefaultSettings(fuzz::ScratchDir().string());
   ReadSetupFile(in);
+  std::string_view typed = input.substr(fileEnd);
+  for (std::string* field : {&SlotRecs[0].NameIn, &SlotRecs[1].Caption, &StatFileName, &NameOutFile[2]}) {
+    if (typed.empty()) break;
+    typed.remove_prefix(1);
+    const size_t end = std::min(typed.find('\0'), typed.size());
+    *field = std::string(typed.substr(0, end));
+    typed.remove_prefix(end);
+  }
   quietUi.Clear();
 
   const std::string first = WriteFresh("first.set");
