@@ -23,6 +23,7 @@ uint16_t TimeUnit = 1;
 int32_t TimeDisplayMode = 0;
 int32_t SavedCursor = 0;
 int32_t HintCode = 0;
+bool HaltRequested = false;
 
 std::string ProgramDir;
 std::string HelpDir;
@@ -123,6 +124,7 @@ void InitGlobals() {
   TimeUnit = 1;
   TimeDisplayMode = 0;
   HintCode = 0;
+  HaltRequested = false;
   HistogramCounts = {};
   HistogramRecs = {};
   SectionBuffers = {};

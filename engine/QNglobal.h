@@ -137,6 +137,8 @@ extern int32_t TimeDisplayMode;
 extern int32_t SavedCursor;
 // 0 at start and set by nothing; the graph window's Hint button shows while it is > 0.
 extern int32_t HintCode;
+// Set by the graph window's hidden Halt button; nothing polls it.
+extern bool HaltRequested;
 
 // File names.
 extern std::string ProgramDir;

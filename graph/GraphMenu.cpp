@@ -27,9 +27,9 @@ const MenuEntry kRows[] = {
 
     {M, "mniView", "&View", "", "", msNone, nullptr},
     {I, "mniWinSize", "&Win height ...", "", "", msNone, &F::mniWinSizeClick},
-    {I, "mniStyle", "&Style ...", "", "", msNone, nullptr},
+    {I, "mniStyle", "&Style ...", "", "", msNone, &F::mniStyleClick},
     {I, "mniGrid", "&Grid ...", "", "", msNone, &F::mniGridClick},
-    {I, "mniSubsidiaryline", "Subsidiary &line ...", "", "", msNone, nullptr},
+    {I, "mniSubsidiaryline", "Subsidiary &line ...", "", "", msNone, &F::mniSubsidiarylineClick},
     {I, "mniRefreshTot", "&Refresh total window", "", "", msNone, &F::mniRefreshTotClick},
     {I, "mniViewHelp", "&Help", "", "", msNone, &F::mniViewHelpClick},
 
@@ -94,8 +94,8 @@ const MenuEntry kRows[] = {
     {I, "mniAnalysisHelp", "&Help", "", "", msNone, &F::mniAnalysisHelpClick},
 
     {M, "mniExport", "&Export", "", "Store channels in files", msNone, nullptr},
-    {I, "mniAsText", "&Text file ...", "", "", msNone, nullptr},
-    {I, "MniAsBinary", "&Binary file ...", "", "", msNone, nullptr},
+    {I, "mniAsText", "&Text file ...", "", "", msNone, &F::mniAsTextClick},
+    {I, "MniAsBinary", "&Binary file ...", "", "", msNone, &F::MniAsBinaryClick},
     {I, "mniExportHelp", "&Help", "", "", msNone, &F::mniExportHelpClick},
 
     {M, "mniProcess", "&Process", "", "Modify y-values", msNone, nullptr},

@@ -220,6 +220,9 @@ void TForm3::BuildControls() {
   btnHalt->setText("Halt");
   btnHalt->setToolTip("Stop process");
   btnHalt->adjustSize();
+  connect(btnHint, &QPushButton::clicked, this, &TForm3::btnHintClick);
+  connect(btnHalt, &QPushButton::clicked, this, &TForm3::btnHaltClick);
+  for (QToolButton* b : ShapeButtons) connect(b, &QToolButton::clicked, this, &TForm3::SpeedBtnVClick);
 
   spdCtrlF6 = Make<QToolButton>(p, "spdCtrlF6");
   spdCtrlF6->setToolTip("Fetch F4, F5");

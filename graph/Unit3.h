@@ -15,6 +15,7 @@
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -104,6 +105,27 @@ class TForm3 : public QMainWindow {
   void NextChannelSlot();
   // Puts the crosslines on the active pane (or takes them off).
   void chxCrossLinesClick();
+  // A mouse move over a pane: the crosslines follow it on the active one.
+  void CrosslinesMouseMove(int slot, int x, int y);
+  void btnHintClick();
+  void btnHaltClick();
+  // The shape buttons do nothing.
+  void SpeedBtnVClick() {}
+
+  // Closing: every modified slot is offered for saving first.
+  void FormCloseQuery(bool& canClose);
+  void FormClose();
+  void FormDestroy() {}
+
+  // Export menu.
+  void mniAsTextClick();
+  void MniAsBinaryClick();
+  // The binary export dialog for one slot (the close question's Yes).
+  void ExportBinaryDialog(int32_t slot);
+
+  // View > Style and Subsidiary line.
+  void mniStyleClick();
+  void mniSubsidiarylineClick();
 
   void FormActivate() {}
 
@@ -203,6 +225,7 @@ class TForm3 : public QMainWindow {
  protected:
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   // The form sees the keys of its controls before they do.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -237,6 +260,8 @@ class TForm3 : public QMainWindow {
   ChanImageWidget* totalImageWidget_ = nullptr;
   ChanImageWidget* totalTimeScaleWidget_ = nullptr;
   QButtonGroup* shapeGroup_ = nullptr;
+  int crossSlot_ = -1;  // the pane the crosslines follow the mouse over
+  QMetaObject::Connection crossMoves_;
   Routines* routines_ = nullptr;
   bool created_ = false;
   bool shownOnce_ = false;

@@ -1,0 +1,110 @@
+#include "graph/core/ExportCommands.h"
+
+#include <sys/stat.h>
+
+#include "engine/QNExport.h"
+#include "engine/QNglobal.h"
+#include "platform/Ui.h"
+
+namespace qn {
+
+int32_t ExportSectionChoice = 1;
+int32_t ExportChannelChoice = 0;
+
+const char* const kOverwriteQuestion = " already exists. Overwrite ? ";
+
+namespace {
+
+bool RegularFileExists(const std::string& name) {
+  struct stat st {};
+  return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int32_t SlotOf(int32_t requested) { return requested >= 0 ? requested : ActiveSlot; }
+bool ValidSlot(int32_t s) { return s >= 0 && s < kSlotCount; }
+
+void Remember(const ExportRequest& r) {
+  ExportSectionChoice = r.section;
+  ExportChannelChoice = r.channel;
+}
+
+void Range(const ExportRequest& r, double& start, double& end) {
+  if (r.section == 1) {
+    start = 0.0;
+    end = TotalDuration;
+  } else {
+    start = ViewTimes[vtF4];
+    end = ViewTimes[vtF5];
+  }
+}
+
+std::vector<std::string> SeparateFiles(const std::string& name) {
+  std::vector<std::string> files;
+  for (int32_t s = 0; s < kSlotCount; ++s)
+    if (SlotPresent[s]) files.push_back(SlotFileName(name, s));
+  return files;
+}
+
+// No existing file is replaced without the user's OK.
+bool MayOverwrite(const std::vector<std::string>& files) {
+  for (const std::string& f : files)
+    if (RegularFileExists(f) &&
+        ui().MessageDlg(f + kOverwriteQuestion, DlgType::Confirmation, mbOKCancel) != mrOk)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+int32_t BinaryChannelItem(int32_t remembered) { return remembered == 0 ? 0 : 1; }
+
+std::vector<std::string> ExportTargets(const ExportRequest& r, bool binary) {
+  const bool separate = binary ? r.channel == 1 : r.channel == 2;
+  if (separate) return SeparateFiles(r.fileName);
+  return {r.fileName};
+}
+
+bool ExportTextCommand(const ExportRequest& r) {
+  Remember(r);
+  double start = 0.0, end = 0.0;
+  Range(r, start, end);
+  if (!MayOverwrite(ExportTargets(r, false))) return false;
+  if (r.channel == 2) {
+    for (int32_t s = 0; s < kSlotCount; ++s)
+      if (SlotPresent[s] && !ExportTextFile(s, SlotFileName(r.fileName, s), false, start, end)) return false;
+    return true;
+  }
+  const int32_t slot = SlotOf(r.slot);
+  if (!ValidSlot(slot)) return false;
+  return ExportTextFile(slot, r.fileName, r.channel == 1, start, end);
+}
+
+bool ExportBinaryCommand(const ExportRequest& r) {
+  Remember(r);
+  double start = 0.0, end = 0.0;
+  Range(r, start, end);
+  if (!MayOverwrite(ExportTargets(r, true))) return false;
+  if (r.channel == 1) return ExportBinaryAll(r.fileName, start, end);
+  const int32_t slot = SlotOf(r.slot);
+  if (!ValidSlot(slot)) return false;
+  BinComment1[slot] = r.comment1;
+  BinComment2[slot] = r.comment2;
+  return ExportBinarySlot(r.fileName, slot, start, end);
+}
+
+void SameCommentCommand(const std::string& comment1, const std::string& comment2) {
+  for (int32_t s = 0; s < kSlotCount; ++s) {
+    if (!SlotPresent[s]) continue;
+    BinComment1[s] = comment1;
+    BinComment2[s] = comment2;
+  }
+}
+
+void AcceptCommentCommand(const std::string& comment1, const std::string& comment2, int32_t slot) {
+  slot = SlotOf(slot);
+  if (!ValidSlot(slot) || !SlotPresent[slot]) return;
+  BinComment1[slot] = comment1;
+  BinComment2[slot] = comment2;
+}
+
+}  // namespace qn

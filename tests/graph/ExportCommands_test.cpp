@@ -1,0 +1,202 @@
+// The export dialogs' commands and the graph window's close question,
+// without a window.
+
+#include "graph/core/ExportCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/QNglobal.h"
+#include "graph/core/CloseCommands.h"
+#include "platform/Ui.h"
+#include "support/ScriptedUi.h"
+#include "support/Store.h"
+#include "support/TempDir.h"
+
+namespace qn {
+namespace {
+
+using test::ScriptedUi;
+using test::StoreFixture;
+using test::TempDir;
+
+struct Recording {
+  StoreFixture store;
+  ScriptedUi ui;
+  TempDir dir;
+  Recording() {
+    for (int s = 0; s < kSlotCount; ++s) {
+      StoreFixture::Fill(s, std::vector<uint16_t>(100, static_cast<uint16_t>(0x9000 + s)), 10);
+      SlotRecs[s].Caption = "chan" + std::to_string(s) + "  ";
+    }
+    TotalDuration = 1000.0;
+    ViewTimes[vtF4] = 200.0;
+    ViewTimes[vtF5] = 490.0;
+    ExportSectionChoice = 1;
+    ExportChannelChoice = 0;
+  }
+  std::vector<std::string> Questions() const {
+    std::vector<std::string> q;
+    for (const auto& c : ui.Calls())
+      if (c.kind == "dlg") q.push_back(c.text);
+    return q;
+  }
+};
+
+TEST(CloseQuery, AsksForEveryModifiedSlotInTurn) {
+  const struct {
+    const char* name;
+    std::array<bool, 3> modified;
+    std::vector<int> answers;
+    std::vector<int> asked;
+    std::vector<int> exported;
+    bool closes;
+  } cases[] = {
+      {"nothing modified", {false, false, false}, {}, {}, {}, true},
+      {"No, No closes", {true, false, true}, {mrNo, mrNo}, {0, 2}, {}, true},
+      {"Yes opens the export and keeps the window", {true, false, false}, {mrYes}, {0}, {0}, false},
+      {"Yes, then Cancel stops asking", {true, true, true}, {mrYes, mrCancel}, {0, 1}, {0}, false},
+      {"No, Yes goes on to the next slot", {true, true, true}, {mrNo, mrYes, mrNo}, {0, 1, 2}, {1}, false},
+      {"Cancel first", {true, true, false}, {mrCancel}, {0}, {}, false},
+  };
+  for (const auto& c : cases) {
+    Recording rec;
+    ChannelModified = c.modified;
+    for (int a : c.answers) rec.ui.Answer(a);
+    std::vector<int> exported;
+    const bool closes = GraphCloseQuery([&](int32_t slot) { exported.push_back(slot); });
+    std::vector<std::string> want;
+    for (int s : c.asked)
+      want.push_back(" Channel chan" + std::to_string(s) + "   is modified. Save as binary file? ");
+    EXPECT_EQ(rec.Questions(), want) << c.name;
+    EXPECT_EQ(exported, c.exported) << c.name;
+    EXPECT_EQ(closes, c.closes) << c.name;
+    EXPECT_FALSE(rec.ui.AnswersLeft()) << c.name;
+  }
+}
+
+TEST(CloseQuery, AfterASuccessfulWholeChannelExportNoQuestion) {
+  Recording rec;
+  ChannelModified = {true, false, false};
+  ActiveSlot = 0;
+  rec.ui.Answer(mrYes);
+  ExportRequest r;
+  r.section = 1;
+  r.fileName = rec.dir.File("saved.bin");
+  EXPECT_FALSE(GraphCloseQuery([&](int32_t slot) {
+    r.slot = slot;
+    EXPECT_TRUE(ExportBinaryCommand(r));
+  }));
+  EXPECT_TRUE(GraphCloseQuery(nullptr));
+  EXPECT_EQ(rec.Questions().size(), 1u);
+}
+
+TEST(CloseQuery, AFailedOrPartialExportKeepsAsking) {
+  for (bool partial : {false, true}) {
+    Recording rec;
+    ChannelModified = {false, true, false};
+    ExportRequest r;
+    r.section = partial ? 0 : 1;
+    r.slot = 1;
+    r.fileName = partial ? rec.dir.File("part.bin") : rec.dir.File("missing/x.bin");
+    EXPECT_EQ(ExportBinaryCommand(r), partial);
+    EXPECT_TRUE(ChannelModified[1]) << partial;
+  }
+}
+
+TEST(ExportText, SeparateFilesTakeTheSlotNumbersAsExtension) {
+  Recording rec;
+  SlotPresent = {true, false, true};
+  ExportRequest r;
+  r.channel = 2;
+  r.fileName = rec.dir.File("run.txt");
+  ASSERT_TRUE(ExportTextCommand(r));
+  EXPECT_TRUE(std::filesystem::exists(rec.dir.File("run.000")));
+  EXPECT_FALSE(std::filesystem::exists(rec.dir.File("run.001")));
+  EXPECT_TRUE(std::filesystem::exists(rec.dir.File("run.002")));
+  EXPECT_FALSE(std::filesystem::exists(rec.dir.File("run.txt")));
+  SlotPresent = {true, true, true};
+  r.fileName = rec.dir.File("data.txt");
+  ASSERT_TRUE(ExportTextCommand(r));
+  for (const char* n : {"data.000", "data.001", "data.002"})
+    EXPECT_TRUE(std::filesystem::exists(rec.dir.File(n)));
+}
+
+TEST(ExportText, SectionIsF4ToF5AndChoicesAreRemembered) {
+  Recording rec;
+  ActiveSlot = 1;
+  ExportRequest r;
+  r.section = 0;
+  r.channel = 1;
+  r.fileName = rec.dir.File("sec.txt");
+  ASSERT_TRUE(ExportTextCommand(r));
+  EXPECT_EQ(ExportSectionChoice, 0);
+  EXPECT_EQ(ExportChannelChoice, 1);
+  const std::string text = rec.dir.Read("sec.txt");
+  // Samples 20 .. 49 of 10 ms, three value columns.
+  EXPECT_EQ(text.substr(0, 3), "200");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\t'), 90);
+  EXPECT_EQ(BinaryChannelItem(ExportChannelChoice), 1);
+  EXPECT_EQ(BinaryChannelItem(2), 1);
+  EXPECT_EQ(BinaryChannelItem(0), 0);
+}
+
+TEST(ExportOverwrite, ExistingFilesAreReplacedOnlyAfterOk) {
+  for (bool binary : {true, false}) {
+    for (int answer : {mrOk, mrCancel}) {
+      Recording rec;
+      ActiveSlot = 0;
+      BinComment1[0] = "old1";
+      rec.dir.Write("x.dat", "old");
+      rec.ui.Answer(answer);
+      ExportRequest r;
+      r.fileName = rec.dir.File("x.dat");
+      r.comment1 = "new1";
+      const bool closed = binary ? ExportBinaryCommand(r) : ExportTextCommand(r);
+      const std::string what = std::string(binary ? "binary " : "text ") + std::to_string(answer);
+      EXPECT_EQ(closed, answer == mrOk) << what;
+      EXPECT_EQ(rec.Questions(), std::vector<std::string>{r.fileName + " already exists. Overwrite ? "})
+          << what;
+      EXPECT_EQ(rec.dir.Read("x.dat") == "old", answer != mrOk) << what;
+      if (binary) {
+        EXPECT_EQ(BinComment1[0], answer == mrOk ? "new1" : "old1") << what;
+      }
+    }
+  }
+}
+
+TEST(ExportOverwrite, SeparateBinaryFilesAskForEachExistingOne) {
+  Recording rec;
+  rec.dir.Write("all.001", "old");
+  rec.ui.Answer(mrCancel);
+  ExportRequest r;
+  r.channel = 1;
+  r.fileName = rec.dir.File("all.bin");
+  EXPECT_FALSE(ExportBinaryCommand(r));
+  EXPECT_EQ(rec.Questions().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(rec.dir.File("all.000")));
+  EXPECT_EQ(rec.dir.Read("all.001"), "old");
+}
+
+TEST(ExportComments, SameCommentForPresentSlotsAcceptForTheActiveOne) {
+  Recording rec;
+  SlotPresent = {true, false, true};
+  ActiveSlot = 2;
+  SameCommentCommand("a", "b");
+  EXPECT_EQ(BinComment1, (std::array<std::string, 3>{"a", "", "a"}));
+  EXPECT_EQ(BinComment2, (std::array<std::string, 3>{"b", "", "b"}));
+  AcceptCommentCommand("c", "d");
+  EXPECT_EQ(BinComment1, (std::array<std::string, 3>{"a", "", "c"}));
+  ActiveSlot = 1;
+  AcceptCommentCommand("e", "f");
+  EXPECT_EQ(BinComment1[1], "");
+}
+
+}  // namespace
+}  // namespace qn
