@@ -586,9 +586,9 @@ TEST(HelpPages, DialogPagesSayWhetherTheirDialogIsThereAndMakeNoFalseClaims) {
   };
   const Case dialogs[] = {
       {"mainTemp.rtf", true},         {"dlgTempPar.rtf", true},   {"dlgEvCnt.rtf", true},
-      {"dlgHisto.rtf", true},         {"mniStatistic.rtf", true}, {"dlgAddRamp.rtf", false},
-      {"dlgBiChannel.rtf", false},    {"dlgElimPeak.rtf", false}, {"dlgExportBin.rtf", false},
-      {"dlgExportText.rtf", false},   {"dlgPolynom.rtf", false},  {"dlgStoreSec.rtf", false},
+      {"dlgHisto.rtf", true},         {"mniStatistic.rtf", true}, {"dlgAddRamp.rtf", true},
+      {"dlgBiChannel.rtf", true},     {"dlgElimPeak.rtf", true},  {"dlgExportBin.rtf", true},
+      {"dlgExportText.rtf", true},    {"dlgPolynom.rtf", true},   {"dlgStoreSec.rtf", true},
       {"frmPlotChnlChnl.rtf", false},
   };
   for (const Case& c : dialogs) {
