@@ -123,7 +123,6 @@ bool RunBiChannel(const BiChannelFields& f, char sep) {
   GraphColours[18] = f.ColCircle;
   if (runsOp) {
     BiChannelOp(BiChannelMode, BiChannelArgs[0], BiChannelArgs[1], BiChannelArgs[2], ActiveSlot);
-    ChannelModified[BiChannelArgs[2]] = true;
     RedrawFlags = rdAllPanesScale;
     UpdateGraphWindow(RedrawFlags);
   }

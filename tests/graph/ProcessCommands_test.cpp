@@ -115,6 +115,21 @@ TEST_F(ProcessCommands, BiChannelRunsTheModeOnTheThreeSlots) {
   EXPECT_NEAR(Shown(2, 10), 18.0, 1e-6);
 }
 
+// A refusal of the operation itself (other intervals) changes no sample, so
+// closing the window must not ask to save the result slot.
+TEST_F(ProcessCommands, BiChannelRefusedByTheEngineLeavesTheResultUnmodified) {
+  test::StoreFixture::Fill(0, std::vector<uint16_t>(20, 30), 100);
+  test::StoreFixture::Fill(1, std::vector<uint16_t>(20, 12), 50);
+  ChannelModified = {};
+  BiChannelMode = 2;
+  BiChannelFields f = BiChannelFieldsNow('.');
+  f.ChnlResult = "3";
+  ui.Answer(mrNo);  // the box telling that the intervals differ
+  RunBiChannel(f, '.');
+  EXPECT_EQ(ui.Count("dlg"), 1u);
+  EXPECT_EQ(ChannelModified, (std::array<bool, 3>{}));
+}
+
 TEST_F(ProcessCommands, BiChannelRefusesSlotsOutsideOneToThreeOrAbsent) {
   SlotPresent[2] = false;
   struct Case {
