@@ -21,7 +21,8 @@ qn::fuzz::QuietUi quietUi;
 std::string WriteFresh(const std::string& name) {
   const std::string path = (qn::fuzz::ScratchDir() / name).string();
   std::remove(path.c_str());
-  QN_FUZZ_CHECK(qn::WriteSetupFile(path), "writing %s failed", name.c_str());
+  QN_FUZZ_CHECK(qn::WriteSetupFile(path), "writing %s failed: %s", name.c_str(),
+                quietUi.messages.empty() ? "no message" : quietUi.messages.back().c_str());
   return qn::fuzz::ReadScratch(path);
 }
 
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (typed.empty()) break;
     typed.remove_prefix(1);
     const size_t end = std::min(typed.find('\0'), typed.size());
-    *field = std::string(typed.substr(0, end));
+    // No path is longer than the system's limit; the writer refuses such names.
+    *field = std::string(typed.substr(0, std::min<size_t>(end, 4095)));
     typed.remove_prefix(end);
   }
   quietUi.Clear();
