@@ -32,7 +32,6 @@ namespace {
 // create take its length from it.
 bool slot0Loaded = false;
 
-
 // Reads n bytes at offset, fewer only at the end of the file; -1 on an error.
 int64_t ReadAt(int fd, void* buf, int64_t n, int64_t offset) {
   auto* p = static_cast<char*>(buf);
@@ -140,7 +139,6 @@ bool CreateEmptyChannel(const std::string& name, int32_t slot, FDRType& rec) {
 }  // namespace
 
 void fload::SetSlot0Loaded(bool loaded) { slot0Loaded = loaded; }
-
 
 bool SniffDataFile(const std::string& name, bool& header, int32_t& kind) {
   header = false;
