@@ -585,11 +585,11 @@ TEST(HelpPages, DialogPagesSayWhetherTheirDialogIsThereAndMakeNoFalseClaims) {
     bool built;
   };
   const Case dialogs[] = {
-      {"mainTemp.rtf", true},         {"dlgTempPar.rtf", true},   {"dlgEvCnt.rtf", true},
-      {"dlgHisto.rtf", true},         {"mniStatistic.rtf", true}, {"dlgAddRamp.rtf", false},
-      {"dlgBiChannel.rtf", false},    {"dlgElimPeak.rtf", false}, {"dlgExportBin.rtf", false},
-      {"dlgExportText.rtf", false},   {"dlgPolynom.rtf", false},  {"dlgStoreSec.rtf", false},
-      {"frmPlotChnlChnl.rtf", false},
+      {"mainTemp.rtf", true},        {"dlgTempPar.rtf", true},   {"dlgEvCnt.rtf", true},
+      {"dlgHisto.rtf", true},        {"mniStatistic.rtf", true}, {"dlgAddRamp.rtf", false},
+      {"dlgBiChannel.rtf", false},   {"dlgElimPeak.rtf", false}, {"dlgExportBin.rtf", false},
+      {"dlgExportText.rtf", false},  {"dlgPolynom.rtf", false},  {"dlgStoreSec.rtf", false},
+      {"frmPlotChnlChnl.rtf", true},
   };
   for (const Case& c : dialogs) {
     const QString text = Paragraphs(SourceHelpDir() + c.page).join('\n');
