@@ -1,7 +1,8 @@
 // Redrawing the graph window over three full slots: three panes of 1536 x
 // 200 pixels (0.8 of a 1920-pixel screen) and the total window, against one
 // plain read pass over the same samples and against drawing every sample
-// through the value reader.
+// through the value reader; and the channel-against-channel cloud of two
+// full slots against one plain read pass of both.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include "graph/core/QNGrWnd.h"
 #include "platform/Canvas.h"
 #include "platform/Numeric.h"
+#include "support/CloudReference.h"
 #include "support/CurveReference.h"
 
 namespace {
@@ -159,5 +161,64 @@ void BM_SamePixels(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SamePixels)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- The channel-against-channel cloud ---------------------------------------------
+
+constexpr int kCloudW = 437, kCloudH = 408;  // 0.8 of the plot window
+
+// Slot 0 across, slot 2 upwards, coloured by slot 1 above its middle.
+void DrawCloud(Canvas& c, bool reference) {
+  const double xLo = -350, xHi = 400, yLo = -350, yHi = 400;
+  c.pen = Pen{};
+  c.brush = Brush{};
+  c.Rectangle(0, 0, kCloudW, kCloudH);
+  if (reference)
+    test::ReferenceCloud(kCloudW, kCloudH, c, 0, 2, 0, TotalDuration, xLo, xHi, yLo, yHi, 1, 27.0, 0x0000FF,
+                         0xFF0000);
+  else
+    PlotChannelVsChannel(kCloudW, kCloudH, clBlack, c, 0, 2, 0, TotalDuration, xLo, xHi, yLo, yHi, 1, 27.0,
+                         0x0000FF, 0xFF0000);
+}
+
+void BM_ChannelCloud(benchmark::State& state) {
+  Slots();
+  Canvas c(kCloudW, kCloudH);
+  for (auto _ : state) {
+    DrawCloud(c, false);
+    benchmark::DoNotOptimize(c.Bits());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kSlotCapacity));
+}
+BENCHMARK(BM_ChannelCloud)->Unit(benchmark::kMillisecond);
+
+// One read of the two plotted slots.
+void BM_PlainReadTwoSlots(benchmark::State& state) {
+  Slots();
+  std::vector<double> buf(4096);
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (int slot : {0, 2}) {
+      for (int32_t i = 0; i < kSlotCapacity; i += 4096) {
+        const int32_t n = std::min<int32_t>(4096, kSlotCapacity - i);
+        SampleValues(slot, i, n, buf.data());
+        sum += buf[0] + buf[n - 1];
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kSlotCapacity));
+}
+BENCHMARK(BM_PlainReadTwoSlots)->Unit(benchmark::kMillisecond);
+
+void BM_CloudSamePixels(benchmark::State& state) {
+  Slots();
+  Canvas fast(kCloudW, kCloudH), slow(kCloudW, kCloudH);
+  for (auto _ : state) {
+    DrawCloud(fast, false);
+    DrawCloud(slow, true);
+    if (fast.Buffer() != slow.Buffer()) state.SkipWithError("the clouds differ");
+  }
+}
+BENCHMARK(BM_CloudSamePixels)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

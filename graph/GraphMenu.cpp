@@ -148,7 +148,7 @@ const MenuEntry kRows[] = {
      &F::mniStatisticsClick},
     {I, "mniSIAdjustment", "S&ynronize", "", "", msNone, nullptr},
     {I, "mniHistogram", "Histo&gram ...", "", "", msNone, &F::mniHistogramClick},
-    {I, "mniPlotchnlchnl", "&Plot chnl-chnl ...", "", "", msNone, nullptr},
+    {I, "mniPlotchnlchnl", "&Plot chnl-chnl ...", "", "", msNone, &F::mniPlotchnlchnlClick},
     {S, "mniFrequency", "&Frequency", "", "", msNone, nullptr},
     {J, "mniSearchExtrema", "&Calc. Frequ.", "", "", msNone, nullptr},
     {J, "mniDisposeExtrema", "&Dispose tags", "", "", msDisabled, nullptr},

@@ -180,6 +180,8 @@ class TForm3 : public QMainWindow {
   // Calculations > Statistics and Histogram.
   void mniStatisticsClick();
   void mniHistogramClick();
+  // Calculations > Plot chnl-chnl.
+  void mniPlotchnlchnlClick();
 
   // Process and Filter menus: the processing dialogs and the section buffers.
   void mniPeakElimClick();

@@ -943,6 +943,19 @@ void DrawSectionCurve(TColor color, bool redrawSubsidiary, int32_t srcSlot, Canv
     DrawSubsidiaryLinesXor(w, h, GraphColours[5], &image, target.GrRepr, SubsidiaryLines[targetSlot], lo, hi);
 }
 
+namespace {
+
+// Round() of a point's scaled value, without a library call where the value
+// is small enough for the add-and-subtract rounding (half to even, as the
+// rounding mode rounds).
+inline int64_t RoundPixel(double v) {
+  constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+  if (std::fabs(v) < 1e15) return static_cast<int64_t>((v + kShift) - kShift);
+  return Round(v);
+}
+
+}  // namespace
+
 bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image, int32_t xSlot,
                           int32_t ySlot, double ta, double tb, double xLo, double xHi, double yLo, double yHi,
                           int32_t switchSlot, double threshold, TColor color1, TColor color2) {
@@ -963,27 +976,52 @@ bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image
                                         int64_t(SlotRecs[ySlot].DataCnt) - 1});
   const bool hasSwitch = ValidSlot(switchSlot);
   const int64_t switchLast = hasSwitch ? int64_t(SlotRecs[switchSlot].DataCnt) - 1 : -1;
+  double switchHeld = 0.0;
+  if (switchLast >= 0) {
+    int32_t err = 0;
+    switchHeld = SampleValue(static_cast<int32_t>(switchLast), switchSlot, err);
+  }
+  // Each point is an ellipse in a 3-pixel box, which covers exactly its 2 x 2
+  // top left pixels; an outline pen draws them, nothing is filled.
+  const bool drawn = image.pen.style != PenStyle::Clear;
+  const bool copy = drawn && image.pen.mode == PenMode::Copy;
+  const uint32_t pixels[2] = {ColorToPixel(color2), ColorToPixel(color1)};
+  const TColor colours[2] = {color2, color1};
+  const int64_t iw = image.Width(), ih = image.Height();
+  uint32_t* bits = image.Bits();
+  size_t lastAbove = 0;
   constexpr int32_t kChunk = 1024;
-  double vx[kChunk], vy[kChunk];
+  double vx[kChunk], vy[kChunk], vs[kChunk];
+  // Without a switch channel every point is at or below the threshold.
+  if (!hasSwitch) std::fill(vs, vs + kChunk, threshold);
   for (int64_t i = from; i <= to; i += kChunk) {
     const int32_t n = static_cast<int32_t>(std::min<int64_t>(kChunk, to - i + 1));
     SampleValues(xSlot, static_cast<int32_t>(i), n, vx);
     SampleValues(ySlot, static_cast<int32_t>(i), n, vy);
+    if (hasSwitch) {
+      // The switch channel holds its last stored sample beyond its end.
+      const int32_t stored =
+          switchLast < 0 ? n : static_cast<int32_t>(std::clamp<int64_t>(switchLast - i + 1, 0, n));
+      if (stored > 0) SampleValues(switchSlot, static_cast<int32_t>(i), stored, vs);
+      std::fill(vs + stored, vs + n, switchHeld);
+    }
     for (int32_t k = 0; k < n; ++k) {
-      bool above = false;
-      if (hasSwitch) {
-        int32_t err = 0;
-        const int64_t j = switchLast >= 0 ? std::min(i + k, switchLast) : i + k;
-        above = SampleValue(static_cast<int32_t>(j), switchSlot, err) > threshold;
+      const size_t above = vs[k] > threshold;
+      lastAbove = above;
+      const int64_t left = RoundPixel(vx[k] * xs) - ox - 1,
+                    top = int64_t(h) - RoundPixel(vy[k] * ys) + oy - 1;
+      if (copy && left >= 0 && top >= 0 && left + 1 < iw && top + 1 < ih) {
+        uint32_t* row = bits + top * iw + left;
+        row[0] = row[1] = row[iw] = row[iw + 1] = pixels[above];
+        continue;
       }
-      image.pen.color = above ? color1 : color2;
-      const int64_t px = Round(vx[k] * xs), py = Round(vy[k] * ys);
-      const int64_t left = px - ox - 1, top = int64_t(h) - py + oy - 1;
-      if (left + 2 <= 0 || top + 2 <= 0 || left >= image.Width() || top >= image.Height()) continue;
-      image.Ellipse(static_cast<int>(left), static_cast<int>(top), static_cast<int>(left + 2),
-                    static_cast<int>(top + 2));
+      if (!drawn || left + 2 <= 0 || top + 2 <= 0 || left >= iw || top >= ih) continue;
+      image.pen.color = colours[above];
+      for (int64_t y = top; y <= top + 1; ++y)
+        for (int64_t x = left; x <= left + 1; ++x) image.PlotPixel(static_cast<int>(x), static_cast<int>(y));
     }
   }
+  if (from <= to) image.pen.color = colours[lastAbove];
   const int32_t zeroRow = Sat32(int64_t(h) + oy), zeroColumn = Sat32(-ox);
   image.MoveTo(0, zeroRow);
   image.LineTo(w, zeroRow);

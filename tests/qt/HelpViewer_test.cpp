@@ -585,11 +585,11 @@ TEST(HelpPages, DialogPagesSayWhetherTheirDialogIsThereAndMakeNoFalseClaims) {
     bool built;
   };
   const Case dialogs[] = {
-      {"mainTemp.rtf", true},         {"dlgTempPar.rtf", true},   {"dlgEvCnt.rtf", true},
-      {"dlgHisto.rtf", true},         {"mniStatistic.rtf", true}, {"dlgAddRamp.rtf", true},
-      {"dlgBiChannel.rtf", true},     {"dlgElimPeak.rtf", true},  {"dlgExportBin.rtf", true},
-      {"dlgExportText.rtf", true},    {"dlgPolynom.rtf", true},   {"dlgStoreSec.rtf", true},
-      {"frmPlotChnlChnl.rtf", false},
+      {"mainTemp.rtf", true},        {"dlgTempPar.rtf", true},   {"dlgEvCnt.rtf", true},
+      {"dlgHisto.rtf", true},        {"mniStatistic.rtf", true}, {"dlgAddRamp.rtf", true},
+      {"dlgBiChannel.rtf", true},    {"dlgElimPeak.rtf", true},  {"dlgExportBin.rtf", true},
+      {"dlgExportText.rtf", true},   {"dlgPolynom.rtf", true},   {"dlgStoreSec.rtf", true},
+      {"frmPlotChnlChnl.rtf", true},
   };
   for (const Case& c : dialogs) {
     const QString text = Paragraphs(SourceHelpDir() + c.page).join('\n');

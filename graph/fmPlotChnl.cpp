@@ -1,0 +1,207 @@
+#include "graph/fmPlotChnl.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include "engine/QNglobal.h"
+#include "graph/ChanImageWidget.h"
+#include "graph/core/QNGrWnd.h"
+#include "platform/Numeric.h"
+#include "platform/Regional.h"
+#include "platform/Ui.h"
+#include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtUi.h"
+
+namespace qn {
+
+TfrmPlotChnl1againstChnl2* frmPlotChnl1againstChnl2 = nullptr;
+
+namespace {
+
+constexpr int kFormWidth = 546;
+constexpr int kFormHeight = 510;
+
+TColor ToTColor(const QColor& c) {
+  return static_cast<TColor>(c.red()) | static_cast<TColor>(c.green()) << 8 |
+         static_cast<TColor>(c.blue()) << 16;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const QRect& r) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setGeometry(r);
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+PlotHandleShape::PlotHandleShape(QWidget* parent, const char* name, uint8_t c) : QFrame(parent), code(c) {
+  setObjectName(name);
+  resize(kHandleSize, kHandleSize);
+  setAutoFillBackground(true);
+  setStyleSheet("background: white; border: 1px solid black;");
+}
+
+void PlotHandleShape::mousePressEvent(QMouseEvent* event) {
+  if (pressed) pressed(code);
+  event->accept();
+}
+
+void PlotHandleShape::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (released) released(p.x(), p.y());
+  event->accept();
+}
+
+TfrmPlotChnl1againstChnl2::TfrmPlotChnl1againstChnl2(QWidget* owner) : QDialog(owner) {
+  setObjectName("TfrmPlotChnl1againstChnl2");
+  setWindowTitle("Plot channel against channel");
+  setFixedSize(kFormWidth, kFormHeight);
+  formColour_ = ToTColor(palette().color(QPalette::Window));
+  form_.Resize(width(), height(), formColour_);
+  form_.font.color = clBlack;
+
+  const int imageWidth = Round(0.8 * kFormWidth), imageHeight = Round(0.8 * kFormHeight);
+  imgPlotChnlChnl = new ChanImageWidget(this, "imgPlotChnlChnl", QRect(0, 0, imageWidth, imageHeight));
+  imgPlotChnlChnl->setCursor(Qt::CrossCursor);
+  imgPlotChnlChnl->setMouseTracking(true);
+  connect(imgPlotChnlChnl, &ChanImageWidget::mouseMoved, this, [this](QMouseEvent* e) {
+    imgPlotChnlChnlMouseMove(e->position().toPoint().x(), e->position().toPoint().y());
+  });
+  connect(imgPlotChnlChnl, &ChanImageWidget::mouseReleased, this, [this](QMouseEvent* e) {
+    shpCrclTopMouseUp(e->position().toPoint().x(), e->position().toPoint().y());
+  });
+
+  // Below the x axis labels: the two names with their read-outs and the buttons.
+  const int row1 = imageHeight + 32, row2 = row1 + 32;
+  lblChannel1 = new QLabel(this);
+  lblChannel1->setObjectName("lblChannel1");
+  lblChannel1->setGeometry(8, row1, 120, 21);
+  edtValChn1 = new QLineEdit(this);
+  edtValChn1->setObjectName("edtValChn1");
+  edtValChn1->setGeometry(132, row1, 150, 21);
+  lblChannel2 = new QLabel(this);
+  lblChannel2->setObjectName("lblChannel2");
+  lblChannel2->setGeometry(8, row2, 120, 21);
+  edtValChn2 = new QLineEdit(this);
+  edtValChn2->setObjectName("edtValChn2");
+  edtValChn2->setGeometry(132, row2, 150, 21);
+
+  btnResetCircle = MakeButton(this, "btnResetCircle", "Reset circle", QRect(300, row1, 110, 25));
+  btnOK = MakeButton(this, "btnOK", "OK", QRect(430, row1, 100, 25));
+  btnOK->setDefault(true);
+  btnHelp = MakeButton(this, "btnHelp", "Help", QRect(430, row2, 100, 25));
+  connect(btnOK, &QPushButton::clicked, this, &TfrmPlotChnl1againstChnl2::btnOKClick);
+  connect(btnHelp, &QPushButton::clicked, this, &TfrmPlotChnl1againstChnl2::btnHelpClick);
+  connect(btnResetCircle, &QPushButton::clicked, this, &TfrmPlotChnl1againstChnl2::btnResetCircleClick);
+
+  shpCrclLeft = new PlotHandleShape(this, "shpCrclLeft", hdLeft);
+  shpCrclRight = new PlotHandleShape(this, "shpCrclRight", hdRight);
+  shpCrclTop = new PlotHandleShape(this, "shpCrclTop", hdTop);
+  shpCrclBott = new PlotHandleShape(this, "shpCrclBott", hdBottom);
+  shpAussen = new PlotHandleShape(this, "shpAussen", hdOuterRing);
+  shpAussen->setStyleSheet("background: yellow; border: 1px solid black;");
+  shpInnen = new PlotHandleShape(this, "shpInnen", hdInnerRing);
+  shpInnen->hide();
+  for (PlotHandleShape* s : {shpCrclLeft, shpCrclRight, shpCrclTop, shpCrclBott, shpAussen, shpInnen}) {
+    s->pressed = [this](uint8_t code) { shpCrclBottMouseDown(code); };
+    s->released = [this](int x, int y) { shpCrclTopMouseUp(x, y); };
+    s->raise();
+  }
+  Chnl1Slot = PlotChnl1Slot;
+  Chnl2Slot = PlotChnl2Slot;
+  FormCreate();
+}
+
+TfrmPlotChnl1againstChnl2::~TfrmPlotChnl1againstChnl2() {
+  if (frmPlotChnl1againstChnl2 == this) frmPlotChnl1againstChnl2 = nullptr;
+}
+
+void TfrmPlotChnl1againstChnl2::SetSlots(int32_t chnl1Slot, int32_t chnl2Slot) {
+  Chnl1Slot = chnl1Slot;
+  Chnl2Slot = chnl2Slot;
+  update();
+}
+
+void TfrmPlotChnl1againstChnl2::FormCreate() {
+  Canvas& image = imgPlotChnlChnl->image.canvas;
+  ranges_ = PlotRangesNow(PlotChnl1Slot, PlotChnl2Slot);
+  DrawPlotCloud(image, PlotChnl1Slot, PlotChnl2Slot, ranges_);
+  PlaceHandles(handles_);
+  DrawEllipseAid(image);
+  PlaceRingHandles(handles_);
+  ShowHandles();
+  imgPlotChnlChnl->image.Repaint();
+  update();
+}
+
+void TfrmPlotChnl1againstChnl2::ShowHandles() {
+  const auto at = [](PlotHandleShape* s, Point p) { s->move(p.x, p.y); };
+  at(shpCrclLeft, handles_.Left);
+  at(shpCrclRight, handles_.Right);
+  at(shpCrclTop, handles_.Top);
+  at(shpCrclBott, handles_.Bottom);
+  at(shpAussen, handles_.Outer);
+  at(shpInnen, handles_.Inner);
+}
+
+void TfrmPlotChnl1againstChnl2::btnOKClick() { done(mrOk); }
+void TfrmPlotChnl1againstChnl2::btnCancelClick() { done(mrCancel); }
+void TfrmPlotChnl1againstChnl2::reject() { btnCancelClick(); }
+void TfrmPlotChnl1againstChnl2::btnHelpClick() { ui().ShowHelpPage("frmPlotChnlChnl.rtf"); }
+
+void TfrmPlotChnl1againstChnl2::btnResetCircleClick() {
+  ResetCircle(handles_, imgPlotChnlChnl->image.canvas);
+  ShowHandles();
+  imgPlotChnlChnl->image.Repaint();
+}
+
+void TfrmPlotChnl1againstChnl2::shpCrclBottMouseDown(uint8_t code) { PressHandle(code); }
+
+void TfrmPlotChnl1againstChnl2::shpCrclTopMouseUp(int x, int y) {
+  if (!ReleaseHandle(handles_, imgPlotChnlChnl->image.canvas, x, y)) return;
+  ShowHandles();
+  imgPlotChnlChnl->image.Repaint();
+}
+
+void TfrmPlotChnl1againstChnl2::imgPlotChnlChnlMouseMove(int x, int y) {
+  std::string v1, v2;
+  if (!PlotReadOut(ranges_, x, y, imgPlotChnlChnl->width(), imgPlotChnlChnl->height(), v1, v2,
+                   DecimalSeparator))
+    return;
+  edtValChn1->setText(ToQ(v1));
+  edtValChn2->setText(ToQ(v2));
+}
+
+void TfrmPlotChnl1againstChnl2::paintEvent(QPaintEvent*) {
+  lblChannel1->setText(ToQ(SlotRecs[Chnl1Slot].Caption));
+  lblChannel2->setText(ToQ(SlotRecs[Chnl2Slot].Caption));
+  // The axes are part of every paint, so no repaint of the window loses them.
+  form_.Resize(width(), height(), formColour_);
+  form_.pen = Pen{};
+  const int w = imgPlotChnlChnl->width(), h = imgPlotChnlChnl->height();
+  DrawYTicksOnForm(w, 0, form_, ranges_.YHi, ranges_.YLo, formColour_, clBlack, h);
+  form_.pen = Pen{};
+  DrawXTicksOnForm(h, w, 0, form_, ranges_.XHi, ranges_.XLo, clBlack, formColour_);
+  QPainter p(this);
+  p.drawImage(0, 0, CanvasImage(form_));
+}
+
+void TfrmPlotChnl1againstChnl2::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    btnOKClick();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    btnCancelClick();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace qn
