@@ -214,9 +214,24 @@ void DrawValueMark(Canvas& image, int32_t slot, uint8_t style, double t, double 
 }
 
 void DrawExtremumTags(Canvas& image) {
-  for (const ExtremaNode& node : ExtremaList) {
-    const double t = IndexToTime(ActiveSlot, node.Index);
-    DrawValueMark(image, ActiveSlot, 1, t, node.Value, ViewTimes[vtF1], ViewTimes[vtF2], 4, 255);
+  const double t1 = ViewTimes[vtF1], t2 = ViewTimes[vtF2];
+  auto first = ExtremaList.begin();
+  auto last = ExtremaList.end();
+  // The list runs in time order: with millions of nodes only those in the
+  // view are visited. A node up to one view width past its end may still
+  // reach the last pixel column; any further one cannot.
+  if (t2 > t1) {
+    first = std::partition_point(ExtremaList.begin(), ExtremaList.end(), [t1](const ExtremaNode& n) {
+      return IndexToTime(ActiveSlot, n.Index) < t1;
+    });
+    const double stop = t2 + (t2 - t1);
+    last = std::partition_point(first, ExtremaList.end(), [stop](const ExtremaNode& n) {
+      return IndexToTime(ActiveSlot, n.Index) <= stop;
+    });
+  }
+  for (auto it = first; it != last; ++it) {
+    const double t = IndexToTime(ActiveSlot, it->Index);
+    DrawValueMark(image, ActiveSlot, 1, t, it->Value, t1, t2, 4, 255);
   }
 }
 

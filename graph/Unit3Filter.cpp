@@ -16,21 +16,25 @@ namespace {
 
 class ExpandProgress final : public ProgressSink {
  public:
-  explicit ExpandProgress(QProgressBar* bar) : bar_(bar) {
-    bar_->setValue(0);
-    bar_->show();
-    bar_->repaint();
-  }
+  explicit ExpandProgress(QProgressBar* bar) : bar_(bar) {}
   // Taken down on every way out, failures included.
   ~ExpandProgress() override { bar_->hide(); }
-  void SetRange(int min, int max) override { bar_->setRange(min, max); }
+  void SetRange(int min, int max) override {
+    Show();
+    bar_->setRange(min, max);
+  }
   void SetPosition(int position) override {
+    Show();
     bar_->setValue(position);
     bar_->repaint();
   }
   void SetText(const std::string&) override {}
 
  private:
+  // Only once the questions are answered.
+  void Show() {
+    if (!bar_->isVisible()) bar_->show();
+  }
   QProgressBar* bar_;
 };
 

@@ -182,6 +182,7 @@ bool AskFrequencySensitivity(char sep) {
 bool SearchFrequency(Canvas& image) {
   if (!ActiveSlotValid()) return false;
   const int32_t slot = ActiveSlot;
+  HourGlass wait;
   const int32_t i4 = TimeToIndex(slot, ViewTimes[vtF4]);
   const int32_t i5 = TimeToIndex(slot, ViewTimes[vtF5]);
   const double mean = MeanInRange(slot, i4, i5);
