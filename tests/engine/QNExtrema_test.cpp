@@ -308,13 +308,15 @@ TEST_F(MarkPane, TagsMarkEveryNodeOfTheActiveSlot) {
 
 TEST_F(MarkPane, TagsOfALongListInAZoomedViewEqualMarkingEveryNode) {
   ActiveSlot = 0;
-  // A node every second over 1000 s, viewed from 300 s to 320 s: nodes just
-  // before, inside, at both borders and just after the view.
+  // A node every second over 1000 s, viewed from 300 s to 320 s and others:
+  // nodes just before, inside, at both borders and just after the view, and
+  // several in one pixel column.
   ExtremaList.clear();
   for (int i = 0; i < 1000; ++i) {
     ExtremaNode n;
     n.Index = i;
-    n.Value = 2.0 + (i % 5) * 3.0;
+    // Bars that overlap, repeat, and reach past the top and the bottom.
+    n.Value = (i % 9) * 2.0 + (i % 4) * 0.25;
     n.Kind = i % 2 ? 1 : -1;
     ExtremaList.push_back(n);
   }
