@@ -103,14 +103,17 @@ void BM_PageWalkPass(benchmark::State& state) {
 }
 BENCHMARK(BM_PageWalkPass)->Unit(benchmark::kMillisecond);
 
+// Cold: the list was disposed before, its memory is fresh. Again: a search
+// following one that found as many extrema.
 void BM_CalcFrequFullSlot(benchmark::State& state) {
+  const bool cold = state.range(0) != 0;
   Window& w = W();
   double total = 0, walks = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     WalkOnce();
     walks += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    FreeExtremumList();
+    if (cold) FreeExtremumList();
     t0 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(SearchFrequency(w.pane.canvas));
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -120,7 +123,12 @@ void BM_CalcFrequFullSlot(benchmark::State& state) {
   state.counters["passes"] = total / walks;
   state.counters["nodes"] = static_cast<double>(ExtremaList.size());
 }
-BENCHMARK(BM_CalcFrequFullSlot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CalcFrequFullSlot)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The redraw Calc. Frequ. requests, over the start view.
 void Redraw(benchmark::State& state, bool tags) {

@@ -136,7 +136,9 @@ void FreeExtremumList() {
 }
 
 void SearchExtrema(int32_t slot, int32_t first, int32_t last, double threshold) {
-  FreeExtremumList();
+  // The memory of the last search is kept for this one: fresh pages cost
+  // more than the search itself.
+  ExtremaList.clear();
   ViewTimesToIndices(slot, true);
   last = std::min(last, SlotRecs[slot].DataCnt - 1);
   if (first >= last) return;
