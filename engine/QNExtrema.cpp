@@ -136,7 +136,9 @@ void FreeExtremumList() {
 }
 
 void SearchExtrema(int32_t slot, int32_t first, int32_t last, double threshold) {
-  FreeExtremumList();
+  // The memory of the last search is kept for this one: fresh pages cost
+  // more than the search itself.
+  ExtremaList.clear();
   ViewTimesToIndices(slot, true);
   last = std::min(last, SlotRecs[slot].DataCnt - 1);
   if (first >= last) return;
@@ -214,10 +216,83 @@ void DrawValueMark(Canvas& image, int32_t slot, uint8_t style, double t, double 
 }
 
 void DrawExtremumTags(Canvas& image) {
-  for (const ExtremaNode& node : ExtremaList) {
-    const double t = IndexToTime(ActiveSlot, node.Index);
-    DrawValueMark(image, ActiveSlot, 1, t, node.Value, ViewTimes[vtF1], ViewTimes[vtF2], 4, 255);
+  const double t1 = ViewTimes[vtF1], t2 = ViewTimes[vtF2];
+  const int32_t slot = ActiveSlot;
+  double lo = 0.0, hi = 0.0;
+  if (slot >= 0 && slot < kSlotCount) SlotYRange(SlotRecs[slot], lo, hi);
+  // Mark by mark where each one beeps or the pen is not the plain one.
+  if (!(t2 > t1) || hi == lo || slot < 0 || slot >= kSlotCount || image.pen.width != 1 ||
+      image.pen.style != PenStyle::Solid) {
+    for (const ExtremaNode& node : ExtremaList)
+      DrawValueMark(image, slot, 1, IndexToTime(slot, node.Index), node.Value, t1, t2, 4, 255);
+    return;
   }
+  // The list runs in time order: only the nodes in the view are visited. A
+  // node up to one view width past its end may still reach the last pixel
+  // column; any further one cannot.
+  const auto first = std::partition_point(ExtremaList.begin(), ExtremaList.end(), [&](const ExtremaNode& n) {
+    return IndexToTime(slot, n.Index) < t1;
+  });
+  const double stop = t2 + (t2 - t1);
+  const auto last = std::partition_point(
+      first, ExtremaList.end(), [&](const ExtremaNode& n) { return IndexToTime(slot, n.Index) <= stop; });
+
+  // The marks are vertical bars drawn not-XOR, and their columns follow the
+  // time order: per column only the rows covered an odd number of times
+  // change, so each column's runs of those rows are drawn once.
+  const FDRType& r = SlotRecs[slot];
+  const ImageRect& pane = PaneRects[slot];
+  const int32_t w = pane.Right - pane.Left, h = pane.Bottom - pane.Top;
+  const int32_t width = image.Width(), height = image.Height();
+  constexpr int64_t kHalf = 4;
+  constexpr int64_t kReach = 256;
+  image.pen.mode = PenMode::NotXor;
+  image.pen.color = 255;
+  std::vector<uint8_t> toggles(static_cast<size_t>(height) + 1, 0);
+  int32_t column = -1;
+  bool pending = false;
+  int64_t rowsFrom = height, rowsTo = 0;  // the rows a column's bars touched
+  auto flush = [&] {
+    if (!pending) return;
+    uint8_t odd = 0;
+    int64_t runStart = -1;
+    for (int64_t y = rowsFrom; y <= rowsTo; ++y) {
+      odd ^= toggles[y];
+      toggles[y] = 0;
+      if (odd && runStart < 0) runStart = y;
+      if (!odd && runStart >= 0) {
+        image.MoveTo(column, static_cast<int>(runStart));
+        image.LineTo(column, static_cast<int>(y));
+        runStart = -1;
+      }
+    }
+    rowsFrom = height;
+    rowsTo = 0;
+    pending = false;
+  };
+  for (auto it = first; it != last; ++it) {
+    const double time = IndexToTime(slot, it->Index);
+    const int32_t x = ClampPixelCoord(Trunc((time - t1) * w / (t2 - t1)));
+    int64_t y = ClampPixelCoord(Round((it->Value - lo) * h / (hi - lo)));
+    if (r.GrRepr > 0) y = h - y;
+    const bool visible = x >= -kReach && y >= -kReach && y <= int64_t(height) + kReach &&
+                         int64_t(x) <= int64_t(width) + kReach;
+    if (x > w || !visible || x < 0 || x >= width) continue;
+    if (x != column) {
+      flush();
+      column = x;
+    }
+    const int64_t a = std::clamp<int64_t>(y - kHalf, 0, height);
+    const int64_t b = std::clamp<int64_t>(y + kHalf, 0, height);
+    if (a >= b) continue;
+    toggles[a] ^= 1;
+    toggles[b] ^= 1;
+    rowsFrom = std::min(rowsFrom, a);
+    rowsTo = std::max(rowsTo, b);
+    pending = true;
+  }
+  flush();
+  image.pen.mode = PenMode::Copy;
 }
 
 void CentreOnCursors(int32_t n, int32_t limit) {

@@ -194,6 +194,34 @@ class TForm3 : public QMainWindow {
   void mniSecStoreClick();
   void mniSecOverwriteClick();
 
+  void mniMultiplyClick();
+  void mniAddClick();
+  void mniDivideClick();
+  void mniSetConstantClick();
+  void mniInsertClick();
+  void mniDeleteClick();
+  void mniReduceClick();
+  void mniExpandClick();
+  void mniDoublePointsClick();
+  void mniIntegrateClick();
+  void Differentiate1Click();
+  void DiffcompassClick();
+  void mniSinusClick();
+  void mniCosinusClick();
+  void mniSmooth121Click();
+  void mniSmooth124Click();
+  void mniSmooth1123Click();
+  void mniSmooth111Click();
+  void mniSmoothRunMeanClick();
+  void mniDelZeroClick();
+  void mniRunMeanClick();
+  void mniSIAdjustmentClick();
+  void mniSearchExtremaClick();
+  void mniDisposeExtremaClick();
+  void mniShowResultClick();
+  // "&Dispose tags" and "&Show result" go with the found extrema.
+  void SetFrequencyItems(bool found);
+
   // The Analysis menu (and Count Events of the Calculations menu).
   void mniParametersClick();
   void mniSearchNextClick();

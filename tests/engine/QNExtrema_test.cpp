@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/QNanaLib.h"
 #include "engine/QNglobal.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
@@ -303,6 +304,34 @@ TEST_F(MarkPane, TagsMarkEveryNodeOfTheActiveSlot) {
   EXPECT_EQ(ChangedRows(100), Rows(24, 32));
   DrawExtremumTags(canvas);
   EXPECT_EQ(canvas.Buffer(), std::vector<uint32_t>(200 * 100, ColorToPixel(clWhite))) << "drawn twice";
+}
+
+TEST_F(MarkPane, TagsOfALongListInAZoomedViewEqualMarkingEveryNode) {
+  ActiveSlot = 0;
+  // A node every second over 1000 s, viewed from 300 s to 320 s and others:
+  // nodes just before, inside, at both borders and just after the view, and
+  // several in one pixel column.
+  ExtremaList.clear();
+  for (int i = 0; i < 1000; ++i) {
+    ExtremaNode n;
+    n.Index = i;
+    // Bars that overlap, repeat, and reach past the top and the bottom.
+    n.Value = (i % 9) * 2.0 + (i % 4) * 0.25;
+    n.Kind = i % 2 ? 1 : -1;
+    ExtremaList.push_back(n);
+  }
+  for (const auto& [t1, t2] :
+       {std::pair{300000.0, 320000.0}, {299500.0, 300500.0}, {0.0, 1e6}, {990000.0, 1e6}}) {
+    Canvas reference(200, 100, clWhite);
+    for (const ExtremaNode& n : ExtremaList)
+      DrawValueMark(reference, 0, 1, IndexToTime(0, n.Index), n.Value, t1, t2, 4, 255);
+    canvas = Canvas(200, 100, clWhite);
+    ViewTimes[vtF1] = t1;
+    ViewTimes[vtF2] = t2;
+    DrawExtremumTags(canvas);
+    EXPECT_EQ(canvas.Buffer(), reference.Buffer()) << t1 << " .. " << t2;
+  }
+  FreeExtremumList();
 }
 
 TEST(CentreOnCursors, PlacesTheBordersAroundTheWorkingCursors) {

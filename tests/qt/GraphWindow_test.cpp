@@ -236,8 +236,9 @@ TEST_F(GraphWindow, PlainLetterShortcutsReachTheirItems) {
     QAction* a = Form()->MenuItem(k.item);
     ASSERT_NE(a, nullptr) << k.item;
     QSignalSpy spy(a, &QAction::triggered);
-    if (std::string(k.item) == "mniComment") ui.AnswerCancel();  // its input box
-    if (std::string(k.item) == "mniStatistics")                  // its modal window
+    if (std::string(k.item) == "mniComment" || std::string(k.item) == "mniSetConstant")
+      ui.AnswerCancel();                         // their input boxes
+    if (std::string(k.item) == "mniStatistics")  // its modal window
       QTimer::singleShot(0, [] {
         if (QWidget* w = QApplication::activeModalWidget()) w->close();
       });
@@ -526,6 +527,7 @@ TEST_F(GraphWindow, ReplacingTheImagesEntersNoSlot) {
   EXPECT_EQ(RedrawFlags, 0u);
   QSignalSpy spy(Form()->MenuItem("mniSetConstant"), &QAction::triggered);
   QWidget* focus = QApplication::focusWidget();
+  ui.AnswerCancel();  // the value it asks
   QTest::keyClick(focus ? focus : window.data(), Qt::Key_S);
   EXPECT_EQ(spy.count(), 1) << "the keys still reach the menu";
 }
