@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/QNBanks.h"
@@ -31,7 +32,8 @@ namespace {
 // a line longer than kMaxLine is cut there.
 class TextReader {
  public:
-  explicit TextReader(int fd) : fd_(fd), buf_(kBlock) {}
+  // sizeHint: the file's size, so that a small file gets a small buffer.
+  TextReader(int fd, int64_t sizeHint) : fd_(fd), buf_(InitialSize(sizeHint)) {}
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
@@ -105,6 +107,11 @@ class TextReader {
  private:
   static constexpr size_t kBlock = 8u << 20;
   static constexpr size_t kMaxLine = 16u << 20;
+
+  static size_t InitialSize(int64_t sizeHint) {
+    if (sizeHint < 0 || static_cast<uint64_t>(sizeHint) >= kBlock) return kBlock;
+    return std::max<size_t>(static_cast<size_t>(sizeHint) + 1, 4096);
+  }
 
   // Drops the rest of a line that was cut; false when the file ended first.
   bool SkipCutLine() {
@@ -277,29 +284,101 @@ class TextSampleSink {
   size_t count_ = 0;
 };
 
-// The non-empty lines of the range pass as ReadColumnReal read them, so the
-// loading pass need not read and parse the file again. Kept only up to a
-// little more than a slot holds; a longer file is read again.
-struct ParsedLines {
+// The non-empty lines of one part of a block as ReadColumnReal read them,
+// with the range of their values and where the first line lacking the column
+// stands.
+struct ParsedPart {
+  static constexpr size_t kNone = ~size_t{0};
   std::vector<double> values;
   std::vector<uint8_t> codes;
+  double lo = 1e33, hi = -1e33;
+  size_t firstFewer = kNone;
+
+  void Parse(std::string_view text, int32_t column, char delimiter) {
+    values.clear();
+    codes.clear();
+    lo = 1e33;
+    hi = -1e33;
+    firstFewer = kNone;
+    // A line takes at least two bytes; a guess that avoids growing the tables.
+    values.reserve(text.size() / 4 + 16);
+    codes.reserve(text.size() / 4 + 16);
+    ForEachLine(text, [&](std::string_view line) {
+      if (line.empty()) return;
+      double v = 0.0;
+      const int32_t code = ReadColumnReal(line, column, v, delimiter);
+      if (code == 0) {
+        if (v < lo) lo = v;
+        if (v > hi) hi = v;
+      } else if (code == 2 && firstFewer == kNone) {
+        firstFewer = codes.size();
+      }
+      codes.push_back(static_cast<uint8_t>(code));
+      values.push_back(v);
+    });
+  }
+};
+
+int gParseThreads = 0;
+
+// Splits a block of whole lines into parts of whole lines and parses them
+// side by side; parts[k] takes the k-th. Line order is kept across parts.
+void ParseBlock(std::string_view block, int32_t column, char delimiter, std::vector<ParsedPart>& parts) {
+  size_t count = 1;
+  if (gParseThreads > 0) {
+    count = static_cast<size_t>(gParseThreads);
+  } else {
+    // Below this a thread costs more than it saves.
+    constexpr size_t kMinPart = 256u << 10;
+    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    count = std::clamp<size_t>(block.size() / kMinPart, 1, cores);
+  }
+  std::vector<std::string_view> pieces;
+  const char* p = block.data();
+  const char* const end = p + block.size();
+  for (size_t k = 1; k <= count && p < end; ++k) {
+    const char* stop = k == count ? end : std::max(p, block.data() + block.size() * k / count);
+    if (stop < end) {
+      const void* nl = std::memchr(stop, '\n', static_cast<size_t>(end - stop));
+      stop = nl ? static_cast<const char*>(nl) + 1 : end;
+    }
+    pieces.emplace_back(p, static_cast<size_t>(stop - p));
+    p = stop;
+  }
+  parts.resize(pieces.size());
+  std::vector<std::thread> workers;
+  workers.reserve(pieces.size());
+  for (size_t k = 1; k < pieces.size(); ++k)
+    workers.emplace_back([&, k] { parts[k].Parse(pieces[k], column, delimiter); });
+  if (!pieces.empty()) parts[0].Parse(pieces[0], column, delimiter);
+  for (auto& w : workers) w.join();
+}
+
+// The parts of the range pass, in line order, so the loading pass need not
+// read and parse the file again. Kept only up to a little more than a slot
+// holds; a longer file is read again.
+struct ParsedLines {
+  std::vector<ParsedPart> parts;
+  size_t lines = 0;
   bool complete = true;
   size_t limit = 0;
 
-  void Add(int32_t code, double v) {
+  // Takes over a parsed part (leaving it empty).
+  void Add(ParsedPart& part) {
     if (!complete) return;
-    if (codes.size() >= limit) {
+    lines += part.codes.size();
+    if (lines > limit) {
       complete = false;
-      std::vector<double>().swap(values);
-      std::vector<uint8_t>().swap(codes);
+      std::vector<ParsedPart>().swap(parts);
       return;
     }
-    codes.push_back(static_cast<uint8_t>(code));
-    values.push_back(v);
+    parts.emplace_back(std::move(part));
   }
 };
 
 }  // namespace
+
+void SetTextParseThreads(int32_t count) { gParseThreads = std::max<int32_t>(count, 0); }
 
 void SetScalingFromRange(int32_t slot) {
   FDRType& r = SlotRecs[slot];
@@ -334,7 +413,7 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
     ui().IoError(name, ErrnoText(errno));
     return true;
   }
-  TextReader reader(f.fd());
+  TextReader reader(f.fd(), f.size());
   auto readFailed = [&] {
     if (!reader.failed()) return false;
     ui().IoError(name, ErrnoText(reader.failed()));
@@ -362,27 +441,24 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
     }
     // Room for every line a full slot could take, and some lines without a value.
     parsed.limit = static_cast<size_t>(std::max<int32_t>(SlotCapacity, 0)) + (size_t{1} << 20);
-    // A line takes at least two bytes; a guess that avoids growing the tables.
-    const size_t guess = std::min(parsed.limit, static_cast<size_t>(std::max<int64_t>(f.size(), 0)) / 4 + 16);
-    parsed.values.reserve(guess);
-    parsed.codes.reserve(guess);
+    std::vector<ParsedPart> parts;
     bool stop = false;
     while (!stop && reader.NextBlock(block)) {
-      ForEachLine(block, [&](std::string_view line) {
-        if (stop || line.empty()) return;
-        double v = 0.0;
-        const int32_t code = ReadColumnReal(line, column, v, delimiter);
-        parsed.Add(code, v);
-        if (code == 0) {
-          if (v < lo) lo = v;
-          if (v > hi) hi = v;
-        } else if (code == 2 && askColumns) {
+      ParseBlock(block, column, delimiter, parts);
+      // In line order, as one reading from the top would meet them.
+      for (ParsedPart& part : parts) {
+        if (part.firstFewer != ParsedPart::kNone && askColumns) {
           askColumns = false;
           if (ui().MessageDlg(" Probably wrong column, header,.. . Continue anyway?", DlgType::Warning,
-                              mbYesNo) != mrYes)
+                              mbYesNo) != mrYes) {
             stop = true;
+            break;
+          }
         }
-      });
+        if (part.lo < lo) lo = part.lo;
+        if (part.hi > hi) hi = part.hi;
+        parsed.Add(part);
+      }
     }
     if (stop) return true;
     if (readFailed()) return true;
@@ -421,8 +497,10 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   TextSampleSink sink(slot, progress, conv, askColumns);
   bool more = true;
   if (useParsed) {
-    for (size_t k = 0; more && k < parsed.codes.size(); ++k)
-      more = sink.Line(parsed.codes[k], parsed.values[k]);
+    for (size_t p = 0; more && p < parsed.parts.size(); ++p) {
+      const ParsedPart& part = parsed.parts[p];
+      for (size_t k = 0; more && k < part.codes.size(); ++k) more = sink.Line(part.codes[k], part.values[k]);
+    }
   } else {
     while (more && reader.NextBlock(block)) {
       ForEachLine(block, [&](std::string_view line) {
