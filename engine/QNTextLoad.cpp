@@ -1,12 +1,15 @@
 #include "engine/QNTextLoad.h"
 
+#include <sys/mman.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -284,13 +287,43 @@ class TextSampleSink {
   size_t count_ = 0;
 };
 
+// Large tables come in huge pages where the system allows: a full slot's
+// parsed lines would otherwise cost one page fault per 4 KiB.
+template <typename T>
+struct HugePageAllocator {
+  using value_type = T;
+  HugePageAllocator() = default;
+  template <typename U>
+  HugePageAllocator(const HugePageAllocator<U>&) {}
+
+  static constexpr size_t kHuge = 2u << 20;
+
+  T* allocate(size_t n) {
+    const size_t bytes = n * sizeof(T);
+    if (bytes < kHuge) {
+      if (void* p = std::malloc(bytes)) return static_cast<T*>(p);
+      throw std::bad_alloc();
+    }
+    const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* p = std::aligned_alloc(kHuge, rounded);
+    if (!p) throw std::bad_alloc();
+    ::madvise(p, rounded, MADV_HUGEPAGE);
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  template <typename U>
+  bool operator==(const HugePageAllocator<U>&) const {
+    return true;
+  }
+};
+
 // The non-empty lines of one part of a block as ReadColumnReal read them,
 // with the range of their values and where the first line lacking the column
 // stands.
 struct ParsedPart {
   static constexpr size_t kNone = ~size_t{0};
-  std::vector<double> values;
-  std::vector<uint8_t> codes;
+  std::vector<double, HugePageAllocator<double>> values;
+  std::vector<uint8_t, HugePageAllocator<uint8_t>> codes;
   double lo = 1e33, hi = -1e33;
   size_t firstFewer = kNone;
 
