@@ -1,15 +1,12 @@
 #include "engine/QNTextLoad.h"
 
-#include <sys/mman.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -287,55 +284,28 @@ class TextSampleSink {
   size_t count_ = 0;
 };
 
-// Large tables come in huge pages where the system allows: a full slot's
-// parsed lines would otherwise cost one page fault per 4 KiB.
-template <typename T>
-struct HugePageAllocator {
-  using value_type = T;
-  HugePageAllocator() = default;
-  template <typename U>
-  HugePageAllocator(const HugePageAllocator<U>&) {}
-
-  static constexpr size_t kHuge = 2u << 20;
-
-  T* allocate(size_t n) {
-    const size_t bytes = n * sizeof(T);
-    if (bytes < kHuge) {
-      if (void* p = std::malloc(bytes)) return static_cast<T*>(p);
-      throw std::bad_alloc();
-    }
-    const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-    void* p = std::aligned_alloc(kHuge, rounded);
-    if (!p) throw std::bad_alloc();
-    ::madvise(p, rounded, MADV_HUGEPAGE);
-    return static_cast<T*>(p);
-  }
-  void deallocate(T* p, size_t) { std::free(p); }
-  template <typename U>
-  bool operator==(const HugePageAllocator<U>&) const {
-    return true;
-  }
-};
-
-// The non-empty lines of one part of a block as ReadColumnReal read them,
-// with the range of their values and where the first line lacking the column
-// stands.
+// One part of a block as ReadColumnReal read it: the range of its values,
+// where the first line lacking the column stands and, when kept, the codes
+// and values of its non-empty lines.
 struct ParsedPart {
   static constexpr size_t kNone = ~size_t{0};
-  std::vector<double, HugePageAllocator<double>> values;
-  std::vector<uint8_t, HugePageAllocator<uint8_t>> codes;
+  std::vector<double> values;
+  std::vector<uint8_t> codes;
   double lo = 1e33, hi = -1e33;
   size_t firstFewer = kNone;
 
-  void Parse(std::string_view text, int32_t column, char delimiter) {
+  void Parse(std::string_view text, int32_t column, char delimiter, bool keep) {
     values.clear();
     codes.clear();
     lo = 1e33;
     hi = -1e33;
     firstFewer = kNone;
-    // A line takes at least two bytes; a guess that avoids growing the tables.
-    values.reserve(text.size() / 4 + 16);
-    codes.reserve(text.size() / 4 + 16);
+    size_t count = 0;
+    if (keep) {
+      // A line takes at least two bytes; a guess that avoids growing the tables.
+      values.reserve(text.size() / 4 + 16);
+      codes.reserve(text.size() / 4 + 16);
+    }
     ForEachLine(text, [&](std::string_view line) {
       if (line.empty()) return;
       double v = 0.0;
@@ -344,8 +314,10 @@ struct ParsedPart {
         if (v < lo) lo = v;
         if (v > hi) hi = v;
       } else if (code == 2 && firstFewer == kNone) {
-        firstFewer = codes.size();
+        firstFewer = count;
       }
+      ++count;
+      if (!keep) return;
       codes.push_back(static_cast<uint8_t>(code));
       values.push_back(v);
     });
@@ -356,7 +328,8 @@ int gParseThreads = 0;
 
 // Splits a block of whole lines into parts of whole lines and parses them
 // side by side; parts[k] takes the k-th. Line order is kept across parts.
-void ParseBlock(std::string_view block, int32_t column, char delimiter, std::vector<ParsedPart>& parts) {
+void ParseBlock(std::string_view block, int32_t column, char delimiter, bool keep,
+                std::vector<ParsedPart>& parts) {
   size_t count = 1;
   if (gParseThreads > 0) {
     count = static_cast<size_t>(gParseThreads);
@@ -382,32 +355,10 @@ void ParseBlock(std::string_view block, int32_t column, char delimiter, std::vec
   std::vector<std::thread> workers;
   workers.reserve(pieces.size());
   for (size_t k = 1; k < pieces.size(); ++k)
-    workers.emplace_back([&, k] { parts[k].Parse(pieces[k], column, delimiter); });
-  if (!pieces.empty()) parts[0].Parse(pieces[0], column, delimiter);
+    workers.emplace_back([&, k] { parts[k].Parse(pieces[k], column, delimiter, keep); });
+  if (!pieces.empty()) parts[0].Parse(pieces[0], column, delimiter, keep);
   for (auto& w : workers) w.join();
 }
-
-// The parts of the range pass, in line order, so the loading pass need not
-// read and parse the file again. Kept only up to a little more than a slot
-// holds; a longer file is read again.
-struct ParsedLines {
-  std::vector<ParsedPart> parts;
-  size_t lines = 0;
-  bool complete = true;
-  size_t limit = 0;
-
-  // Takes over a parsed part (leaving it empty).
-  void Add(ParsedPart& part) {
-    if (!complete) return;
-    lines += part.codes.size();
-    if (lines > limit) {
-      complete = false;
-      std::vector<ParsedPart>().swap(parts);
-      return;
-    }
-    parts.emplace_back(std::move(part));
-  }
-};
 
 }  // namespace
 
@@ -461,8 +412,7 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   const char delimiter = rec.InDelimiter;
   bool askColumns = true;
   std::string_view block;
-  ParsedLines parsed;
-  bool useParsed = false;
+  std::vector<ParsedPart> parts;
 
   if (rec.AutoScaling == 'Y') {
     double lo = 1e33, hi = -1e33;
@@ -472,14 +422,11 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
       ui().ShowMessage("Header set too large");
       return true;
     }
-    // Room for every line a full slot could take, and some lines without a value.
-    parsed.limit = static_cast<size_t>(std::max<int32_t>(SlotCapacity, 0)) + (size_t{1} << 20);
-    std::vector<ParsedPart> parts;
     bool stop = false;
     while (!stop && reader.NextBlock(block)) {
-      ParseBlock(block, column, delimiter, parts);
+      ParseBlock(block, column, delimiter, false, parts);
       // In line order, as one reading from the top would meet them.
-      for (ParsedPart& part : parts) {
+      for (const ParsedPart& part : parts) {
         if (part.firstFewer != ParsedPart::kNone && askColumns) {
           askColumns = false;
           if (ui().MessageDlg(" Probably wrong column, header,.. . Continue anyway?", DlgType::Warning,
@@ -490,7 +437,6 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
         }
         if (part.lo < lo) lo = part.lo;
         if (part.hi > hi) hi = part.hi;
-        parsed.Add(part);
       }
     }
     if (stop) return true;
@@ -507,8 +453,7 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
     }
     SetScalingFromRange(slot);
     rec.KindEqu = 'M';
-    useParsed = parsed.complete;
-    if (!useParsed && !reader.Rewind()) {
+    if (!reader.Rewind()) {
       ui().IoError(name, ErrnoText(errno));
       return true;
     }
@@ -522,29 +467,21 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   conv.factor = 1 / rec.CoeffA;
   conv.addend = -rec.CoeffB / rec.CoeffA;
   conv.emptyValue = rec.LowRng * conv.factor + conv.addend;
-  if (!useParsed) skipHeader();
+  skipHeader();
   BinComment1[slot].clear();
   BinComment2[slot].clear();
   if (progress) progress->SetText(std::string(15, ' '));
 
   TextSampleSink sink(slot, progress, conv, askColumns);
   bool more = true;
-  if (useParsed) {
-    for (size_t p = 0; more && p < parsed.parts.size(); ++p) {
-      const ParsedPart& part = parsed.parts[p];
+  while (more && reader.NextBlock(block)) {
+    ParseBlock(block, column, delimiter, true, parts);
+    for (size_t p = 0; more && p < parts.size(); ++p) {
+      const ParsedPart& part = parts[p];
       for (size_t k = 0; more && k < part.codes.size(); ++k) more = sink.Line(part.codes[k], part.values[k]);
     }
-  } else {
-    while (more && reader.NextBlock(block)) {
-      ForEachLine(block, [&](std::string_view line) {
-        if (!more || line.empty()) return;
-        double v = 0.0;
-        const int32_t code = ReadColumnReal(line, column, v, delimiter);
-        more = sink.Line(code, v);
-      });
-    }
-    if (readFailed()) return true;
   }
+  if (readFailed()) return true;
   if (more) sink.Flush();
   if (sink.stopped()) return true;
   if (sink.cut()) ui().ShowMessage(" Cannot load entire text file. ");
