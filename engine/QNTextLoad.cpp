@@ -229,6 +229,10 @@ class TextSampleSink {
   struct Conversion {
     bool ignoreEmpty;
     double factor, addend, emptyValue, usrA, usrB;
+
+    // The raw sample of a value read from the file.
+    uint16_t Raw(double v) const { return Scaled(v * factor + addend); }
+    uint16_t Scaled(double u) const { return RoundToRaw(u * usrA + usrB); }
   };
 
   TextSampleSink(int32_t slot, ProgressSink* progress, const Conversion& c, bool askColumns)
@@ -238,12 +242,12 @@ class TextSampleSink {
   // load ends here: samples remained that did not fit (cut()), or the user
   // stopped at the question (stopped()).
   bool Line(int32_t code, double v) {
-    double u;
+    uint16_t raw;
     if (code == 0) {
-      u = v * c_.factor + c_.addend;
+      raw = c_.Raw(v);
     } else if (code == 1) {
       if (c_.ignoreEmpty) return true;
-      u = c_.emptyValue;
+      raw = c_.Scaled(c_.emptyValue);
     } else {
       if (!askColumns_) return true;
       if (!Flush()) return false;
@@ -256,9 +260,16 @@ class TextSampleSink {
       }
       return true;
     }
-    u = u * c_.usrA + c_.usrB;
-    pending_[count_++] = RoundToRaw(u);
+    pending_[count_++] = raw;
     return count_ < kPending || Flush();
+  }
+
+  // A run of lines holding values, as raw samples (Conversion::Raw); the
+  // same as one Line for each.
+  bool Values(const uint16_t* raw, size_t n) {
+    if (!Flush()) return false;
+    if (!writer_.Put(raw, n)) cut_ = true;
+    return !cut_;
   }
 
   // Stores what is pending; false when samples remained that did not fit.
@@ -285,25 +296,25 @@ class TextSampleSink {
 };
 
 // One part of a block as ReadColumnReal read it: the range of its values,
-// where the first line lacking the column stands and, when kept, the codes
-// and values of its non-empty lines.
+// where the first line lacking the column stands and, given a conversion,
+// the codes of its non-empty lines with the raw samples of their values.
 struct ParsedPart {
   static constexpr size_t kNone = ~size_t{0};
-  std::vector<double> values;
+  std::vector<uint16_t> raws;
   std::vector<uint8_t> codes;
   double lo = 1e33, hi = -1e33;
   size_t firstFewer = kNone;
 
-  void Parse(std::string_view text, int32_t column, char delimiter, bool keep) {
-    values.clear();
+  void Parse(std::string_view text, int32_t column, char delimiter, const TextSampleSink::Conversion* conv) {
+    raws.clear();
     codes.clear();
     lo = 1e33;
     hi = -1e33;
     firstFewer = kNone;
     size_t count = 0;
-    if (keep) {
+    if (conv) {
       // A line takes at least two bytes; a guess that avoids growing the tables.
-      values.reserve(text.size() / 4 + 16);
+      raws.reserve(text.size() / 4 + 16);
       codes.reserve(text.size() / 4 + 16);
     }
     ForEachLine(text, [&](std::string_view line) {
@@ -317,9 +328,9 @@ struct ParsedPart {
         firstFewer = count;
       }
       ++count;
-      if (!keep) return;
+      if (!conv) return;
       codes.push_back(static_cast<uint8_t>(code));
-      values.push_back(v);
+      raws.push_back(code == 0 ? conv->Raw(v) : 0);
     });
   }
 };
@@ -328,8 +339,8 @@ int gParseThreads = 0;
 
 // Splits a block of whole lines into parts of whole lines and parses them
 // side by side; parts[k] takes the k-th. Line order is kept across parts.
-void ParseBlock(std::string_view block, int32_t column, char delimiter, bool keep,
-                std::vector<ParsedPart>& parts) {
+void ParseBlock(std::string_view block, int32_t column, char delimiter,
+                const TextSampleSink::Conversion* conv, std::vector<ParsedPart>& parts) {
   size_t count = 1;
   if (gParseThreads > 0) {
     count = static_cast<size_t>(gParseThreads);
@@ -355,8 +366,8 @@ void ParseBlock(std::string_view block, int32_t column, char delimiter, bool kee
   std::vector<std::thread> workers;
   workers.reserve(pieces.size());
   for (size_t k = 1; k < pieces.size(); ++k)
-    workers.emplace_back([&, k] { parts[k].Parse(pieces[k], column, delimiter, keep); });
-  if (!pieces.empty()) parts[0].Parse(pieces[0], column, delimiter, keep);
+    workers.emplace_back([&, k] { parts[k].Parse(pieces[k], column, delimiter, conv); });
+  if (!pieces.empty()) parts[0].Parse(pieces[0], column, delimiter, conv);
   for (auto& w : workers) w.join();
 }
 
@@ -424,7 +435,7 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
     }
     bool stop = false;
     while (!stop && reader.NextBlock(block)) {
-      ParseBlock(block, column, delimiter, false, parts);
+      ParseBlock(block, column, delimiter, nullptr, parts);
       // In line order, as one reading from the top would meet them.
       for (const ParsedPart& part : parts) {
         if (part.firstFewer != ParsedPart::kNone && askColumns) {
@@ -475,10 +486,21 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   TextSampleSink sink(slot, progress, conv, askColumns);
   bool more = true;
   while (more && reader.NextBlock(block)) {
-    ParseBlock(block, column, delimiter, true, parts);
+    ParseBlock(block, column, delimiter, &conv, parts);
     for (size_t p = 0; more && p < parts.size(); ++p) {
       const ParsedPart& part = parts[p];
-      for (size_t k = 0; more && k < part.codes.size(); ++k) more = sink.Line(part.codes[k], part.values[k]);
+      const size_t n = part.codes.size();
+      for (size_t k = 0; more && k < n;) {
+        if (part.codes[k] != 0) {
+          more = sink.Line(part.codes[k], 0.0);
+          ++k;
+          continue;
+        }
+        size_t e = k + 1;
+        while (e < n && part.codes[e] == 0) ++e;
+        more = sink.Values(part.raws.data() + k, e - k);
+        k = e;
+      }
     }
   }
   if (readFailed()) return true;
