@@ -512,7 +512,7 @@ TEST(TextChannel, PartsGiveWhatOneReadingGives) {
   }
   std::string fewerEarly = "1\n" + mixed;
   std::string signs;
-  for (int k = 0; k < 3000; ++k) signs += k % 2 ? "t;0\n" : "t;-0\n";
+  for (int k = 0; k < 3000; ++k) signs += k % 3 == 0 ? "t;0\n" : k % 3 == 1 ? "t;-0.0\n" : "t;7e-1\n";
   const BigFile big = MakeBigFile(1500000);
   const PartsCase cases[] = {
       {.name = "scaling, go on", .content = mixed, .header = 2, .column = 2, .answers = {mrYes}},
