@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/QNBanks.h"
@@ -31,7 +32,8 @@ namespace {
 // a line longer than kMaxLine is cut there.
 class TextReader {
  public:
-  explicit TextReader(int fd) : fd_(fd), buf_(kBlock) {}
+  // sizeHint: the file's size, so that a small file gets a small buffer.
+  TextReader(int fd, int64_t sizeHint) : fd_(fd), buf_(InitialSize(sizeHint)) {}
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
@@ -105,6 +107,11 @@ class TextReader {
  private:
   static constexpr size_t kBlock = 8u << 20;
   static constexpr size_t kMaxLine = 16u << 20;
+
+  static size_t InitialSize(int64_t sizeHint) {
+    if (sizeHint < 0 || static_cast<uint64_t>(sizeHint) >= kBlock) return kBlock;
+    return std::max<size_t>(static_cast<size_t>(sizeHint) + 1, 4096);
+  }
 
   // Drops the rest of a line that was cut; false when the file ended first.
   bool SkipCutLine() {
@@ -222,6 +229,10 @@ class TextSampleSink {
   struct Conversion {
     bool ignoreEmpty;
     double factor, addend, emptyValue, usrA, usrB;
+
+    // The raw sample of a value read from the file.
+    uint16_t Raw(double v) const { return Scaled(v * factor + addend); }
+    uint16_t Scaled(double u) const { return RoundToRaw(u * usrA + usrB); }
   };
 
   TextSampleSink(int32_t slot, ProgressSink* progress, const Conversion& c, bool askColumns)
@@ -231,12 +242,12 @@ class TextSampleSink {
   // load ends here: samples remained that did not fit (cut()), or the user
   // stopped at the question (stopped()).
   bool Line(int32_t code, double v) {
-    double u;
+    uint16_t raw;
     if (code == 0) {
-      u = v * c_.factor + c_.addend;
+      raw = c_.Raw(v);
     } else if (code == 1) {
       if (c_.ignoreEmpty) return true;
-      u = c_.emptyValue;
+      raw = c_.Scaled(c_.emptyValue);
     } else {
       if (!askColumns_) return true;
       if (!Flush()) return false;
@@ -249,9 +260,16 @@ class TextSampleSink {
       }
       return true;
     }
-    u = u * c_.usrA + c_.usrB;
-    pending_[count_++] = RoundToRaw(u);
+    pending_[count_++] = raw;
     return count_ < kPending || Flush();
+  }
+
+  // A run of lines holding values, as raw samples (Conversion::Raw); the
+  // same as one Line for each.
+  bool Values(const uint16_t* raw, size_t n) {
+    if (!Flush()) return false;
+    if (!writer_.Put(raw, n)) cut_ = true;
+    return !cut_;
   }
 
   // Stores what is pending; false when samples remained that did not fit.
@@ -277,29 +295,85 @@ class TextSampleSink {
   size_t count_ = 0;
 };
 
-// The non-empty lines of the range pass as ReadColumnReal read them, so the
-// loading pass need not read and parse the file again. Kept only up to a
-// little more than a slot holds; a longer file is read again.
-struct ParsedLines {
-  std::vector<double> values;
+// One part of a block as ReadColumnReal read it: the range of its values,
+// where the first line lacking the column stands and, given a conversion,
+// the codes of its non-empty lines with the raw samples of their values.
+struct ParsedPart {
+  static constexpr size_t kNone = ~size_t{0};
+  std::vector<uint16_t> raws;
   std::vector<uint8_t> codes;
-  bool complete = true;
-  size_t limit = 0;
+  double lo = 1e33, hi = -1e33;
+  size_t firstFewer = kNone;
 
-  void Add(int32_t code, double v) {
-    if (!complete) return;
-    if (codes.size() >= limit) {
-      complete = false;
-      std::vector<double>().swap(values);
-      std::vector<uint8_t>().swap(codes);
-      return;
+  void Parse(std::string_view text, int32_t column, char delimiter, const TextSampleSink::Conversion* conv) {
+    raws.clear();
+    codes.clear();
+    lo = 1e33;
+    hi = -1e33;
+    firstFewer = kNone;
+    size_t count = 0;
+    if (conv) {
+      // A line takes at least two bytes; a guess that avoids growing the tables.
+      raws.reserve(text.size() / 4 + 16);
+      codes.reserve(text.size() / 4 + 16);
     }
-    codes.push_back(static_cast<uint8_t>(code));
-    values.push_back(v);
+    ForEachLine(text, [&](std::string_view line) {
+      if (line.empty()) return;
+      double v = 0.0;
+      const int32_t code = ReadColumnReal(line, column, v, delimiter);
+      if (code == 0) {
+        if (v < lo) lo = v;
+        if (v > hi) hi = v;
+      } else if (code == 2 && firstFewer == kNone) {
+        firstFewer = count;
+      }
+      ++count;
+      if (!conv) return;
+      codes.push_back(static_cast<uint8_t>(code));
+      raws.push_back(code == 0 ? conv->Raw(v) : 0);
+    });
   }
 };
 
+int gParseThreads = 0;
+
+// Splits a block of whole lines into parts of whole lines and parses them
+// side by side; parts[k] takes the k-th. Line order is kept across parts.
+void ParseBlock(std::string_view block, int32_t column, char delimiter,
+                const TextSampleSink::Conversion* conv, std::vector<ParsedPart>& parts) {
+  size_t count = 1;
+  if (gParseThreads > 0) {
+    count = static_cast<size_t>(gParseThreads);
+  } else {
+    // Below this a thread costs more than it saves.
+    constexpr size_t kMinPart = 256u << 10;
+    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    count = std::clamp<size_t>(block.size() / kMinPart, 1, cores);
+  }
+  std::vector<std::string_view> pieces;
+  const char* p = block.data();
+  const char* const end = p + block.size();
+  for (size_t k = 1; k <= count && p < end; ++k) {
+    const char* stop = k == count ? end : std::max(p, block.data() + block.size() * k / count);
+    if (stop < end) {
+      const void* nl = std::memchr(stop, '\n', static_cast<size_t>(end - stop));
+      stop = nl ? static_cast<const char*>(nl) + 1 : end;
+    }
+    pieces.emplace_back(p, static_cast<size_t>(stop - p));
+    p = stop;
+  }
+  parts.resize(pieces.size());
+  std::vector<std::thread> workers;
+  workers.reserve(pieces.size());
+  for (size_t k = 1; k < pieces.size(); ++k)
+    workers.emplace_back([&, k] { parts[k].Parse(pieces[k], column, delimiter, conv); });
+  if (!pieces.empty()) parts[0].Parse(pieces[0], column, delimiter, conv);
+  for (auto& w : workers) w.join();
+}
+
 }  // namespace
+
+void SetTextParseThreads(int32_t count) { gParseThreads = std::max<int32_t>(count, 0); }
 
 void SetScalingFromRange(int32_t slot) {
   FDRType& r = SlotRecs[slot];
@@ -334,7 +408,7 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
     ui().IoError(name, ErrnoText(errno));
     return true;
   }
-  TextReader reader(f.fd());
+  TextReader reader(f.fd(), f.size());
   auto readFailed = [&] {
     if (!reader.failed()) return false;
     ui().IoError(name, ErrnoText(reader.failed()));
@@ -349,8 +423,7 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   const char delimiter = rec.InDelimiter;
   bool askColumns = true;
   std::string_view block;
-  ParsedLines parsed;
-  bool useParsed = false;
+  std::vector<ParsedPart> parts;
 
   if (rec.AutoScaling == 'Y') {
     double lo = 1e33, hi = -1e33;
@@ -360,29 +433,22 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
       ui().ShowMessage("Header set too large");
       return true;
     }
-    // Room for every line a full slot could take, and some lines without a value.
-    parsed.limit = static_cast<size_t>(std::max<int32_t>(SlotCapacity, 0)) + (size_t{1} << 20);
-    // A line takes at least two bytes; a guess that avoids growing the tables.
-    const size_t guess = std::min(parsed.limit, static_cast<size_t>(std::max<int64_t>(f.size(), 0)) / 4 + 16);
-    parsed.values.reserve(guess);
-    parsed.codes.reserve(guess);
     bool stop = false;
     while (!stop && reader.NextBlock(block)) {
-      ForEachLine(block, [&](std::string_view line) {
-        if (stop || line.empty()) return;
-        double v = 0.0;
-        const int32_t code = ReadColumnReal(line, column, v, delimiter);
-        parsed.Add(code, v);
-        if (code == 0) {
-          if (v < lo) lo = v;
-          if (v > hi) hi = v;
-        } else if (code == 2 && askColumns) {
+      ParseBlock(block, column, delimiter, nullptr, parts);
+      // In line order, as one reading from the top would meet them.
+      for (const ParsedPart& part : parts) {
+        if (part.firstFewer != ParsedPart::kNone && askColumns) {
           askColumns = false;
           if (ui().MessageDlg(" Probably wrong column, header,.. . Continue anyway?", DlgType::Warning,
-                              mbYesNo) != mrYes)
+                              mbYesNo) != mrYes) {
             stop = true;
+            break;
+          }
         }
-      });
+        if (part.lo < lo) lo = part.lo;
+        if (part.hi > hi) hi = part.hi;
+      }
     }
     if (stop) return true;
     if (readFailed()) return true;
@@ -398,8 +464,7 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
     }
     SetScalingFromRange(slot);
     rec.KindEqu = 'M';
-    useParsed = parsed.complete;
-    if (!useParsed && !reader.Rewind()) {
+    if (!reader.Rewind()) {
       ui().IoError(name, ErrnoText(errno));
       return true;
     }
@@ -413,27 +478,32 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   conv.factor = 1 / rec.CoeffA;
   conv.addend = -rec.CoeffB / rec.CoeffA;
   conv.emptyValue = rec.LowRng * conv.factor + conv.addend;
-  if (!useParsed) skipHeader();
+  skipHeader();
   BinComment1[slot].clear();
   BinComment2[slot].clear();
   if (progress) progress->SetText(std::string(15, ' '));
 
   TextSampleSink sink(slot, progress, conv, askColumns);
   bool more = true;
-  if (useParsed) {
-    for (size_t k = 0; more && k < parsed.codes.size(); ++k)
-      more = sink.Line(parsed.codes[k], parsed.values[k]);
-  } else {
-    while (more && reader.NextBlock(block)) {
-      ForEachLine(block, [&](std::string_view line) {
-        if (!more || line.empty()) return;
-        double v = 0.0;
-        const int32_t code = ReadColumnReal(line, column, v, delimiter);
-        more = sink.Line(code, v);
-      });
+  while (more && reader.NextBlock(block)) {
+    ParseBlock(block, column, delimiter, &conv, parts);
+    for (size_t p = 0; more && p < parts.size(); ++p) {
+      const ParsedPart& part = parts[p];
+      const size_t n = part.codes.size();
+      for (size_t k = 0; more && k < n;) {
+        if (part.codes[k] != 0) {
+          more = sink.Line(part.codes[k], 0.0);
+          ++k;
+          continue;
+        }
+        size_t e = k + 1;
+        while (e < n && part.codes[e] == 0) ++e;
+        more = sink.Values(part.raws.data() + k, e - k);
+        k = e;
+      }
     }
-    if (readFailed()) return true;
   }
+  if (readFailed()) return true;
   if (more) sink.Flush();
   if (sink.stopped()) return true;
   if (sink.cut()) ui().ShowMessage(" Cannot load entire text file. ");

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/QNBanks.h"
@@ -446,6 +448,118 @@ TEST(TextChannel, LargeFileRangeAcrossParts) {
   EXPECT_EQ(r.DataCnt, static_cast<int32_t>(big.raw.size() + 2));
   EXPECT_EQ(GetRawSample(r.DataCnt - 1, 0), 0);
   EXPECT_TRUE(t.ui.Calls().empty());
+}
+
+// What a load leaves behind that its parse could change.
+struct LoadOutcome {
+  bool failed;
+  int32_t dataCnt;
+  uint64_t lowBits, highBits;
+  std::vector<uint16_t> raw;
+  std::vector<std::pair<std::string, std::string>> calls;
+  std::vector<std::string> progress;
+  bool operator==(const LoadOutcome&) const = default;
+};
+
+struct PartsCase {
+  const char* name;
+  std::string content;
+  char autoScaling = 'Y';
+  int32_t header = 0;
+  int32_t column = 1;
+  bool ignoreEmpty = false;
+  int32_t capacity = kSlotCapacity;
+  std::vector<int> answers = {};
+};
+
+LoadOutcome LoadInParts(const PartsCase& c, int32_t parts) {
+  SetTextParseThreads(parts);
+  TextLoader t;
+  SlotCapacity = c.capacity;
+  FDRType& r = t.Slot(0, c.content);
+  r.AutoScaling = c.autoScaling;
+  r.InDelimiter = ';';
+  r.ColumnValue = c.column;
+  r.HeaderText = c.header;
+  r.IgnoreEmpLine = c.ignoreEmpty;
+  r.LowRng = 0;
+  r.HighRng = 65535;
+  SetScalingFromRange(0);
+  for (int a : c.answers) t.ui.Answer(a);
+  Texts progress;
+  LoadOutcome o{};
+  o.failed = LoadTextChannel(0, r, &progress);
+  o.dataCnt = r.DataCnt;
+  o.lowBits = std::bit_cast<uint64_t>(r.LowRng);
+  o.highBits = std::bit_cast<uint64_t>(r.HighRng);
+  if (!o.failed) o.raw = t.Stored(0);
+  for (const auto& call : t.ui.Calls()) o.calls.emplace_back(call.kind, call.text);
+  o.progress = progress.texts;
+  SetTextParseThreads(0);
+  return o;
+}
+
+TEST(TextChannel, PartsGiveWhatOneReadingGives) {
+  // Header lines, lines without the column or a number, empty lines, equal
+  // extremes of either sign, and more lines than the slot holds.
+  std::string mixed = "head;er\nsecond header\n";
+  for (int k = 0; k < 20000; ++k) {
+    mixed += "t;" + std::to_string((k * 37) % 1001 - 500) + (k % 3 ? "\n" : ",5\r\n");
+    if (k % 997 == 5) mixed += "x;abc\n";
+    if (k % 1409 == 7) mixed += "\r\n";
+    if (k == 12345) mixed += "only one column\n";
+    if (k == 15000) mixed += "t;-0\nt;-500\nt;0\n";
+  }
+  std::string fewerEarly = "1\n" + mixed;
+  std::string signs;
+  for (int k = 0; k < 3000; ++k) signs += k % 3 == 0 ? "t;0\n" : k % 3 == 1 ? "t;-0.0\n" : "t;7e-1\n";
+  const BigFile big = MakeBigFile(1500000);
+  const PartsCase cases[] = {
+      {.name = "scaling, go on", .content = mixed, .header = 2, .column = 2, .answers = {mrYes}},
+      {.name = "scaling, stop", .content = mixed, .header = 2, .column = 2, .answers = {mrNo}},
+      {.name = "scaling, question on the first line", .content = fewerEarly, .column = 2, .answers = {mrYes}},
+      {.name = "no scaling, go on",
+       .content = mixed,
+       .autoScaling = 'N',
+       .header = 2,
+       .column = 2,
+       .answers = {mrYes}},
+      {.name = "no scaling, stop",
+       .content = mixed,
+       .autoScaling = 'N',
+       .header = 2,
+       .column = 2,
+       .answers = {mrNo}},
+      {.name = "lines without value skipped",
+       .content = mixed,
+       .header = 2,
+       .column = 2,
+       .ignoreEmpty = true,
+       .answers = {mrYes}},
+      {.name = "more lines than the slot holds",
+       .content = mixed,
+       .header = 1,
+       .column = 2,
+       .capacity = 9000,
+       .answers = {mrYes}},
+      {.name = "more lines than the slot holds, no scaling",
+       .content = mixed,
+       .autoScaling = 'N',
+       .header = 1,
+       .column = 2,
+       .capacity = 7,
+       .answers = {mrYes}},
+      {.name = "zeros of either sign", .content = signs, .column = 2},
+      {.name = "several blocks", .content = big.content, .column = 2, .answers = {mrYes}},
+  };
+  for (const auto& c : cases) {
+    const LoadOutcome one = LoadInParts(c, 1);
+    EXPECT_EQ(one.calls.empty(), c.answers.empty() && c.capacity == kSlotCapacity) << c.name;
+    for (int32_t parts : {2, 7, 64})
+      EXPECT_TRUE(LoadInParts(c, parts) == one) << c.name << ", " << parts << " parts";
+  }
+  const LoadOutcome automatic = LoadInParts(cases[9], 0);
+  EXPECT_TRUE(automatic == LoadInParts(cases[9], 1)) << "parts as many as the machine suits";
 }
 
 TEST(TextChannel, OverlongLineIsCut) {
