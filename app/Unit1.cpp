@@ -17,8 +17,8 @@
 #include "engine/QNInitial.h"
 #include "engine/QNTools.h"
 #include "engine/QNglobal.h"
-#include "platform/FileNames.h"
 #include "graph/FitText.h"
+#include "platform/FileNames.h"
 #include "platform/NumText.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
@@ -202,7 +202,7 @@ void TForm1::FormCreate(const std::string& programFolder) {
 
 void TForm1::FormActivate() {
   SettingsToDialog();
-  GraphColours[6] = kActivationGreen;
+  GraphColours[gcCrossCursor] = kActivationGreen;
 }
 
 void TForm1::FormClose() {

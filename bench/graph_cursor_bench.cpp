@@ -59,7 +59,7 @@ struct Window {
     totalScale.canvas.Resize(kPaneW, 40);
     TotalImage = &total;
     TotalimgTimeScale = &totalScale;
-    ChanImages[6] = &time;
+    ChanImages[kTimeAxisImage] = &time;
     for (int k = 0; k < kGraphColourCount; ++k) GraphColours[k] = 0x101010 * (k + 1);
     TotalDuration = double(SlotCapacity) * 10;
     SetStartViewTimes();

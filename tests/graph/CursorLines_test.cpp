@@ -66,17 +66,17 @@ class CursorPanes : public ::testing::Test {
     Make(time, TimeImageRect);
     TotalImage = &total;
     TotalimgTimeScale = &totalScale;
-    ChanImages[6] = &time;
+    ChanImages[kTimeAxisImage] = &time;
 
-    GraphColours[1] = clBlack;
-    GraphColours[2] = 0x0000C0;
-    GraphColours[3] = 0x008000;
-    GraphColours[5] = 0x000080;
-    GraphColours[6] = 0x00A0A0;
-    GraphColours[7] = 0xC00000;
-    GraphColours[8] = 0x404040;
-    GraphColours[11] = 0xA000A0;
-    GraphColours[17] = 0x00C0C0;
+    GraphColours[gcForeground] = clBlack;
+    GraphColours[gcWorkCursors] = 0x0000C0;
+    GraphColours[gcBorders] = 0x008000;
+    GraphColours[gcDashedLines] = 0x000080;
+    GraphColours[gcCrossCursor] = 0x00A0A0;
+    GraphColours[gcActiveCurve] = 0xC00000;
+    GraphColours[gcInactiveCurves] = 0x404040;
+    GraphColours[gcMarkedSection] = 0xA000A0;
+    GraphColours[gcShF8F9Cursors] = 0x00C0C0;
     SubsidiaryLines[1][0].Enabled = 1;
     SubsidiaryLines[1][1] = {600, 1};
 
@@ -230,7 +230,8 @@ TEST_F(CursorPanes, EachPairKindHasItsOwnLines) {
   auto column = [](const Canvas& c, int x) {
     int n = 0;
     for (int y = 1; y < c.Height() - 1; ++y)
-      n += c.GetPixel(x, y) == GraphColours[2] || c.GetPixel(x, y) == GraphColours[17];
+      n += c.GetPixel(x, y) == GraphColours[gcWorkCursors] ||
+           c.GetPixel(x, y) == GraphColours[gcShF8F9Cursors];
     return n;
   };
   EXPECT_GT(column(pane[0].canvas, x8), 0) << "B-cursors shown in slot 0";
@@ -449,7 +450,8 @@ TEST_F(CursorPanes, AsymptoteRisesBySlopePerSecond) {
   Canvas e(kW, kH);
   double lo = 0, hi = 0;
   GetYRange(SlotRecs[1], lo, hi, 1, false);
-  DrawScaledLine(kW, kH, 1, e, PenMode::Xor, GraphColours[6], 15000, 400, 19000, 480, lo, hi, 10000, 40000);
+  DrawScaledLine(kW, kH, 1, e, PenMode::Xor, GraphColours[gcCrossCursor], 15000, 400, 19000, 480, lo, hi,
+                 10000, 40000);
   EXPECT_EQ(c.Buffer(), e.Buffer());
 }
 

@@ -68,7 +68,7 @@ class ViewModel : public ::testing::Test {
       im->canvas.Resize(400, 40);
       im->WhiteWithBorder();
     }
-    ChanImages[6] = &time;
+    ChanImages[kTimeAxisImage] = &time;
     TotalimgTimeScale = &totalScale;
     TotalImage = nullptr;
     Put(kBase);
