@@ -89,7 +89,7 @@ void StepF4(int k) {
 void F4Steps(benchmark::State& state, bool results) {
   TheWindow();
   TempParms.ShowResults = results;
-  ZoomMode = 4;
+  ZoomMode = zmF4;
   for (auto _ : state) {
     for (int k = 0; k < kSteps; ++k) StepF4(k);
     benchmark::DoNotOptimize(TheWindow().pane[0].canvas.Bits());

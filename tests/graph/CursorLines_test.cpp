@@ -86,7 +86,7 @@ class CursorPanes : public ::testing::Test {
     v[vtF8] = 20000, v[vtF9] = 25000, v[vtShLeft] = 22000, v[vtShRight] = 28000;
     v[vtBorderStep] = 2000, v[vtCursorStep] = 700;
     SaveViewTimes();
-    ZoomMode = 3;
+    ZoomMode = zmBorders;
     ActiveSlot = 0;
     AnalysisSlot = 1;
 
@@ -331,20 +331,20 @@ TEST_F(CursorPanes, OverlayAndPreviewFollowTheWorkingCursorsWhateverTheMode) {
   FullRedraw();
   // A B-cursor step: the overlay on slot 1 and the preview on slot 0 stay
   // where they were drawn.
-  ZoomMode = 9;
+  ZoomMode = zmBCursors;
   SaveViewTimes();
   StepRight();
   UpdateGraphWindow(RedrawFlags);
   ExpectSamePixels(FreshPixels(), "a B-cursor step");
   // A level shift while the Sh-cursors are selected and slot 1 hides them.
-  ZoomMode = 12;
+  ZoomMode = zmShRight;
   ShiftAnalysisLine(1);
   ExpectSamePixels(FreshPixels(), "a level shift");
   // A working cursor dragged by the mouse.
   SaveViewTimes();
   ViewTimes[vtF4] = 18000;
   RedrawFlags = rdMoveCursors;
-  ZoomMode = 4;
+  ZoomMode = zmF4;
   UpdateGraphWindow(RedrawFlags);
   ExpectSamePixels(FreshPixels(), "a dragged F4");
 }

@@ -69,7 +69,7 @@ class Dispatcher : public ::testing::Test {
     TotalImage = &total;
     TotalimgTimeScale = &totalScale;
     ActiveSlot = 1;
-    ZoomMode = 5;
+    ZoomMode = zmCursors;
     TimeDisplayMode = 0;
     TotalDuration = 90000.0;
     ViewTimes[vtF1] = 1000.0;

@@ -100,7 +100,7 @@ class GraphInputTest : public ::testing::Test {
       SlotRecs[s].Min = 0.0;
       SlotRecs[s].Max = 200.0;
     }
-    ZoomMode = 3;
+    ZoomMode = zmBorders;
     FullRedraw();
     RedrawFlags = 0;
     ui.cursorHistory.clear();
