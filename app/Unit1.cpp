@@ -202,7 +202,7 @@ void TForm1::FormCreate(const std::string& programFolder) {
 
 void TForm1::FormActivate() {
   SettingsToDialog();
-  GraphColours[6] = kActivationGreen;
+  GraphColours[gcCrossCursor] = kActivationGreen;
 }
 
 void TForm1::FormClose() {

@@ -59,7 +59,7 @@ struct Window {
     totalScale.canvas.Resize(kPaneW, 40);
     TotalImage = &total;
     TotalimgTimeScale = &totalScale;
-    ChanImages[6] = &time;
+    ChanImages[kTimeAxisImage] = &time;
     for (int k = 0; k < kGraphColourCount; ++k) GraphColours[k] = 0x101010 * (k + 1);
     TotalDuration = double(SlotCapacity) * 10;
     SetStartViewTimes();
@@ -89,7 +89,7 @@ void StepF4(int k) {
 void F4Steps(benchmark::State& state, bool results) {
   TheWindow();
   TempParms.ShowResults = results;
-  ZoomMode = 4;
+  ZoomMode = zmF4;
   for (auto _ : state) {
     for (int k = 0; k < kSteps; ++k) StepF4(k);
     benchmark::DoNotOptimize(TheWindow().pane[0].canvas.Bits());

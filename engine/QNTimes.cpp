@@ -179,9 +179,6 @@ void WalkClock(Axis& axis, int64_t startSecond, const ClockLevel& level, Number 
   }
 }
 
-constexpr int kDawnMarker = 12;
-constexpr int kDuskMarker = 13;
-
 const char* const kMonthNames[13] = {"",    "",    "FEB", "MAR", "APR", "MAY", "JUN",
                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
@@ -208,7 +205,7 @@ void DrawTimeTicks(Canvas& image, int32_t y, uint16_t unit, double density, doub
       if (axis.Ended(t)) break;
       if (axis.Before(t)) continue;
       const int x = axis.X(t);
-      image.pen.color = GraphColours[kDawnMarker];
+      image.pen.color = GraphColours[gcDawnMarker];
       axis.Tick(x, 16);
       axis.Label(x, -8, 18, Decimal(yr));
     }
@@ -226,10 +223,10 @@ void DrawTimeTicks(Canvas& image, int32_t y, uint16_t unit, double density, doub
         if (axis.Ended(t)) break;
         if (mo == 1 || axis.Before(t)) continue;
         const int x = axis.X(t);
-        image.pen.color = GraphColours[kDawnMarker];
+        image.pen.color = GraphColours[gcDawnMarker];
         axis.Tick(x, 16);
         if (mo % k == 0) {
-          image.font.color = GraphColours[kDuskMarker];
+          image.font.color = GraphColours[gcDuskMarker];
           axis.Label(x, -8, 17, kMonthNames[mo]);
         }
       }
@@ -237,7 +234,7 @@ void DrawTimeTicks(Canvas& image, int32_t y, uint16_t unit, double density, doub
 
     if (S < 17280000) {
       static constexpr StepRule kRules[] = {{2160000, 2}, {4320000, 4}, {8640000, 7}};
-      const ClockLevel level{86400, 1, LabelStep(S, kRules), 10, -4, 12, kDawnMarker, "d"};
+      const ClockLevel level{86400, 1, LabelStep(S, kRules), 10, -4, 12, gcDawnMarker, "d"};
       WalkClock(axis, startSecond, level, [unit](int64_t c) {
         int32_t p[7] = {};
         MsecToDateTime(static_cast<double>(c) * 1000.0, unit, p[0], p[1], p[2], p[3], p[4], p[5], p[6]);
@@ -246,17 +243,17 @@ void DrawTimeTicks(Canvas& image, int32_t y, uint16_t unit, double density, doub
     }
     if (S < 720000) {
       static constexpr StepRule kRules[] = {{90000, 2}, {180000, 4}, {360000, 8}, {540000, 12}};
-      const ClockLevel level{3600, 0, LabelStep(S, kRules), 7, -4, 9, kDuskMarker, "h"};
+      const ClockLevel level{3600, 0, LabelStep(S, kRules), 7, -4, 9, gcDuskMarker, "h"};
       WalkClock(axis, startSecond, level, [](int64_t c) { return static_cast<int32_t>(c / 3600 % 24); });
     }
     if (S < 21600) {
       static constexpr StepRule kRules[] = {{1200, 2}, {2400, 5}, {4800, 10}, {10800, 15}};
-      const ClockLevel level{60, 0, LabelStep(S, kRules), 4, -4, 5, kDawnMarker, "m"};
+      const ClockLevel level{60, 0, LabelStep(S, kRules), 4, -4, 5, gcDawnMarker, "m"};
       WalkClock(axis, startSecond, level, [](int64_t c) { return static_cast<int32_t>(c / 60 % 60); });
     }
     if (S < 240) {
       static constexpr StepRule kRules[] = {{25, 2}, {60, 5}, {120, 10}, {180, 15}};
-      const ClockLevel level{1, 0, LabelStep(S, kRules), 2, -4, 3, kDuskMarker, "s"};
+      const ClockLevel level{1, 0, LabelStep(S, kRules), 2, -4, 3, gcDuskMarker, "s"};
       image.font.height = 6;
       WalkClock(axis, startSecond, level, [](int64_t c) { return static_cast<int32_t>(c % 60); });
     }

@@ -152,6 +152,28 @@ extern std::string TagFileName;
 
 // Display and analysis settings.
 constexpr int kGraphColourCount = 19;
+// The entries of GraphColours, in the order of the setup file.
+enum GraphColourIndex : int {
+  gcBackground = 0,
+  gcForeground = 1,
+  gcWorkCursors = 2,  // F4/F5
+  gcBorders = 3,      // F1/F2
+  gcJumpLine = 4,
+  gcDashedLines = 5,
+  gcCrossCursor = 6,
+  gcActiveCurve = 7,
+  gcInactiveCurves = 8,
+  gcTextBarBack = 9,
+  gcTextBarFore = 10,
+  gcMarkedSection = 11,
+  gcDawnMarker = 12,
+  gcDuskMarker = 13,
+  gcPcxColours = 14,
+  gcLinearRegr = 15,
+  gcTags = 16,
+  gcShF8F9Cursors = 17,
+  gcEllipse = 18,
+};
 extern std::array<TColor, kGraphColourCount> GraphColours;
 extern std::array<std::array<SubsidiaryLine, 10>, kSlotCount> SubsidiaryLines;
 extern std::array<ImageRect, kSlotCount> PaneRects;

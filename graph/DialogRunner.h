@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QWidget>
+#include <type_traits>
 
 namespace qn {
 
@@ -15,20 +16,38 @@ void OwnDialog(QDialog& dlg, QWidget* owner);
 // so it never goes down with a window that borrowed it.
 int RunKeptDialog(QDialog& dlg, QWidget* owner);
 
-// Creates a Dialog owned by owner, points global at it while it runs,
-// lets setup prepare it, shows it modally, and frees it. Answers its
-// modal result.
+// Answered when setup declines to show the dialog.
+inline constexpr int kDialogNotShown = -1;
+
+// Creates Dialog(owner, args...), points global at it while it runs (what
+// global held before comes back after, so a start-up instance stays where
+// it was), lets setup prepare it, shows it modally, lets finish read it,
+// and frees it. A setup that answers false keeps the dialog from showing.
+// Answers its modal result.
+template <class Dialog, class Setup, class Finish, class... Args>
+int RunDialog(QWidget* owner, Dialog*& global, Setup&& setup, Finish&& finish, Args&&... args) {
+  Dialog* const before = global;
+  Dialog dlg(owner, static_cast<Args&&>(args)...);
+  OwnDialog(dlg, owner);
+  struct Restore {
+    Dialog*& g;
+    Dialog* before;
+    ~Restore() { g = before; }
+  } restore{global, before};
+  global = &dlg;
+  if constexpr (std::is_same_v<decltype(setup(dlg)), bool>) {
+    if (!setup(dlg)) return kDialogNotShown;
+  } else {
+    setup(dlg);
+  }
+  const int result = dlg.exec();
+  finish(dlg, result);
+  return result;
+}
+
 template <class Dialog, class Setup>
 int RunDialog(QWidget* owner, Dialog*& global, Setup&& setup) {
-  Dialog dlg(owner);
-  OwnDialog(dlg, owner);
-  struct Clear {
-    Dialog*& g;
-    ~Clear() { g = nullptr; }
-  } clear{global};
-  global = &dlg;
-  setup(dlg);
-  return dlg.exec();
+  return RunDialog(owner, global, static_cast<Setup&&>(setup), [](Dialog&, int) {});
 }
 
 template <class Dialog>
@@ -37,10 +56,16 @@ int RunDialog(QWidget* owner, Dialog*& global) {
 }
 
 // For a dialog the program names no global for.
+template <class Dialog, class Setup, class Finish, class... Args>
+int RunOwnedDialog(QWidget* owner, Setup&& setup, Finish&& finish, Args&&... args) {
+  Dialog* none = nullptr;
+  return RunDialog(owner, none, static_cast<Setup&&>(setup), static_cast<Finish&&>(finish),
+                   static_cast<Args&&>(args)...);
+}
+
 template <class Dialog, class Setup>
 int RunDialog(QWidget* owner, Setup&& setup) {
-  Dialog* none = nullptr;
-  return RunDialog(owner, none, static_cast<Setup&&>(setup));
+  return RunOwnedDialog<Dialog>(owner, static_cast<Setup&&>(setup), [](Dialog&, int) {});
 }
 
 }  // namespace qn

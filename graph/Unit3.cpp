@@ -267,8 +267,8 @@ void TForm3::FormCreate() {
   DrawTotalWindow();
   totalTimeScaleWidget_ = MakeImage("TotalimgTimeScale", TotalTimeScaleRect);
   TotalimgTimeScale = &totalTimeScaleWidget_->image;
-  imageWidgets_[6] = MakeImage("imgTime", TimeImageRect);
-  ChanImages[6] = &imageWidgets_[6]->image;
+  imageWidgets_[kTimeAxisImage] = MakeImage("imgTime", TimeImageRect);
+  ChanImages[kTimeAxisImage] = &imageWidgets_[kTimeAxisImage]->image;
 
   PlaceControls();
   RedrawFlags = rdWindowCreated;
@@ -330,7 +330,7 @@ void TForm3::PlaceControls() {
 
 void TForm3::ReleaseChannelImages() {
   for (int s = 0; s < kSlotCount; ++s) {
-    for (int k : {s, 3 + s}) {
+    for (int k : {kPaneImage + s, kScaleImage + s}) {
       delete imageWidgets_[k];
       imageWidgets_[k] = nullptr;
       ChanImages[k] = nullptr;
@@ -349,8 +349,8 @@ void TForm3::CreateChannelImages() {
     if (!SlotPresent[i] || SlotRecs[i].WndSze == 0) continue;
     ChanImageWidget* pane = MakeImage("image" + std::to_string(i), PaneRects[i]);
     pane->setCursor(Qt::CrossCursor);
-    imageWidgets_[i] = pane;
-    ChanImages[i] = &pane->image;
+    imageWidgets_[kPaneImage + i] = pane;
+    ChanImages[kPaneImage + i] = &pane->image;
 
     auto* focus = new FocusTarget(client_);
     focus->setObjectName(QStringLiteral("FocusEdit%1").arg(i));
@@ -362,8 +362,8 @@ void TForm3::CreateChannelImages() {
     FocusEdits[i] = focus;
 
     ChanImageWidget* scale = MakeImage("imageSc" + std::to_string(i), ScaleRects[i]);
-    imageWidgets_[3 + i] = scale;
-    ChanImages[3 + i] = &scale->image;
+    imageWidgets_[kScaleImage + i] = scale;
+    ChanImages[kScaleImage + i] = &scale->image;
   }
 }
 

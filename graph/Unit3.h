@@ -286,7 +286,7 @@ class TForm3 : public QMainWindow {
 
   QWidget* client_ = nullptr;
   std::array<FocusTarget*, kSlotCount> FocusEdits{};
-  std::array<ChanImageWidget*, 7> imageWidgets_{};
+  std::array<ChanImageWidget*, kChanImageCount> imageWidgets_{};
   ChanImageWidget* totalImageWidget_ = nullptr;
   ChanImageWidget* totalTimeScaleWidget_ = nullptr;
   QButtonGroup* shapeGroup_ = nullptr;

@@ -20,9 +20,9 @@ void TForm3::FormClose() {
   totalImageWidget_ = nullptr;
   delete totalTimeScaleWidget_;
   totalTimeScaleWidget_ = nullptr;
-  delete imageWidgets_[6];
-  imageWidgets_[6] = nullptr;
-  ChanImages[6] = nullptr;
+  delete imageWidgets_[kTimeAxisImage];
+  imageWidgets_[kTimeAxisImage] = nullptr;
+  ChanImages[kTimeAxisImage] = nullptr;
   TotalImage = nullptr;
   TotalimgTimeScale = nullptr;
   ReleaseChannelImages();

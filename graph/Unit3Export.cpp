@@ -1,17 +1,16 @@
 // Export menu: the text and the binary export dialogs.
 
+#include "graph/DialogRunner.h"
 #include "graph/Unit3.h"
 #include "graph/fmExport.h"
 
 namespace qn {
 namespace {
 
-// Owned by the window and window-modal, so the help viewer stays usable.
 template <typename Dialog>
 int RunExportDialog(TForm3* owner, int32_t slot) {
-  Dialog dlg(owner, slot);
-  dlg.setWindowModality(Qt::WindowModal);
-  return dlg.exec();
+  return RunOwnedDialog<Dialog>(
+      owner, [](Dialog&) {}, [](Dialog&, int) {}, slot);
 }
 
 }  // namespace

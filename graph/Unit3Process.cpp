@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "engine/QNProcess.h"
+#include "graph/DialogRunner.h"
 #include "graph/Unit3.h"
 #include "graph/core/ProcessCommands.h"
 #include "graph/core/Unit3Core.h"
@@ -20,12 +21,6 @@
 namespace qn {
 
 namespace {
-
-// Shown window-modal, so the help viewer stays usable.
-int RunModal(QDialog& dlg) {
-  dlg.setWindowModality(Qt::WindowModal);
-  return dlg.exec();
-}
 
 class BarProgress final : public ProgressSink {
  public:
@@ -47,10 +42,7 @@ class BarProgress final : public ProgressSink {
 }  // namespace
 
 void TForm3::mniPeakElimClick() {
-  {
-    TfrmElimPeaks dlg(this);
-    RunModal(dlg);
-  }
+  RunDialog(this, frmElimPeaks);
   RedrawFlags = rdActivePaneCursors;
   UpdateGraphWindow(RedrawFlags);
 }
@@ -59,8 +51,7 @@ namespace {
 
 void RunBiChannelDialog(QWidget* owner, int32_t mode) {
   BiChannelMode = mode;
-  TfrmBiChannel dlg(owner);
-  RunModal(dlg);
+  RunDialog(owner, frmBiChannel);
 }
 
 }  // namespace
@@ -70,40 +61,30 @@ void TForm3::mniSubtrChanelClick() { RunBiChannelDialog(this, biSubtract); }
 void TForm3::mniAbsChannelClick() { RunBiChannelDialog(this, biAbsDiff); }
 
 void TForm3::mniAddRampClick() {
-  {
-    TfrmAddRamp dlg(this);
-    RunModal(dlg);
-  }
+  RunDialog(this, frmAddRamp);
   RedrawFlags = rdActivePaneCursorsScale;
   UpdateGraphWindow(RedrawFlags);
 }
 
 void TForm3::mniPolynomClick() {
-  {
-    TfrmPolynom dlg(this);
-    if (!dlg.Created()) return;
-    RunModal(dlg);
-  }
+  if (RunDialog(this, frmPolynom, [](TfrmPolynom& dlg) { return dlg.Created(); }) == kDialogNotShown) return;
   RedrawFlags = rdActivePaneCursorsScale;
   UpdateGraphWindow(RedrawFlags);
 }
 
 void TForm3::Stretchtime1Click() {
   // The start-up instance stays where it was; each command has its own.
-  TfrmStretchTime* const kept = frmStretchTime;
   int32_t hours = 0, minutes = 0, seconds = 0;
   bool ahead = true;
-  {
-    TfrmStretchTime dlg(this);
-    frmStretchTime = &dlg;
-    const int result = RunModal(dlg);
-    frmStretchTime = kept;
-    if (result != mrOk) return;
-    hours = dlg.Hours;
-    minutes = dlg.Minutes;
-    seconds = dlg.Seconds;
-    ahead = dlg.radCompress->isChecked();
-  }
+  const int result = RunDialog(
+      this, frmStretchTime, [](TfrmStretchTime&) {},
+      [&](TfrmStretchTime& dlg, int) {
+        hours = dlg.Hours;
+        minutes = dlg.Minutes;
+        seconds = dlg.Seconds;
+        ahead = dlg.radCompress->isChecked();
+      });
+  if (result != mrOk) return;
   update();
   {
     HourGlass wait;
@@ -122,10 +103,7 @@ void TForm3::Stretchtime1Click() {
   UpdateGraphWindow(RedrawFlags);
 }
 
-void TForm3::mniSecStoreClick() {
-  TfrmStoreSection dlg(this);
-  RunModal(dlg);
-}
+void TForm3::mniSecStoreClick() { RunDialog(this, frmStoreSection); }
 
 void TForm3::mniSecOverwriteClick() {
   if (frmSecOverwrite) {

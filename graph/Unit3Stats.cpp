@@ -3,18 +3,18 @@
 
 #include "graph/DialogRunner.h"
 #include "graph/Unit3.h"
-#include "graph/core/Unit3Core.h"
+#include "graph/core/StatisticsCommands.h"
 #include "graph/fmHistogram.h"
 #include "graph/fmStatistics.h"
 
 namespace qn {
 
 void TForm3::mniStatisticsClick() {
-  RunDialog(this, frmStatistics);
-  RedrawFlags = rdActivePaneCursors;
-  UpdateGraphWindow(RedrawFlags);
+  StatisticsCommand([this] { RunDialog(this, frmStatistics); });
 }
 
-void TForm3::mniHistogramClick() { RunDialog(this, frmHistogram); }
+void TForm3::mniHistogramClick() {
+  HistogramCommand([this] { RunDialog(this, frmHistogram); });
+}
 
 }  // namespace qn

@@ -204,7 +204,7 @@ void TfrmBiChannel::BitBtnColor2Click() {
 void TfrmBiChannel::BitBtnColCircleClick() {
   // The circle colour is the program's own setting and changes at once.
   if (PickColour(colCircle_)) {
-    GraphColours[18] = colCircle_;
+    GraphColours[gcEllipse] = colCircle_;
     SetFontColour(BitBtnColCircle, colCircle_);
   }
 }

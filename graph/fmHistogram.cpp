@@ -208,7 +208,8 @@ void TfrmHistogram::btnDrawClick() {
   image.brush = Brush{};
   image.FillRect(0, 1, image.Width() - 1, image.Height());
   image.pen = Pen{};
-  DrawHistogramBars(image.Width(), image.Height(), GraphColours[7], image, slot, rec, countLo_, countHi_);
+  DrawHistogramBars(image.Width(), image.Height(), GraphColours[gcActiveCurve], image, slot, rec, countLo_,
+                    countHi_);
   imgHistogram->image.Repaint();
 
   drawn_ = true;

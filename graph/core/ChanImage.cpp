@@ -2,7 +2,7 @@
 
 namespace qn {
 
-std::array<TChanImage*, 7> ChanImages{};
+std::array<TChanImage*, kChanImageCount> ChanImages{};
 TChanImage* TotalImage = nullptr;
 TChanImage* TotalimgTimeScale = nullptr;
 

@@ -39,8 +39,15 @@ struct TChanImage {
   }
 };
 
-// Panes 0..2, y scales 3..5, the time axis 6; null where not shown.
-extern std::array<TChanImage*, 7> ChanImages;
+// Where ChanImages keeps each image: a slot's pane at kPaneImage + slot,
+// its y scale at kScaleImage + slot, then the time axis.
+constexpr int kPaneImage = 0;
+constexpr int kScaleImage = 3;
+constexpr int kTimeAxisImage = 6;
+constexpr int kChanImageCount = 7;
+
+// Null where not shown.
+extern std::array<TChanImage*, kChanImageCount> ChanImages;
 extern TChanImage* TotalImage;
 extern TChanImage* TotalimgTimeScale;
 

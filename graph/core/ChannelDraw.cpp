@@ -25,8 +25,8 @@ void DrawSlotGridLines(int32_t slot, TChanImage& image) {
   const FDRType& r = SlotRecs[slot];
   double lo = 0.0, hi = 0.0;
   GetYRange(r, lo, hi, slot, LogScale);
-  DrawGridLines(RectWidth(PaneRects[slot]), RectHeight(PaneRects[slot]), GraphColours[5], image.canvas,
-                r.GrRepr, r.GridDist, r.Min - r.yOffset, r.Max - r.yOffset, lo, hi);
+  DrawGridLines(RectWidth(PaneRects[slot]), RectHeight(PaneRects[slot]), GraphColours[gcDashedLines],
+                image.canvas, r.GrRepr, r.GridDist, r.Min - r.yOffset, r.Max - r.yOffset, lo, hi);
 }
 
 void WriteChannelName(int32_t slot, TChanImage& image) {
@@ -61,7 +61,7 @@ void DrawChannel(int32_t slot, bool) {
   if (!image) return;
   double lo = 0.0, hi = 0.0;
   GetYRange(r, lo, hi, slot, LogScale);
-  const TColor curve = slot == ActiveSlot ? GraphColours[7] : GraphColours[8];
+  const TColor curve = slot == ActiveSlot ? GraphColours[gcActiveCurve] : GraphColours[gcInactiveCurves];
   const auto& v = ViewTimes;
 
   if (SlotPresent[slot]) {
@@ -73,18 +73,19 @@ void DrawChannel(int32_t slot, bool) {
     if (ShowCurves)
       DrawChannelCurve(w, h, curve, image->canvas, slot, lo, hi, v[vtF1], v[vtF2], v[vtF4], v[vtF5]);
     if (SubsidiaryLines[slot][0].Enabled > 0.5)
-      DrawSubsidiaryLinesXor(w, h, GraphColours[5], &image->canvas, r.GrRepr, SubsidiaryLines[slot], lo, hi);
+      DrawSubsidiaryLinesXor(w, h, GraphColours[gcDashedLines], &image->canvas, r.GrRepr,
+                             SubsidiaryLines[slot], lo, hi);
     if (r.RunMean > 0)
       Routines().DrawRunningMean(*image, slot, r.RunMean, v[vtF4], v[vtF5], v[vtF1], v[vtF2],
-                                 GraphColours[6]);
+                                 GraphColours[gcCrossCursor]);
     DrawSlotGridLines(slot, *image);
     if (slot == ActiveSlot && OverwriteBufIndex >= 0 && OverwriteBufIndex <= 9 &&
         SectionBuffers[OverwriteBufIndex].Selected) {
       const SectionBufRec& b = SectionBuffers[OverwriteBufIndex];
-      DrawSectionCurve(GraphColours[11], true, b.Slot, image->canvas, PenMode::Xor, ActiveSlot, b.Start,
-                       b.Stop, v[vtF4], v[vtF5], v[vtF1], v[vtF2]);
+      DrawSectionCurve(GraphColours[gcMarkedSection], true, b.Slot, image->canvas, PenMode::Xor, ActiveSlot,
+                       b.Start, b.Stop, v[vtF4], v[vtF5], v[vtF1], v[vtF2]);
     }
-    if (slot == ActiveSlot) DrawSlotFrame(slot, GraphColours[7]);
+    if (slot == ActiveSlot) DrawSlotFrame(slot, GraphColours[gcActiveCurve]);
   }
 
   WriteChannelName(slot, *image);
@@ -110,8 +111,8 @@ void DrawTotalWindow() {
     TotalImage->WhiteWithBorder();  // border included, as in the panes
     double lo = 0.0, hi = 0.0;
     GetYRange(SlotRecs[ActiveSlot], lo, hi, ActiveSlot, LogScale);
-    DrawChannelCurve(TotalImage->Width(), TotalImage->Height(), GraphColours[7], TotalImage->canvas,
-                     ActiveSlot, lo, hi, 0.0, TotalDuration, 1.0, 1.0);
+    DrawChannelCurve(TotalImage->Width(), TotalImage->Height(), GraphColours[gcActiveCurve],
+                     TotalImage->canvas, ActiveSlot, lo, hi, 0.0, TotalDuration, 1.0, 1.0);
     TotalWindowSlot = ActiveSlot;
   }
   TotalImage->Repaint();
@@ -119,12 +120,12 @@ void DrawTotalWindow() {
 
 void DrawYScale(int32_t slot) {
   if (!ValidSlot(slot) || SlotRecs[slot].WndSze == 0 || !SlotPresent[slot]) return;
-  TChanImage* image = ChanImages[3 + slot];
+  TChanImage* image = ChanImages[kScaleImage + slot];
   if (!image) return;
   double lo = 0.0, hi = 0.0;
   GetYRange(SlotRecs[slot], lo, hi, slot, LogScale);
   image->ClearInside();
-  DrawYTicks(4, RectHeight(ScaleRects[slot]), image->canvas, slot, lo, hi, GraphColours[1]);
+  DrawYTicks(4, RectHeight(ScaleRects[slot]), image->canvas, slot, lo, hi, GraphColours[gcForeground]);
   image->Repaint();
 }
 
@@ -146,7 +147,7 @@ void DrawTimeScaleBar(TChanImage* image) {
   Canvas& c = image->canvas;
   const int32_t w = RectWidth(TotalImageRect);
   const int32_t y = image->Height() - 2;
-  if (image == ChanImages[6]) {
+  if (image == ChanImages[kTimeAxisImage]) {
     c.pen.color = clBlue;
     c.pen.mode = PenMode::Copy;
     const double span = ViewTimes[vtF2] - ViewTimes[vtF1];
@@ -203,7 +204,7 @@ void DrawSubsidiaryLines(int32_t slot, const SubsidiaryTable& lines) {
   if (!image) return;
   double lo = 0.0, hi = 0.0;
   GetYRange(SlotRecs[slot], lo, hi, slot, LogScale);
-  DrawSubsidiaryLinesXor(RectWidth(PaneRects[slot]), RectHeight(PaneRects[slot]), GraphColours[5],
+  DrawSubsidiaryLinesXor(RectWidth(PaneRects[slot]), RectHeight(PaneRects[slot]), GraphColours[gcDashedLines],
                          &image->canvas, SlotRecs[slot].GrRepr, lines[slot], lo, hi);
   image->Repaint();
 }

@@ -72,8 +72,8 @@ const SectionBufRec* PreviewBuffer() {
 // With the subsidiary lines drawn once more, as the pane's own drawing
 // does, so a move leaves them as a redraw at the new place would.
 void DrawPreview(TChanImage& image, const SectionBufRec& b, double f4, double f5) {
-  DrawSectionCurve(GraphColours[11], true, b.Slot, image.canvas, PenMode::Xor, ActiveSlot, b.Start, b.Stop,
-                   f4, f5, ViewTimes[vtF1], ViewTimes[vtF2]);
+  DrawSectionCurve(GraphColours[gcMarkedSection], true, b.Slot, image.canvas, PenMode::Xor, ActiveSlot,
+                   b.Start, b.Stop, f4, f5, ViewTimes[vtF1], ViewTimes[vtF2]);
 }
 
 bool InsideWidenedView(double tA, double tB) {
@@ -85,8 +85,8 @@ void DrawOverlayLine(int32_t slot, PenMode penMode, Canvas& image, double ta, do
   const FDRType& r = SlotRecs[slot];
   double lo = 0.0, hi = 0.0;
   GetYRange(r, lo, hi, slot, LogScale);
-  DrawScaledLine(Width(PaneRects[slot]), Height(PaneRects[slot]), r.GrRepr, image, penMode, GraphColours[6],
-                 ta, va, tb, vb, lo, hi, ViewTimes[vtF1], ViewTimes[vtF2]);
+  DrawScaledLine(Width(PaneRects[slot]), Height(PaneRects[slot]), r.GrRepr, image, penMode,
+                 GraphColours[gcCrossCursor], ta, va, tb, vb, lo, hi, ViewTimes[vtF1], ViewTimes[vtF2]);
 }
 
 // The value read out at a cursor, with the error flag of its reading.
@@ -136,7 +136,7 @@ void MoveTotalCursorMarks() { MoveTotalPair(kCursorLinesTotal, vtPrevF4, vtPrevF
 
 void MoveCursorMarks(int32_t mode) {
   GraphRoutines& r = Routines();
-  if (mode < 7) r.MoveTotalCursorMarks();
+  if (mode <= zmF5) r.MoveTotalCursorMarks();
   r.MoveAllCursorLines(mode);
 }
 
@@ -172,17 +172,18 @@ void MoveCursorLines(int32_t slot, int32_t mode) {
   int32_t kind = kCursorLinesPane;
   int a = vtF4, b = vtF5, prevA = vtPrevF4, prevB = vtPrevF5;
   bool shown = true;
-  if (mode >= 8 && mode <= 10) {
+  if (mode >= zmF8 && mode <= zmF9) {
     kind = kBCursorLines;
     a = vtF8, b = vtF9, prevA = vtPrevF8, prevB = vtPrevF9;
     shown = (flags & 1) != 0;
-  } else if (mode == 11 || mode == 12 || mode == 110) {
+  } else if (mode == zmShLeft || mode == zmShRight || mode == zmShPair) {
     kind = kShiftCursorLines;
     a = vtShLeft, b = vtShRight, prevA = vtPrevShLeft, prevB = vtPrevShRight;
     shown = (flags & 2) != 0;
   }
   // Other modes (13: borders and cursors together) redraw whole panes instead.
-  const bool lineMode = (mode >= 1 && mode <= 6) || (mode >= 8 && mode <= 12) || mode == 17 || mode == 110;
+  const bool lineMode = (mode >= zmF1 && mode <= zmF5) || (mode >= zmF8 && mode <= zmShRight) ||
+                        mode == zmLine17 || mode == zmShPair;
   bool drawn = false;
   if (shown && lineMode && (v[prevA] != v[a] || v[prevB] != v[b])) {
     drawn = true;
@@ -199,7 +200,7 @@ void MoveCursorLines(int32_t slot, int32_t mode) {
       DrawTempOverlay(AnalysisSlot, v[vtPrevF4], v[vtPrevF5], TempResult.PrevBaseLevel);
       DrawTempOverlay(AnalysisSlot, v[vtF4], v[vtF5], TempResult.BaseLevel);
     }
-    if (TempParms.ShowResults && mode >= 4 && mode <= 6 && WorkingSectionUnderADay()) {
+    if (TempParms.ShowResults && mode >= zmF4 && mode <= zmF5 && WorkingSectionUnderADay()) {
       TempResult.Integral = TempEventIntegral(TempResult.EventMin, false);
       TempEventDone();
     }
@@ -300,7 +301,7 @@ void DrawTempOverlay(int32_t slot, double tA, double tB, double level) {
   if (!image || !ValidSlot(slot)) return;
   Canvas& c = image->canvas;
   c.pen.mode = PenMode::Xor;
-  c.pen.color = GraphColours[6];
+  c.pen.color = GraphColours[gcCrossCursor];
   if (TempParms.DrawAsymptote) {
     const double duration = IndexToTime(AnalysisSlot, TempParms.AsyPoints);
     int32_t err = 0;

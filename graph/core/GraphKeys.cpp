@@ -12,8 +12,8 @@ KeyResult GraphKeyTable(int32_t key, KeyShift s) {
   if (s.shift) {
     switch (key) {
       case gkX: result.postF3 = true; break;
-      case gkF8: ZoomMode = 11; break;
-      case gkF9: ZoomMode = 12; break;
+      case gkF8: ZoomMode = zmShLeft; break;
+      case gkF9: ZoomMode = zmShRight; break;
       default: break;
     }
   }

@@ -80,7 +80,7 @@ void SetStartViewTimes() {
   v[vtPrevF5] = v[vtF5];
   v[vtPrevF1] = v[vtF1];
   v[vtPrevF2] = v[vtF2];
-  ZoomMode = 3;
+  ZoomMode = zmBorders;
 }
 
 }  // namespace qn

@@ -50,10 +50,10 @@ struct LineCandidate {
 };
 
 constexpr LineCandidate kCandidates[] = {
-    {0, GrabbedLineKind::F1, 1, false},     {1, GrabbedLineKind::F2, 2, false},
-    {2, GrabbedLineKind::F4, 4, false},     {3, GrabbedLineKind::F5, 6, false},
-    {4, GrabbedLineKind::F8, 8, true},      {5, GrabbedLineKind::F9, 10, true},
-    {6, GrabbedLineKind::ShLeft, 11, true}, {7, GrabbedLineKind::ShRight, 12, true},
+    {0, GrabbedLineKind::F1, zmF1, false},        {1, GrabbedLineKind::F2, zmF2, false},
+    {2, GrabbedLineKind::F4, zmF4, false},        {3, GrabbedLineKind::F5, zmF5, false},
+    {4, GrabbedLineKind::F8, zmF8, true},         {5, GrabbedLineKind::F9, zmF9, true},
+    {6, GrabbedLineKind::ShLeft, zmShLeft, true}, {7, GrabbedLineKind::ShRight, zmShRight, true},
 };
 
 // Takes the line nearest to x among the lines whose pixels ViewPixels holds;
@@ -228,7 +228,7 @@ void ImgMouseDn(int32_t target, int32_t x, int32_t y) {
 
   const bool pane = IsPane(m.Target);
   if (pane && m.Target != ActiveSlot) {
-    SelectSlot(ActiveSlot, m.Target, GraphColours[7]);
+    SelectSlot(ActiveSlot, m.Target, GraphColours[gcActiveCurve]);
     RedrawFlags = rdReadouts;
   }
   if (pane) {

@@ -83,7 +83,7 @@ BiChannelFields BiChannelFieldsNow(char sep) {
   f.Thr = FloatToStr(BiChannelColours.Threshold, sep);
   f.Colour1 = BiChannelColours.Colour1;
   f.Colour2 = BiChannelColours.Colour2;
-  f.ColCircle = GraphColours[18];
+  f.ColCircle = GraphColours[gcEllipse];
   return f;
 }
 
@@ -120,7 +120,7 @@ bool RunBiChannel(const BiChannelFields& f, char sep) {
   BiChannelColours.Threshold = thr;
   BiChannelColours.Colour1 = f.Colour1;
   BiChannelColours.Colour2 = f.Colour2;
-  GraphColours[18] = f.ColCircle;
+  GraphColours[gcEllipse] = f.ColCircle;
   if (runsOp) {
     BiChannelOp(BiChannelMode, BiChannelArgs[0], BiChannelArgs[1], BiChannelArgs[2], ActiveSlot);
     RedrawFlags = rdAllPanesScale;

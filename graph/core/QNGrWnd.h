@@ -11,6 +11,7 @@
 
 #include "engine/QNExtrema.h"  // DrawCrossMark
 #include "engine/QNglobal.h"
+#include "graph/core/CurveReducer.h"  // the curves the sections draw with
 #include "platform/Canvas.h"
 
 namespace qn {
@@ -68,22 +69,13 @@ void DrawSubsidiaryLinesXor(int32_t w, int32_t h, TColor color, Canvas* image, i
 void DrawGridLines(int32_t w, int32_t h, TColor color, Canvas& image, int32_t grRepr, double step,
                    double first, double last, double lo, double hi);
 
-// ---- Curves, sections, x-y plot, histogram, marks and lines ------------------
-
-// The slot's samples of t1..t2 in its curve style, in copy mode. f4 and f5
-// are the working cursors (not used while the percent mode is off).
-void DrawChannelCurve(int32_t w, int32_t h, TColor color, Canvas& image, int32_t slot, double lo, double hi,
-                      double t1, double t2, double f4, double f5);
+// ---- Sections, x-y plot, histogram, marks and lines --------------------------
 
 // Preview of the section s1..s2 of srcSlot laid at f4 of the target pane,
 // in penMode (XOR from every caller); with redrawSubsidiary the target's
 // subsidiary lines are drawn once more.
 void DrawSectionCurve(TColor color, bool redrawSubsidiary, int32_t srcSlot, Canvas& image, PenMode penMode,
                       int32_t targetSlot, double s1, double s2, double f4, double f5, double f1, double f2);
-// The drawing step of DrawSectionCurve: every sample of s1..s2, no thinning.
-void DrawCurveRange(int32_t w, int32_t h, TColor color, Canvas& image, PenMode penMode, int32_t srcSlot,
-                    double lo, double hi, double f1, double f2, double f4, double s1, double s2);
-
 // One channel against another over ta..tb as a cloud of points with the two
 // zero axes; colour1 where switchSlot's value is above threshold, else
 // colour2. False after "Range too small".

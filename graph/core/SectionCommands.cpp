@@ -56,8 +56,8 @@ void DrawOverwritePreview() {
   TChanImage* image = ChanImages[ActiveSlot];
   if (!image) return;
   const SectionBufRec& b = SectionBuffers[OverwriteBufIndex];
-  DrawSectionCurve(GraphColours[11], true, b.Slot, image->canvas, PenMode::Xor, ActiveSlot, b.Start, b.Stop,
-                   ViewTimes[vtF4], ViewTimes[vtF5], ViewTimes[vtF1], ViewTimes[vtF2]);
+  DrawSectionCurve(GraphColours[gcMarkedSection], true, b.Slot, image->canvas, PenMode::Xor, ActiveSlot,
+                   b.Start, b.Stop, ViewTimes[vtF4], ViewTimes[vtF5], ViewTimes[vtF1], ViewTimes[vtF2]);
   image->Repaint();
 }
 

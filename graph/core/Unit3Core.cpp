@@ -7,7 +7,7 @@
 namespace qn {
 
 uint32_t RedrawFlags = 0;
-int32_t ZoomMode = 3;
+int32_t ZoomMode = zmBorders;
 
 namespace {
 GraphRoutines programRoutines;
@@ -64,7 +64,8 @@ void UpdateGraphWindow(uint32_t& requests) {
   if (Requested(set, reActiveCursors)) r.DrawCursors(ActiveSlot);
   if (Requested(set, reMoveCursorLines)) r.MoveAllCursorLines(ZoomMode);
   if (Requested(set, reReadouts)) r.ShowCursorValues();
-  if (Requested(set, reTimeAxis)) r.DrawTimeAxis(TimeDisplayMode, ChanImages[6], v[vtF1], v[vtF2], 0.75);
+  if (Requested(set, reTimeAxis))
+    r.DrawTimeAxis(TimeDisplayMode, ChanImages[kTimeAxisImage], v[vtF1], v[vtF2], 0.75);
   if (Requested(set, reActiveScale)) r.DrawYScale(ActiveSlot);
   if (Requested(set, reActiveGrid) && ActiveSlot >= 0 && ActiveSlot < kSlotCount)
     r.DrawSlotGrid(ActiveSlot, ChanImages[ActiveSlot]);
@@ -80,11 +81,11 @@ void RedrawAll() {
   r.DrawAllCursors();
   r.ShowCursorValues();
   r.DrawTimeAxis(TimeDisplayMode, TotalimgTimeScale, 0.0, TotalDuration, 0.6);
-  r.DrawTimeAxis(TimeDisplayMode, ChanImages[6], ViewTimes[vtF1], ViewTimes[vtF2], 0.75);
+  r.DrawTimeAxis(TimeDisplayMode, ChanImages[kTimeAxisImage], ViewTimes[vtF1], ViewTimes[vtF2], 0.75);
 }
 
 void SelectSlot(int32_t& active, int32_t newSlot, TColor colour) {
-  DrawSlotFrame(active, GraphColours[7]);
+  DrawSlotFrame(active, GraphColours[gcActiveCurve]);
   DrawSlotFrame(newSlot, colour);
   active = newSlot;
   Routines().CrosslinesFollowActiveSlot();
@@ -99,7 +100,7 @@ void NextChannelSlot() {
     found = ChanImages[s] != nullptr;
   }
   if (!found) return;
-  SelectSlot(ActiveSlot, s, GraphColours[7]);
+  SelectSlot(ActiveSlot, s, GraphColours[gcActiveCurve]);
   RedrawFlags = rdReadouts;
 }
 

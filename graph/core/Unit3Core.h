@@ -72,6 +72,8 @@ enum ZoomModeValue : int32_t {
   zmShLeft = 11,
   zmShRight = 12,
   zmBordersAndCursors = 13,
+  // Counted among the modes that move a line pair, though nothing sets it.
+  zmLine17 = 17,
   zmShPair = 110,
 };
 

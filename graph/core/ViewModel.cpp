@@ -22,8 +22,10 @@ double D() { return TotalDuration; }
 
 bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSlotCount; }
 
-bool BorderMode(int32_t mode) { return mode == 1 || mode == 2 || mode == 3 || mode == 13; }
-bool CursorStepMode(int32_t mode) { return (mode >= 4 && mode <= 12) || mode == 110; }
+bool BorderMode(int32_t mode) {
+  return mode == zmF1 || mode == zmF2 || mode == zmBorders || mode == zmBordersAndCursors;
+}
+bool CursorStepMode(int32_t mode) { return (mode >= zmF4 && mode <= zmShRight) || mode == zmShPair; }
 
 // A shift towards one end never exceeds the room left there, and never
 // turns into a shift the other way when a line already lies beyond it.
@@ -59,17 +61,17 @@ void ShowBar(TChanImage* image) {
 
 // Step moves request by the kind of line they moved.
 void AssignStepRedraw(int32_t mode) {
-  if (mode >= 1 && mode <= 3)
+  if (mode >= zmF1 && mode <= zmBorders)
     RedrawFlags = rdAllPanes;
-  else if (mode >= 4 && mode <= 6)
+  else if (mode >= zmF4 && mode <= zmF5)
     RedrawFlags = rdMoveCursors;
-  else if (mode >= 8 && mode <= 12)
+  else if (mode >= zmF8 && mode <= zmShRight)
     RedrawFlags = rdMoveCursorLines;
-  else if (mode == 13)
+  else if (mode == zmBordersAndCursors)
     RedrawFlags = rdPage;
 }
 
-void AssignJumpRedraw() { RedrawFlags = ZoomMode < 4 ? rdAllPanes : rdMoveCursors; }
+void AssignJumpRedraw() { RedrawFlags = ZoomMode < zmF4 ? rdAllPanes : rdMoveCursors; }
 
 }  // namespace
 
@@ -118,7 +120,7 @@ void DoubleStep() {
     ShowBar(TotalimgTimeScale);
   } else if (CursorStepMode(ZoomMode)) {
     V(vtCursorStep) = std::max(kMinStep, std::min(2 * V(vtCursorStep), D()));
-    ShowBar(ChanImages[6]);
+    ShowBar(ChanImages[kTimeAxisImage]);
   }
 }
 
@@ -129,7 +131,7 @@ void HalveStep() {
     ShowBar(TotalimgTimeScale);
   } else if (CursorStepMode(ZoomMode)) {
     V(vtCursorStep) = std::max(V(vtCursorStep) / 2, kMinStep);
-    ShowBar(ChanImages[6]);
+    ShowBar(ChanImages[kTimeAxisImage]);
   }
 }
 
@@ -137,29 +139,29 @@ void StepLeft() {
   const double b = V(vtBorderStep), c = V(vtCursorStep);
   const double w = V(vtF5) - V(vtF4);
   switch (ZoomMode) {
-    case 1: V(vtF1) = V(vtF1) > b ? V(vtF1) - b : 0.0; break;
-    case 2:
+    case zmF1: V(vtF1) = V(vtF1) > b ? V(vtF1) - b : 0.0; break;
+    case zmF2:
       if (V(vtF2) - V(vtF1) > 1.0) {
         // The step shrinks until it fits into the view, so F2 stays right of F1.
         while (V(vtBorderStep) >= V(vtF2) - V(vtF1)) HalveStep();
         V(vtF2) -= V(vtBorderStep);
       }
       break;
-    case 3: ShiftLeft(vtF1, vtF2, Room(b, V(vtF1))); break;
-    case 13:
+    case zmBorders: ShiftLeft(vtF1, vtF2, Room(b, V(vtF1))); break;
+    case zmBordersAndCursors:
       ShiftLeft(vtF1, vtF2, Room(b, V(vtF1)));
       ShiftLeft(vtF4, vtF5, Room(b, V(vtF4)));
       break;
-    case 4: V(vtF4) = V(vtF4) > c ? V(vtF4) - c : 0.0; break;
-    case 5: ShiftLeft(vtF4, vtF5, Room(c, V(vtF4))); break;
-    case 6:
+    case zmF4: V(vtF4) = V(vtF4) > c ? V(vtF4) - c : 0.0; break;
+    case zmCursors: ShiftLeft(vtF4, vtF5, Room(c, V(vtF4))); break;
+    case zmF5:
       if (w >= c) V(vtF5) -= c;
       break;
-    case 8: V(vtF8) = V(vtF8) > c ? V(vtF8) - c : 0.0; break;
-    case 9: ShiftLeft(vtF8, vtF9, Room(c, V(vtF8))); break;
-    case 10: V(vtF9) = DownTo(V(vtF9), V(vtF8), c); break;
-    case 11: V(vtShLeft) = V(vtShLeft) > c ? V(vtShLeft) - c : 0.0; break;
-    case 12: V(vtShRight) = DownTo(V(vtShRight), V(vtShLeft), c); break;
+    case zmF8: V(vtF8) = V(vtF8) > c ? V(vtF8) - c : 0.0; break;
+    case zmBCursors: ShiftLeft(vtF8, vtF9, Room(c, V(vtF8))); break;
+    case zmF9: V(vtF9) = DownTo(V(vtF9), V(vtF8), c); break;
+    case zmShLeft: V(vtShLeft) = V(vtShLeft) > c ? V(vtShLeft) - c : 0.0; break;
+    case zmShRight: V(vtShRight) = DownTo(V(vtShRight), V(vtShLeft), c); break;
     default: break;
   }
   AssignStepRedraw(ZoomMode);
@@ -169,28 +171,28 @@ void StepRight() {
   const double b = V(vtBorderStep), c = V(vtCursorStep);
   const double w = V(vtF5) - V(vtF4);
   switch (ZoomMode) {
-    case 1:
+    case zmF1:
       if (V(vtF2) - V(vtF1) > 1.0) {
         while (V(vtBorderStep) >= V(vtF2) - V(vtF1)) HalveStep();
         V(vtF1) += V(vtBorderStep);
       }
       break;
-    case 2: V(vtF2) = D() - V(vtF2) > b ? V(vtF2) + b : D(); break;
-    case 3: ShiftRight(vtF1, vtF2, Room(b, D() - V(vtF2))); break;
-    case 13:
+    case zmF2: V(vtF2) = D() - V(vtF2) > b ? V(vtF2) + b : D(); break;
+    case zmBorders: ShiftRight(vtF1, vtF2, Room(b, D() - V(vtF2))); break;
+    case zmBordersAndCursors:
       ShiftRight(vtF1, vtF2, Room(b, D() - V(vtF2)));
       ShiftRight(vtF4, vtF5, Room(b, D() - V(vtF5)));
       break;
-    case 4:
+    case zmF4:
       if (w >= c) V(vtF4) += c;
       break;
-    case 5: ShiftRight(vtF4, vtF5, Room(c, D() - V(vtF5))); break;
-    case 6: V(vtF5) = D() - V(vtF5) > c ? V(vtF5) + c : D(); break;
-    case 8: V(vtF8) = UpTo(V(vtF8), V(vtF9), c); break;
-    case 9: ShiftRight(vtF8, vtF9, Room(c, D() - V(vtF9))); break;
-    case 10: V(vtF9) = D() - V(vtF9) > c ? V(vtF9) + c : D(); break;
-    case 11: V(vtShLeft) = UpTo(V(vtShLeft), V(vtShRight), c); break;
-    case 12: V(vtShRight) = D() - V(vtShRight) > c ? V(vtShRight) + c : D(); break;
+    case zmCursors: ShiftRight(vtF4, vtF5, Room(c, D() - V(vtF5))); break;
+    case zmF5: V(vtF5) = D() - V(vtF5) > c ? V(vtF5) + c : D(); break;
+    case zmF8: V(vtF8) = UpTo(V(vtF8), V(vtF9), c); break;
+    case zmBCursors: ShiftRight(vtF8, vtF9, Room(c, D() - V(vtF9))); break;
+    case zmF9: V(vtF9) = D() - V(vtF9) > c ? V(vtF9) + c : D(); break;
+    case zmShLeft: V(vtShLeft) = UpTo(V(vtShLeft), V(vtShRight), c); break;
+    case zmShRight: V(vtShRight) = D() - V(vtShRight) > c ? V(vtShRight) + c : D(); break;
     default: break;
   }
   AssignStepRedraw(ZoomMode);
@@ -198,15 +200,15 @@ void StepRight() {
 
 void JumpHome() {
   switch (ZoomMode) {
-    case 1: V(vtF1) = 0.0; break;
-    case 2: V(vtF2) = std::min(V(vtF1) + 1.0, D()); break;
-    case 3: ShiftLeft(vtF1, vtF2, V(vtF1)); break;
-    case 4: V(vtF4) = 0.0; break;
-    case 5: ShiftLeft(vtF4, vtF5, V(vtF4)); break;
-    case 6: V(vtF5) = std::min(V(vtF4) + 1.0, D()); break;
-    case 8: V(vtF8) = 0.0; break;
-    case 9: ShiftLeft(vtF8, vtF9, V(vtF8)); break;
-    case 10: V(vtF9) = std::min(V(vtF8) + 1.0, D()); break;
+    case zmF1: V(vtF1) = 0.0; break;
+    case zmF2: V(vtF2) = std::min(V(vtF1) + 1.0, D()); break;
+    case zmBorders: ShiftLeft(vtF1, vtF2, V(vtF1)); break;
+    case zmF4: V(vtF4) = 0.0; break;
+    case zmCursors: ShiftLeft(vtF4, vtF5, V(vtF4)); break;
+    case zmF5: V(vtF5) = std::min(V(vtF4) + 1.0, D()); break;
+    case zmF8: V(vtF8) = 0.0; break;
+    case zmBCursors: ShiftLeft(vtF8, vtF9, V(vtF8)); break;
+    case zmF9: V(vtF9) = std::min(V(vtF8) + 1.0, D()); break;
     default: break;
   }
   AssignJumpRedraw();
@@ -214,15 +216,15 @@ void JumpHome() {
 
 void JumpEnd() {
   switch (ZoomMode) {
-    case 1: V(vtF1) = std::max(V(vtF2) - 1.0, 0.0); break;
-    case 2: V(vtF2) = D(); break;
-    case 3: ShiftRight(vtF1, vtF2, D() - V(vtF2)); break;
-    case 4: V(vtF4) = std::max(V(vtF5) - 1.0, 0.0); break;
-    case 5: ShiftRight(vtF4, vtF5, D() - V(vtF5)); break;
-    case 6: V(vtF5) = D(); break;
-    case 8: V(vtF8) = V(vtF9); break;
-    case 9: ShiftRight(vtF8, vtF9, D() - V(vtF9)); break;
-    case 10: V(vtF9) = D(); break;
+    case zmF1: V(vtF1) = std::max(V(vtF2) - 1.0, 0.0); break;
+    case zmF2: V(vtF2) = D(); break;
+    case zmBorders: ShiftRight(vtF1, vtF2, D() - V(vtF2)); break;
+    case zmF4: V(vtF4) = std::max(V(vtF5) - 1.0, 0.0); break;
+    case zmCursors: ShiftRight(vtF4, vtF5, D() - V(vtF5)); break;
+    case zmF5: V(vtF5) = D(); break;
+    case zmF8: V(vtF8) = V(vtF9); break;
+    case zmBCursors: ShiftRight(vtF8, vtF9, D() - V(vtF9)); break;
+    case zmF9: V(vtF9) = D(); break;
     default: break;
   }
   AssignJumpRedraw();
@@ -232,14 +234,14 @@ void PageLeft() {
   const double s = V(vtF2) - V(vtF1);
   const double w = V(vtF5) - V(vtF4);
   const int32_t mode = ZoomMode;
-  if (mode >= 1 && mode <= 3) {
+  if (mode >= zmF1 && mode <= zmBorders) {
     if (V(vtF1) > s) ShiftLeft(vtF1, vtF2, s);
     RedrawFlags = rdAllPanes;
-  } else if (mode >= 4 && mode <= 6) {
+  } else if (mode >= zmF4 && mode <= zmF5) {
     if (V(vtF1) > w) ShiftLeft(vtF1, vtF2, std::min(w + 1.0, V(vtF1)));
     if (V(vtF4) > w) ShiftLeft(vtF4, vtF5, std::min(w + 1.0, V(vtF4)));
     RedrawFlags = rdPage;
-  } else if (mode == 13) {
+  } else if (mode == zmBordersAndCursors) {
     if (V(vtF1) > s) ShiftLeft(vtF1, vtF2, s);
     if (V(vtF4) > s) ShiftLeft(vtF4, vtF5, s);
     RedrawFlags = rdPage;
@@ -250,14 +252,14 @@ void PageRight() {
   const double s = V(vtF2) - V(vtF1);
   const double w = V(vtF5) - V(vtF4);
   const int32_t mode = ZoomMode;
-  if (mode >= 1 && mode <= 3) {
+  if (mode >= zmF1 && mode <= zmBorders) {
     if (D() - V(vtF2) > s) ShiftRight(vtF1, vtF2, s);
     RedrawFlags = rdAllPanes;
-  } else if (mode >= 4 && mode <= 6) {
+  } else if (mode >= zmF4 && mode <= zmF5) {
     if (D() - V(vtF2) > w) ShiftRight(vtF1, vtF2, std::min(w + 1.0, D() - V(vtF2)));
     if (D() - V(vtF5) > w) ShiftRight(vtF4, vtF5, std::min(w + 1.0, D() - V(vtF5)));
     RedrawFlags = rdPage;
-  } else if (mode == 13) {
+  } else if (mode == zmBordersAndCursors) {
     if (D() - V(vtF2) > s) ShiftRight(vtF1, vtF2, s);
     if (D() - V(vtF5) > s) ShiftRight(vtF4, vtF5, s);
     RedrawFlags = rdPage;
@@ -265,17 +267,17 @@ void PageRight() {
 }
 
 void CursorsIntoBorders() {
-  ZoomMode = 5;
+  ZoomMode = zmCursors;
   const double s = V(vtF2) - V(vtF1);
   V(vtF4) = V(vtF1) + s / 4;
   V(vtF5) = V(vtF2) - s / 4;
   V(vtCursorStep) = std::max(kMinStep, std::min(s / 12, D()));
-  ShowBar(ChanImages[6]);
+  ShowBar(ChanImages[kTimeAxisImage]);
   RedrawFlags = rdMoveCursors;
 }
 
 void BCursorsIntoBorders() {
-  ZoomMode = 10;
+  ZoomMode = zmF9;
   const double s = V(vtF2) - V(vtF1);
   V(vtF8) = V(vtF1) + s / 3;
   V(vtF9) = V(vtF2) - s / 3;
@@ -283,7 +285,7 @@ void BCursorsIntoBorders() {
 }
 
 void ShCursorsIntoBorders() {
-  ZoomMode = 110;
+  ZoomMode = zmShPair;
   const double s = V(vtF2) - V(vtF1);
   V(vtShLeft) = V(vtF1) + s / 3;
   V(vtShRight) = V(vtF2) - s / 3;
@@ -291,7 +293,7 @@ void ShCursorsIntoBorders() {
 }
 
 void BordersToCursors() {
-  ZoomMode = 3;
+  ZoomMode = zmBorders;
   const double w = V(vtF5) - V(vtF4);
   // Whole milliseconds, in doubles: a recording may be longer than 2^31 ms.
   V(vtF1) = std::max(0.0, std::trunc(V(vtF4) - w / 8));
@@ -317,14 +319,14 @@ void BordersToCursors() {
 }
 
 void ExtendViewRight() {
-  ZoomMode = 2;
+  ZoomMode = zmF2;
   const double s = V(vtF2) - V(vtF1);
   V(vtF2) = std::min(D(), V(vtF2) + s / 2);
   RedrawFlags = rdAllPanes;
 }
 
 void ExtendViewLeft() {
-  ZoomMode = 1;
+  ZoomMode = zmF1;
   const double s = V(vtF2) - V(vtF1);
   V(vtF1) = std::max(0.0, V(vtF1) - s / 2);
   RedrawFlags = rdAllPanes;

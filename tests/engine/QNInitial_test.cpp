@@ -498,7 +498,7 @@ TEST_F(SetupFileTest, ReaderAppliesOrPassesOverEachLineAsDocumented) {
       {"colour index 19", "Color\t19\t0", nullptr},
       {"colour value not integer", "Color\t2\t1.5", nullptr},
       {"colour in hexadecimal, name ignored", "Color\t4\t$FF\tanything",
-       [] { EXPECT_EQ(GraphColours[4], 255); }},
+       [] { EXPECT_EQ(GraphColours[gcJumpLine], 255); }},
       {"subsidiary line j = 10", "subsidline\t0\t10\t1\t1", nullptr},
       {"subsidiary line missing enabled", "subsidline\t0\t3\t1", nullptr},
       {"subsidiary line", "subsidline\t2\t9\t1,5\t1",

@@ -309,8 +309,8 @@ class TimeAxis : public ::testing::Test {
  protected:
   void SetUp() override {
     InitGlobals();
-    GraphColours[12] = kDawn;
-    GraphColours[13] = kDusk;
+    GraphColours[gcDawnMarker] = kDawn;
+    GraphColours[gcDuskMarker] = kDusk;
   }
   test::ScriptedUi ui;
   RecordingRenderer renderer;

@@ -66,17 +66,17 @@ class CursorPanes : public ::testing::Test {
     Make(time, TimeImageRect);
     TotalImage = &total;
     TotalimgTimeScale = &totalScale;
-    ChanImages[6] = &time;
+    ChanImages[kTimeAxisImage] = &time;
 
-    GraphColours[1] = clBlack;
-    GraphColours[2] = 0x0000C0;
-    GraphColours[3] = 0x008000;
-    GraphColours[5] = 0x000080;
-    GraphColours[6] = 0x00A0A0;
-    GraphColours[7] = 0xC00000;
-    GraphColours[8] = 0x404040;
-    GraphColours[11] = 0xA000A0;
-    GraphColours[17] = 0x00C0C0;
+    GraphColours[gcForeground] = clBlack;
+    GraphColours[gcWorkCursors] = 0x0000C0;
+    GraphColours[gcBorders] = 0x008000;
+    GraphColours[gcDashedLines] = 0x000080;
+    GraphColours[gcCrossCursor] = 0x00A0A0;
+    GraphColours[gcActiveCurve] = 0xC00000;
+    GraphColours[gcInactiveCurves] = 0x404040;
+    GraphColours[gcMarkedSection] = 0xA000A0;
+    GraphColours[gcShF8F9Cursors] = 0x00C0C0;
     SubsidiaryLines[1][0].Enabled = 1;
     SubsidiaryLines[1][1] = {600, 1};
 
@@ -86,7 +86,7 @@ class CursorPanes : public ::testing::Test {
     v[vtF8] = 20000, v[vtF9] = 25000, v[vtShLeft] = 22000, v[vtShRight] = 28000;
     v[vtBorderStep] = 2000, v[vtCursorStep] = 700;
     SaveViewTimes();
-    ZoomMode = 3;
+    ZoomMode = zmBorders;
     ActiveSlot = 0;
     AnalysisSlot = 1;
 
@@ -230,7 +230,8 @@ TEST_F(CursorPanes, EachPairKindHasItsOwnLines) {
   auto column = [](const Canvas& c, int x) {
     int n = 0;
     for (int y = 1; y < c.Height() - 1; ++y)
-      n += c.GetPixel(x, y) == GraphColours[2] || c.GetPixel(x, y) == GraphColours[17];
+      n += c.GetPixel(x, y) == GraphColours[gcWorkCursors] ||
+           c.GetPixel(x, y) == GraphColours[gcShF8F9Cursors];
     return n;
   };
   EXPECT_GT(column(pane[0].canvas, x8), 0) << "B-cursors shown in slot 0";
@@ -330,20 +331,20 @@ TEST_F(CursorPanes, OverlayAndPreviewFollowTheWorkingCursorsWhateverTheMode) {
   FullRedraw();
   // A B-cursor step: the overlay on slot 1 and the preview on slot 0 stay
   // where they were drawn.
-  ZoomMode = 9;
+  ZoomMode = zmBCursors;
   SaveViewTimes();
   StepRight();
   UpdateGraphWindow(RedrawFlags);
   ExpectSamePixels(FreshPixels(), "a B-cursor step");
   // A level shift while the Sh-cursors are selected and slot 1 hides them.
-  ZoomMode = 12;
+  ZoomMode = zmShRight;
   ShiftAnalysisLine(1);
   ExpectSamePixels(FreshPixels(), "a level shift");
   // A working cursor dragged by the mouse.
   SaveViewTimes();
   ViewTimes[vtF4] = 18000;
   RedrawFlags = rdMoveCursors;
-  ZoomMode = 4;
+  ZoomMode = zmF4;
   UpdateGraphWindow(RedrawFlags);
   ExpectSamePixels(FreshPixels(), "a dragged F4");
 }
@@ -449,7 +450,8 @@ TEST_F(CursorPanes, AsymptoteRisesBySlopePerSecond) {
   Canvas e(kW, kH);
   double lo = 0, hi = 0;
   GetYRange(SlotRecs[1], lo, hi, 1, false);
-  DrawScaledLine(kW, kH, 1, e, PenMode::Xor, GraphColours[6], 15000, 400, 19000, 480, lo, hi, 10000, 40000);
+  DrawScaledLine(kW, kH, 1, e, PenMode::Xor, GraphColours[gcCrossCursor], 15000, 400, 19000, 480, lo, hi,
+                 10000, 40000);
   EXPECT_EQ(c.Buffer(), e.Buffer());
 }
 

@@ -69,13 +69,13 @@ class PaneDrawing : public ::testing::Test {
     Make(time, "imgTime", TimeImageRect);
     TotalImage = &total;
     TotalimgTimeScale = &totalScale;
-    ChanImages[6] = &time;
+    ChanImages[kTimeAxisImage] = &time;
 
-    GraphColours[1] = clBlack;
-    GraphColours[5] = 0x000080;
-    GraphColours[7] = kActive;
-    GraphColours[8] = kInactive;
-    GraphColours[11] = 0x00FFFF;
+    GraphColours[gcForeground] = clBlack;
+    GraphColours[gcDashedLines] = 0x000080;
+    GraphColours[gcActiveCurve] = kActive;
+    GraphColours[gcInactiveCurves] = kInactive;
+    GraphColours[gcMarkedSection] = 0x00FFFF;
     CaptionPosition = 1;
     SlotPresent = {true, true, false};
     ActiveSlot = 0;
@@ -288,7 +288,7 @@ TEST_F(PaneDrawing, RunningMeanMarksAreRedrawnWithThePane) {
     }
   } probe;
   SetRoutines(&probe);
-  GraphColours[6] = 0x123456;
+  GraphColours[gcCrossCursor] = 0x123456;
   DrawChannel(1);
   EXPECT_TRUE(probe.calls.empty());
   SlotRecs[1].RunMean = 5;

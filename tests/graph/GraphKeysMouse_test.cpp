@@ -90,7 +90,7 @@ class GraphInput : public ::testing::Test {
     v[vtBorderStep] = 2500.0;
     v[vtCursorStep] = 600.0;
     ActiveSlot = 0;
-    ZoomMode = 3;
+    ZoomMode = zmBorders;
     RedrawFlags = 0;
     MouseState = TMouseState{};
     ChanImages = {};
@@ -218,7 +218,7 @@ TEST_F(GraphInput, AKeyThatAsksForNothingCarriesOutThePendingRedraw) {
 
 TEST_F(GraphInput, EveryKeySavesTheViewTimesFirst) {
   ViewTimes[vtPrevF4] = -1.0;
-  ZoomMode = 4;
+  ZoomMode = zmF4;
   GraphKeyDown(gkRight, kPlain, {});
   EXPECT_EQ(ViewTimes[vtPrevF4], 12000.0);
   EXPECT_EQ(ViewTimes[vtF4], 12600.0);
@@ -230,7 +230,7 @@ TEST_F(GraphInput, EveryKeySavesTheViewTimesFirst) {
 TEST_F(GraphInput, TheCursorComesBackWhenAKeyFails) {
   ui.cursor = crDefault;
   rec.throwOnReadouts = true;
-  ZoomMode = 4;
+  ZoomMode = zmF4;
   EXPECT_THROW(GraphKeyDown(gkLeft, kPlain, {}), std::runtime_error);
   EXPECT_EQ(ui.cursor, crDefault);
   EXPECT_EQ(ui.cursorHistory, (std::vector<int>{crHourGlass, crDefault}));
@@ -320,7 +320,7 @@ TEST_F(GraphInput, APressInAnotherPaneMakesItsSlotActive) {
 }
 
 TEST_F(GraphInput, AnEdgeZonePressTakesNoLineAndIsForgottenAtTheNextPress) {
-  ZoomMode = 5;
+  ZoomMode = zmCursors;
   ImgMouseDn(0, 205, 5);  // top zone, right over F4
   EXPECT_EQ(MouseState.EdgeZone, ezTop);
   EXPECT_EQ(MouseState.GrabbedLine, GrabbedLineKind::None);

@@ -151,7 +151,7 @@ TEST(StartViewTimes, SpreadTheLinesOverTheFirst120th) {
   for (const ViewCase& c : cases) {
     InitGlobals();
     ViewTimes.fill(-7.0);
-    ZoomMode = 12;
+    ZoomMode = zmShRight;
     TotalDuration = c.duration;
     SetStartViewTimes();
     const auto& v = ViewTimes;

@@ -69,7 +69,7 @@ class Dispatcher : public ::testing::Test {
     TotalImage = &total;
     TotalimgTimeScale = &totalScale;
     ActiveSlot = 1;
-    ZoomMode = 5;
+    ZoomMode = zmCursors;
     TimeDisplayMode = 0;
     TotalDuration = 90000.0;
     ViewTimes[vtF1] = 1000.0;
@@ -193,14 +193,14 @@ TEST_F(Dispatcher, NextChannelSlotMovesToTheNextShownPane) {
     images[s].canvas.Resize(40, 20);
     images[s].WhiteWithBorder();
   }
-  GraphColours[7] = 0x0000FF;
+  GraphColours[gcActiveCurve] = 0x0000FF;
 
   TChanImage blank;
   blank.canvas.Resize(40, 20);
   blank.WhiteWithBorder();
   const Canvas& plain = blank.canvas;
   ActiveSlot = 0;
-  DrawSlotFrame(0, GraphColours[7]);  // as the pane drawing left it
+  DrawSlotFrame(0, GraphColours[gcActiveCurve]);  // as the pane drawing left it
   for (int to : {2, 0}) {
     const int from = ActiveSlot;
     RedrawFlags = rdWindowCreated;

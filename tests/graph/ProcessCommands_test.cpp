@@ -177,7 +177,7 @@ TEST_F(ProcessCommands, BiChannelPlotKeepsTheSlotsAndTheColourRuleOnly) {
   EXPECT_EQ(BiChannelColours.Threshold, 1.5);
   EXPECT_EQ(BiChannelColours.Colour1, 0xFFu);
   EXPECT_EQ(BiChannelColours.Colour2, 0xFF00u);
-  EXPECT_EQ(GraphColours[18], 0x123456u);
+  EXPECT_EQ(GraphColours[gcEllipse], 0x123456u);
   EXPECT_EQ(ChannelModified, (std::array<bool, 3>{}));
   EXPECT_EQ(BiChannelFieldsNow(',').Thr, "1,5");
 }

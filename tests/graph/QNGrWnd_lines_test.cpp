@@ -120,7 +120,8 @@ class Baseline : public Lines {
   static void Lines0(Canvas& c) {
     double lo, hi;
     GetYRange(SlotRecs[0], lo, hi, 0, false);
-    DrawSubsidiaryLinesXor(300, 200, GraphColours[5], &c, SlotRecs[0].GrRepr, SubsidiaryLines[0], lo, hi);
+    DrawSubsidiaryLinesXor(300, 200, GraphColours[gcDashedLines], &c, SlotRecs[0].GrRepr, SubsidiaryLines[0],
+                           lo, hi);
   }
 };
 
@@ -282,7 +283,8 @@ TEST_F(XorItems, DrawingTwiceRestoresEveryPixel) {
   const auto section = [](int32_t style) {
     return [=](Canvas& c) {
       SlotRecs[1].GrRepr = style;
-      DrawSectionCurve(GraphColours[11], true, 1, c, PenMode::Xor, 0, 2000, 9000, 3000, 12000, 1000, 20000);
+      DrawSectionCurve(GraphColours[gcMarkedSection], true, 1, c, PenMode::Xor, 0, 2000, 9000, 3000, 12000,
+                       1000, 20000);
     };
   };
   const struct {
@@ -295,12 +297,18 @@ TEST_F(XorItems, DrawingTwiceRestoresEveryPixel) {
       {"B-cursors", cursor(kBCursorLines, 1000, 9000)},
       {"Shift cursors", cursor(kShiftCursorLines, 4500, 8000)},
       {"one line outside", cursor(kCursorLinesPane, 500, 7000)},
-      {"grid", [](Canvas& c) { DrawGridLines(320, 200, GraphColours[5], c, 1, 10, -50, 150, -62.5, 162.5); }},
+      {"grid",
+       [](Canvas& c) {
+         DrawGridLines(320, 200, GraphColours[gcDashedLines], c, 1, 10, -50, 150, -62.5, 162.5);
+       }},
       {"inverted grid",
-       [](Canvas& c) { DrawGridLines(320, 200, GraphColours[5], c, -1, 7, -50, 150, -62.5, 162.5); }},
+       [](Canvas& c) {
+         DrawGridLines(320, 200, GraphColours[gcDashedLines], c, -1, 7, -50, 150, -62.5, 162.5);
+       }},
       {"subsidiary lines",
        [](Canvas& c) {
-         DrawSubsidiaryLinesXor(320, 200, GraphColours[5], &c, 1, SubsidiaryLines[0], -62.5, 162.5);
+         DrawSubsidiaryLinesXor(320, 200, GraphColours[gcDashedLines], &c, 1, SubsidiaryLines[0], -62.5,
+                                162.5);
        }},
       {"cross mark",
        [](Canvas& c) { DrawCrossMark(c, 320, 200, 255, 6, 0, 1, 40, 5000, -62.5, 162.5, 1000, 9000); }},
@@ -340,7 +348,8 @@ TEST_F(XorItems, SectionPreviewNeedsAShownPaneAndOverlap) {
   for (auto [wnd, f4, f5] : {std::tuple{0, 3000.0, 12000.0}, {1, 20000.0, 30000.0}, {1, 0.0, 1000.0}}) {
     SlotRecs[0].WndSze = uint8_t(wnd);
     Canvas c = original;
-    DrawSectionCurve(GraphColours[11], true, 1, c, PenMode::Xor, 0, 2000, 9000, f4, f5, 1000, 20000);
+    DrawSectionCurve(GraphColours[gcMarkedSection], true, 1, c, PenMode::Xor, 0, 2000, 9000, f4, f5, 1000,
+                     20000);
     EXPECT_EQ(c.Buffer(), original.Buffer()) << wnd << " " << f4 << " " << f5;
   }
 }
@@ -349,8 +358,9 @@ TEST_F(XorItems, SectionPreviewInTheForegroundColourIsOneHigher) {
   SlotRecs[1].GrRepr = 1;
   SubsidiaryLines[0] = {};
   Canvas c(330, 210, clWhite);
-  DrawSectionCurve(GraphColours[1], false, 1, c, PenMode::Xor, 0, 2000, 9000, 3000, 12000, 1000, 20000);
-  const uint32_t expected = ColorToPixel(clWhite) ^ (ColorToPixel(GraphColours[1] + 1) & 0xFFFFFF);
+  DrawSectionCurve(GraphColours[gcForeground], false, 1, c, PenMode::Xor, 0, 2000, 9000, 3000, 12000, 1000,
+                   20000);
+  const uint32_t expected = ColorToPixel(clWhite) ^ (ColorToPixel(GraphColours[gcForeground] + 1) & 0xFFFFFF);
   size_t hits = 0;
   for (uint32_t p : c.Buffer()) {
     EXPECT_TRUE(p == ColorToPixel(clWhite) || p == expected);
@@ -390,7 +400,7 @@ TEST_F(Lines, CursorLineExtentsByKind) {
     }
     EXPECT_EQ(after.pen.style, PenStyle::Solid);
     EXPECT_EQ(after.pen.mode, PenMode::Copy);
-    EXPECT_EQ(after.pen.color, GraphColours[7]);
+    EXPECT_EQ(after.pen.color, GraphColours[gcActiveCurve]);
   }
 }
 

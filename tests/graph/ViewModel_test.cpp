@@ -68,7 +68,7 @@ class ViewModel : public ::testing::Test {
       im->canvas.Resize(400, 40);
       im->WhiteWithBorder();
     }
-    ChanImages[6] = &time;
+    ChanImages[kTimeAxisImage] = &time;
     TotalimgTimeScale = &totalScale;
     TotalImage = nullptr;
     Put(kBase);
@@ -264,14 +264,14 @@ TEST_F(ViewModel, HomeAndEndPerMode) {
 TEST_F(ViewModel, HomeAndEndKeepAViewAtTheEndsOfAShortRecording) {
   TotalDuration = 10.5;
   Put({10, 10.5, 10, 10.5, 10, 10.5, 10, 10.5});
-  ZoomMode = 2;
+  ZoomMode = zmF2;
   JumpHome();  // F1 + 1 ms would pass the end
   EXPECT_EQ(ViewTimes[vtF2], 10.5);
-  ZoomMode = 6;
+  ZoomMode = zmF5;
   JumpHome();
   EXPECT_EQ(ViewTimes[vtF5], 10.5);
   Put({0, 0.5, 0, 0.5, 0, 0.5, 0, 0.5});
-  ZoomMode = 1;
+  ZoomMode = zmF1;
   JumpEnd();  // F2 - 1 ms would lie before the start
   EXPECT_EQ(ViewTimes[vtF1], 0);
   EXPECT_LT(ViewTimes[vtF1], ViewTimes[vtF2]);
@@ -397,7 +397,7 @@ TEST_F(ViewModel, StepChangesRedrawTheirStepBar) {
     for (int x = 1; x < c.Width(); ++x) n += c.GetPixel(x, c.Height() - 2) == clBlue;
     return n;
   };
-  ZoomMode = 3;
+  ZoomMode = zmBorders;
   ViewTimes[vtBorderStep] = 10000;
   DrawTimeScaleBar(TotalimgTimeScale);  // as the axis left it: 40 px
   ASSERT_EQ(bar(totalScale.canvas), 39);
@@ -408,7 +408,7 @@ TEST_F(ViewModel, StepChangesRedrawTheirStepBar) {
   EXPECT_EQ(bar(totalScale.canvas), 19);
   EXPECT_EQ(bar(time.canvas), 0) << "the cursor step's bar is not touched";
 
-  ZoomMode = 5;
+  ZoomMode = zmCursors;
   ViewTimes[vtCursorStep] = 1000;  // a tenth of the view
   DoubleStep();
   EXPECT_EQ(bar(time.canvas), 79);
@@ -524,7 +524,7 @@ TEST_F(ViewModel, BordersToCursorsFramesTheWorkingSectionAndItsValues) {
     SlotRecs[c.slot].Min = -1;
     SlotRecs[c.slot].Max = 1;
     Put(With(kBase, [&](Lines& l) { l.f4 = c.f4, l.f5 = c.f5; }));
-    ZoomMode = 6;
+    ZoomMode = zmF5;
     BordersToCursors();
     EXPECT_EQ(ViewTimes[vtF1], c.f1);
     EXPECT_EQ(ViewTimes[vtF2], c.f2);
@@ -562,7 +562,7 @@ TEST_F(ViewModel, AnalysisLineShiftsByASixtyFourthAndRecomputesTheIntegral) {
   ActiveSlot = 0;
   SlotRecs[2].Min = 0;
   SlotRecs[2].Max = 64;
-  ZoomMode = 9;
+  ZoomMode = zmBCursors;
   Put(With(kBase, [](Lines& l) { l.f4 = 12000, l.f5 = 16000; }));
   double integral = -1;
   SetTempResultHook([&](double v) { integral = v; });

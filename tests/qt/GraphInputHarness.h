@@ -70,7 +70,7 @@ class GraphInputTest : public ::testing::Test {
     // A slot change re-frames the panes but leaves the curves in their
     // colours until their next redraw; with one colour for both, a full
     // redraw shows what the moves should have left.
-    GraphColours[8] = GraphColours[7];
+    GraphColours[gcInactiveCurves] = GraphColours[gcActiveCurve];
     window = OpenGraphWindow(nullptr);
     ASSERT_NE(window.data(), nullptr);
     window->activateWindow();
@@ -100,7 +100,7 @@ class GraphInputTest : public ::testing::Test {
       SlotRecs[s].Min = 0.0;
       SlotRecs[s].Max = 200.0;
     }
-    ZoomMode = 3;
+    ZoomMode = zmBorders;
     FullRedraw();
     RedrawFlags = 0;
     ui.cursorHistory.clear();

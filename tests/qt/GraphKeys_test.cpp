@@ -124,7 +124,7 @@ TEST_F(GraphKeys, ASequenceOfMovesLeavesNoGhost) {
 
 TEST_F(GraphKeys, MenuShortcutsTakeTheirKeysBeforeTheHandler) {
   Open();
-  ZoomMode = 4;
+  ZoomMode = zmF4;
   Key(Qt::Key_Right);  // the focus is now on the hidden focus target
   ASSERT_EQ(QApplication::focusWidget(), Form()->edtFoc);
   const Lines before = Now();
@@ -143,7 +143,7 @@ TEST_F(GraphKeys, MenuShortcutsTakeTheirKeysBeforeTheHandler) {
                      Shortcut{"mniBordandCursors", Qt::Key_F3, Qt::ShiftModifier},
                      Shortcut{"mniIncrBase", Qt::Key_U, Qt::ControlModifier}}) {
     QSignalSpy spy(BareItem(s.item), &QAction::triggered);
-    ZoomMode = 4;
+    ZoomMode = zmF4;
     QTest::keyClick(QApplication::focusWidget(), s.key, s.mods);
     EXPECT_EQ(spy.count(), 1) << s.item;
   }
@@ -160,7 +160,7 @@ TEST_F(GraphKeys, KeysWorkWhileACheckBoxHasTheFocus) {
   QTest::mouseClick(f->chxDiff, Qt::LeftButton);
   ASSERT_TRUE(f->chxDiff->isChecked());
   f->chxDiff->setFocus(Qt::MouseFocusReason);
-  ZoomMode = 4;
+  ZoomMode = zmF4;
   Key(Qt::Key_Right);
   EXPECT_EQ(ViewTimes[vtF4], 12600.0);
   EXPECT_EQ(QApplication::focusWidget(), f->edtFoc);

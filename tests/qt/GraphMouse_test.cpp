@@ -189,17 +189,17 @@ TEST_F(GraphMouse, AYScaleClickShiftsAndRedrawsTheClickedSlot) {
 TEST_F(GraphMouse, MixedMovesByKeysAndMouseLeaveNoGhost) {
   Open();
   const std::function<void()> steps[] = {
-      [&] { Drag("image1", 205, 60, 260, 60); },  // F4
-      [&] { Key(Qt::Key_Right); },                // F4 again
-      [&] { Drag("image1", 500, 60, 540, 80); },  // F9
-      [&] { ZoomMode = 9, Key(Qt::Key_Left); },   // both B-cursors
-      [&] { Click("imgTime", 100, 10); },         // view and cursors
-      [&] { Drag("image1", 405, 60, 380, 60); },  // a Sh-cursor
+      [&] { Drag("image1", 205, 60, 260, 60); },          // F4
+      [&] { Key(Qt::Key_Right); },                        // F4 again
+      [&] { Drag("image1", 500, 60, 540, 80); },          // F9
+      [&] { ZoomMode = zmBCursors, Key(Qt::Key_Left); },  // both B-cursors
+      [&] { Click("imgTime", 100, 10); },                 // view and cursors
+      [&] { Drag("image1", 405, 60, 380, 60); },          // a Sh-cursor
       [&] { Key(Qt::Key_F8, Qt::ShiftModifier), Key(Qt::Key_End); },
       [&] { Click("image0", 300, 60); },  // slot 0 active
       [&] { Key(Qt::Key_Up); },
       [&] { Drag("image0", 5, 100, 60, 100); },  // left zone drag
-      [&] { ZoomMode = 13, Key(Qt::Key_Right); },
+      [&] { ZoomMode = zmBordersAndCursors, Key(Qt::Key_Right); },
       [&] { Click("imageSc1", 10, 30); },
       [&] { Key(Qt::Key_Right, Qt::ControlModifier); },
       [&] { Drag("TotalImage", 200, 30, 260, 30); },

@@ -59,8 +59,8 @@ class GraphWindow : public ::testing::Test {
     ui.screenHeight = 700;
     SetDefaultSettings(dir.path().string());
     TempResult = TTempResult{};  // an analysis run by an earlier test's keys is forgotten
-    GraphColours[7] = kActive;
-    GraphColours[8] = kInactive;
+    GraphColours[gcActiveCurve] = kActive;
+    GraphColours[gcInactiveCurves] = kInactive;
   }
   void TearDown() override {
     delete window.data();
@@ -134,7 +134,7 @@ TEST_F(GraphWindow, ShowsOnePanePerShownSlotWithScalesAxesAndTotalWindow) {
     ASSERT_NE(Image(name), nullptr) << name;
     EXPECT_FALSE(WhiteInside(Image(name)->image.canvas)) << name;
   }
-  EXPECT_EQ(ChanImages[6], &Image("imgTime")->image);
+  EXPECT_EQ(ChanImages[kTimeAxisImage], &Image("imgTime")->image);
   EXPECT_EQ(TotalImage, &Image("TotalImage")->image);
   EXPECT_EQ(TotalimgTimeScale, &Image("TotalimgTimeScale")->image);
   EXPECT_EQ(Image("TotalImage")->geometry(), QRect(2, 0, 798, 63));
@@ -495,7 +495,7 @@ TEST_F(GraphWindow, NothingToShowClosesTheWindowWithItsMessage) {
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Error. Delete file $KZ...$.&&& and try again"});
   EXPECT_EQ(Form3, nullptr);
   EXPECT_EQ(TotalImage, nullptr);
-  EXPECT_EQ(ChanImages[6], nullptr);
+  EXPECT_EQ(ChanImages[kTimeAxisImage], nullptr);
 }
 
 TEST_F(GraphWindow, NoFreedImageStaysReachable) {
@@ -504,12 +504,12 @@ TEST_F(GraphWindow, NoFreedImageStaysReachable) {
   Form()->CreateChannelImages();  // a new layout replaces the old images
   EXPECT_EQ(window->findChildren<FocusTarget*>().size(), 4u) << "one per slot and edtFoc";
   EXPECT_EQ(window->findChildren<ChanImageWidget*>().size(), 9u);
-  for (int k = 0; k < 7; ++k) EXPECT_NE(ChanImages[k], nullptr) << k;
+  for (int k = 0; k < kChanImageCount; ++k) EXPECT_NE(ChanImages[k], nullptr) << k;
   window->close();  // deletes itself
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isNull());
   EXPECT_EQ(Form3, nullptr);
-  for (int k = 0; k < 7; ++k) EXPECT_EQ(ChanImages[k], nullptr) << k;
+  for (int k = 0; k < kChanImageCount; ++k) EXPECT_EQ(ChanImages[k], nullptr) << k;
   EXPECT_EQ(TotalImage, nullptr);
   EXPECT_EQ(TotalimgTimeScale, nullptr);
 }

@@ -33,7 +33,7 @@ class HistogramWindow : public test::SectionWindowTest {
   void SetUp() override {
     SectionWindowTest::SetUp();
     OpenWith(OneTwoTwo(), 0.0, 5990.0);
-    GraphColours[7] = kBars;
+    GraphColours[gcActiveCurve] = kBars;
     HistogramRecs[0].MinBin = 0.0;
     HistogramRecs[0].BinSize = 1.0;
     dlg = new TfrmHistogram(Form());

@@ -56,7 +56,7 @@ TEST_F(MainDialog, ComesUpWithItsControlsAndReleasesTheStoreOnClose) {
 
 TEST_F(MainDialog, EveryActivationAfterAnotherProgramWindowRefillsTheDialog) {
   ShowActive();
-  GraphColours[6] = 0x123456;
+  GraphColours[gcCrossCursor] = 0x123456;
   SlotRecs[0].SampRate = 123;
   Cmt2 = "kept note";
   QWidget programWindow;
@@ -68,7 +68,7 @@ TEST_F(MainDialog, EveryActivationAfterAnotherProgramWindowRefillsTheDialog) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));
   EXPECT_EQ(Ctl<QLineEdit>(0, "EditSI")->text(), "123");
   EXPECT_EQ(General<QLineEdit>("edtCmt2")->text(), "kept note");
-  EXPECT_EQ(GraphColours[6], 0x008000);
+  EXPECT_EQ(GraphColours[gcCrossCursor], 0x008000);
 }
 
 TEST_F(MainDialog, ASecondStartShowsTheFirstRunsSettings) {
@@ -126,7 +126,7 @@ TEST_F(MainDialog, ReadConfigFileAppliesTheChosenFile) {
   EXPECT_TRUE(Ctl<QRadioButton>(0, "rbBinary")->isChecked());
   EXPECT_EQ(General<QLineEdit>("edtCmt1")->text(), "from the file");
   EXPECT_EQ(General<QLineEdit>("edtCmt2")->text(), "") << "the comments are cleared before reading";
-  EXPECT_EQ(GraphColours[6], 255) << "until the next activation";
+  EXPECT_EQ(GraphColours[gcCrossCursor], 255) << "until the next activation";
 
   // Cancel changes nothing.
   SlotRecs[1].SampRate = 99;

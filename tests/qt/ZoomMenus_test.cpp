@@ -303,7 +303,7 @@ TEST_F(ZoomMenus, WinHeightWithASlotAtZeroDropsItsPane) {
   });
   Form()->MenuItem("mniWinSize")->trigger();
   EXPECT_EQ(ChanImages[0], nullptr);
-  EXPECT_EQ(ChanImages[3], nullptr);
+  EXPECT_EQ(ChanImages[kScaleImage], nullptr);
   EXPECT_EQ(Image("image0"), nullptr);
   ASSERT_NE(ChanImages[1], nullptr);
   EXPECT_EQ(ActiveSlot, 1);

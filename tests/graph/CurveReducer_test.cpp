@@ -1,6 +1,8 @@
 // The channel curve against a plain per-sample drawing of the same rules:
 // the program's column-reducing walk must give the very same pixels.
 
+#include "graph/core/CurveReducer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +14,7 @@
 
 #include "engine/QNBanks.h"
 #include "engine/QNglobal.h"
-#include "graph/core/QNGrWnd.h"
+#include "graph/core/QNGrWnd.h"  // GetYRange
 #include "platform/Numeric.h"
 #include "support/CurveReference.h"
 #include "support/ScriptedUi.h"

@@ -1,0 +1,654 @@
+#include "graph/core/CurveReducer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/QNBanks.h"
+#include "graph/core/QNGrWnd.h"  // ClampPixel
+#include "platform/Numeric.h"
+
+namespace qn {
+namespace {
+
+// Windows longer than this pass over samples that repeat both the last
+// drawn column and scaled value.
+constexpr double kLongWindowMs = 6000.0;
+
+int32_t Sat32(int64_t v) {
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(v);
+}
+
+bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSlotCount; }
+
+// ---- Curve styles ----------------------------------------------------------
+
+enum class Shape { None, Path, Bar, Dot, Point };
+
+struct CurveStyle {
+  Shape shape = Shape::None;
+  bool turned = false;    // time runs down the image, values across (6..9)
+  bool inverted = false;  // values grow downwards (-1..-4)
+  bool mirrored = false;  // 7: turned and mirrored, value coordinate unclamped
+};
+
+CurveStyle StyleOf(int32_t grRepr) {
+  switch (grRepr) {
+    case 0:
+    case 1: return {Shape::Path, false, false, false};
+    case 2: return {Shape::Bar, false, false, false};
+    case 3: return {Shape::Dot, false, false, false};
+    case 4: return {Shape::Point, false, false, false};
+    case -1: return {Shape::Path, false, true, false};
+    case -2: return {Shape::Bar, false, true, false};
+    case -3: return {Shape::Dot, false, true, false};
+    case -4: return {Shape::Point, false, true, false};
+    case 6: return {Shape::Path, true, false, false};
+    case 7: return {Shape::Path, true, false, true};
+    case 8:
+    case 9: return {Shape::Bar, true, false, false};
+    default: return {};
+  }
+}
+
+// Values to their pixel coordinate: scaled s = Round(v * ys), then
+// H - (s - off) on a normal axis, s - off on an inverted one, each rounding
+// taken on its own.
+struct ValueMap {
+  double ys = 0.0;
+  int32_t off = 0;
+  int32_t h = 0;
+  CurveStyle style;
+
+  int32_t Scaled(double v) const { return Round(v * ys); }
+  int32_t Coord(int32_t s) const {
+    const int64_t d = static_cast<int64_t>(s) - off;
+    if (style.mirrored) return Sat32(d);
+    if (style.inverted) return ClampPixel(Sat32(d));
+    return ClampPixel(Sat32(static_cast<int64_t>(h) - d));
+  }
+};
+
+// Ellipse in the box x - r .. x + r, y - r .. y + r (right and bottom
+// excluded); a box wholly off the canvas changes nothing and is skipped, so
+// its corners never overflow.
+void EllipseAround(Canvas& c, int32_t x, int32_t y, int32_t r) {
+  const int64_t l = int64_t(x) - r, t = int64_t(y) - r, rr = int64_t(x) + r, b = int64_t(y) + r;
+  if (rr <= 0 || b <= 0 || l >= c.Width() || t >= c.Height()) return;
+  c.Ellipse(static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr), static_cast<int>(b));
+}
+
+// One sample of a curve at time coordinate x and value coordinate y; the
+// section preview draws dots and points a size smaller.
+void DrawStylePoint(Canvas& c, const CurveStyle& st, int32_t base, int32_t x, int32_t y, bool preview) {
+  switch (st.shape) {
+    case Shape::Path:
+      if (st.turned)
+        c.LineTo(y, x);
+      else
+        c.LineTo(x, y);
+      break;
+    case Shape::Bar:
+      if (st.turned) {
+        c.MoveTo(base, x);
+        c.LineTo(y, x);
+      } else {
+        c.MoveTo(x, base);
+        c.LineTo(x, y);
+      }
+      break;
+    case Shape::Dot:
+      if (preview) {
+        // A point of no size: the one pixel it stands on.
+        if (x >= 0 && y >= 0 && x < c.Width() && y < c.Height()) {
+          c.MoveTo(x, y);
+          c.LineTo(x + 1, y);
+        }
+      } else {
+        EllipseAround(c, x, y, 1);
+      }
+      break;
+    case Shape::Point: EllipseAround(c, x, y, preview ? 1 : 2); break;
+    case Shape::None: break;
+  }
+}
+
+// ---- Column reduction of the channel curve -----------------------------------
+//
+// Samples arrive in index order with their column x (non-decreasing) and
+// value coordinate y. Within one column a solid copy-mode path covers
+// exactly the rows lo..hi, except the last point's row when no stroke of the
+// column leaves or crosses it; bars cover the longest bar each way; dots and
+// points end up as their distinct rows drawn in the order of their last
+// occurrence. So each column is kept as a summary and drawn when the column
+// changes, with the same pixels as drawing every sample.
+
+__attribute__((target_clones("avx2", "default"))) void MinMaxRaw(const uint16_t* p, int32_t n, uint16_t& mn,
+                                                                 uint16_t& mx) {
+  uint16_t a = 0xFFFF, b = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    a = std::min(a, p[k]);
+    b = std::max(b, p[k]);
+  }
+  mn = a;
+  mx = b;
+}
+
+// Summary of consecutive path points on one column.
+struct Span {
+  int32_t first, last, lo, hi;
+  bool lastCovered;  // some stroke of the span covers the last point's row
+};
+
+Span PointSpan(int32_t y) { return {y, y, y, y, false}; }
+
+// a followed by b: the strokes of a, the stroke from a.last to b.first, the
+// strokes of b.
+void Append(Span& a, const Span& b) {
+  const int32_t y = b.last;
+  bool covered = b.lastCovered;
+  if (!covered) {
+    const bool inA = a.lo <= y && y <= a.hi && !(y == a.last && !a.lastCovered);
+    bool inJoin = false;
+    if (a.last < b.first) inJoin = y >= a.last && y < b.first;
+    if (a.last > b.first) inJoin = y <= a.last && y > b.first;
+    covered = inA || inJoin;
+  }
+  a.last = y;
+  a.lo = std::min(a.lo, b.lo);
+  a.hi = std::max(a.hi, b.hi);
+  a.lastCovered = covered;
+}
+
+class CurvePlotter {
+ public:
+  // reduce: a solid pen, so a path column may be summarised.
+  CurvePlotter(Canvas& c, const CurveStyle& st, int32_t base, bool reduce)
+      : c_(c), st_(st), base_(base), reduce_(reduce || st.shape != Shape::Path) {
+    if (st_.shape == Shape::Dot || st_.shape == Shape::Point) {
+      rowBase_ = -2;
+      lastSeen_.assign(static_cast<size_t>(c.Height()) + 5, -1);
+      TakeEllipsePattern();
+    }
+  }
+  ~CurvePlotter() { Flush(); }
+
+  bool Reduces() const { return reduce_; }
+
+  // One drawn sample.
+  void Point(int32_t x, int32_t y) {
+    if (!reduce_) {
+      // Every point that moves the pen; a zero-length stroke draws nothing.
+      if (!open_ || x != x_ || y != span_.last) Draw(x, y);
+      open_ = true;
+      x_ = x;
+      span_.last = y;
+      return;
+    }
+    if (!open_ || x != x_) {
+      Flush();
+      Open(x);
+      if (st_.shape == Shape::Path || st_.shape == Shape::Bar) {
+        span_ = PointSpan(y);
+        return;
+      }
+    }
+    switch (st_.shape) {
+      case Shape::Path:
+        if (y != span_.last) {
+          span_.lastCovered = span_.lo <= y && y <= span_.hi;
+          span_.lo = std::min(span_.lo, y);
+          span_.hi = std::max(span_.hi, y);
+          span_.last = y;
+        }
+        break;
+      case Shape::Bar:
+        span_.lo = std::min(span_.lo, y);
+        span_.hi = std::max(span_.hi, y);
+        break;
+      case Shape::Dot:
+      case Shape::Point: Mark(y); break;
+      case Shape::None: break;
+    }
+  }
+
+  // Consecutive samples on column x, summarised (paths and bars).
+  void Column(int32_t x, const Span& s) {
+    if (!open_ || x != x_) {
+      Flush();
+      Open(x);
+      span_ = s;
+      return;
+    }
+    if (st_.shape == Shape::Path) {
+      Append(span_, s);
+    } else {
+      span_.lo = std::min(span_.lo, s.lo);
+      span_.hi = std::max(span_.hi, s.hi);
+    }
+  }
+
+  // Dots and points of raw samples on column x through the coordinate table.
+  // Walked backwards: the first sight of a row is its last occurrence. With a
+  // monotone table the walk ends once every row of the run's range is seen.
+  void MarkRaws(int32_t x, const uint16_t* q, int32_t m, const int32_t* lut, bool monotone) {
+    if (!open_ || x != x_) {
+      Flush();
+      Open(x);
+    }
+    int64_t want = std::numeric_limits<int64_t>::max();
+    if (monotone) {
+      uint16_t mn, mx;
+      MinMaxRaw(q, m, mn, mx);
+      const int64_t lo = std::max<int64_t>(std::min(lut[mn], lut[mx]), rowBase_);
+      const int64_t hi =
+          std::min<int64_t>(std::max(lut[mn], lut[mx]), rowBase_ + int64_t(lastSeen_.size()) - 1);
+      want = hi >= lo ? hi - lo + 1 : 0;
+    }
+    const int64_t base = seq_;
+    int64_t found = 0;
+    for (int32_t j = m - 1; j >= 0 && found < want; --j) {
+      if (j < m - 1 && q[j] == q[j + 1]) continue;
+      const int32_t y = lut[q[j]];
+      const int64_t k = int64_t(y) - rowBase_;
+      if (k < 0 || k >= static_cast<int64_t>(lastSeen_.size())) continue;
+      int64_t& seen = lastSeen_[static_cast<size_t>(k)];
+      if (seen >= base) continue;  // a later sample of this run had the row
+      if (seen < columnStart_) touched_.push_back(y);
+      seen = base + j;
+      ++found;
+    }
+    seq_ = base + m;
+  }
+
+  void Flush() {
+    if (!open_ || !reduce_) return;
+    open_ = false;
+    switch (st_.shape) {
+      case Shape::Path: FlushPath(); break;
+      case Shape::Bar:
+        Draw(x_, span_.lo);
+        if (span_.hi != span_.lo) Draw(x_, span_.hi);
+        break;
+      case Shape::Dot:
+      case Shape::Point:
+        std::sort(touched_.begin(), touched_.end(),
+                  [&](int32_t a, int32_t b) { return lastSeen_[a - rowBase_] < lastSeen_[b - rowBase_]; });
+        for (int32_t y : touched_) Stamp(x_, y);
+        touched_.clear();
+        break;
+      case Shape::None: break;
+    }
+  }
+
+ private:
+  void Open(int32_t x) {
+    open_ = true;
+    x_ = x;
+    columnStart_ = seq_;
+  }
+
+  void Mark(int32_t y) {
+    // Dots off the rows -2 .. height + 2 reach no pixel.
+    const int64_t k = int64_t(y) - rowBase_;
+    if (k < 0 || k >= static_cast<int64_t>(lastSeen_.size())) return;
+    int64_t& seen = lastSeen_[static_cast<size_t>(k)];
+    if (seen < columnStart_) touched_.push_back(y);
+    seen = seq_++;
+  }
+
+  void Draw(int32_t x, int32_t y) { DrawStylePoint(c_, st_, base_, x, y, false); }
+
+  // The pixels one dot or point sets, taken from the canvas's own ellipse on
+  // a scratch canvas: in copy mode the last ellipse over a pixel decides it,
+  // so the ellipses of a column can be laid down as these patterns.
+  void TakeEllipsePattern() {
+    constexpr int kSize = 9, kCentre = 4;
+    constexpr TColor kPen = 0x0000FF, kFill = 0x00FF00, kNone = 0xFF0000;
+    Canvas scratch(kSize, kSize, kNone);
+    scratch.pen = c_.pen;
+    scratch.pen.color = kPen;
+    scratch.pen.mode = PenMode::Copy;
+    scratch.brush = c_.brush;
+    scratch.brush.color = kFill;
+    EllipseAround(scratch, kCentre, kCentre, st_.shape == Shape::Dot ? 1 : 2);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const TColor p = scratch.GetPixel(x, y);
+        if (p == kPen) pattern_.push_back({x - kCentre, y - kCentre, ColorToPixel(c_.pen.color)});
+        if (p == kFill) pattern_.push_back({x - kCentre, y - kCentre, ColorToPixel(c_.brush.color)});
+      }
+  }
+
+  void Stamp(int32_t x, int32_t y) {
+    uint32_t* bits = c_.Bits();
+    const int64_t w = c_.Width(), h = c_.Height();
+    for (const PatternPixel& p : pattern_) {
+      const int64_t px = int64_t(x) + p.dx, py = int64_t(y) + p.dy;
+      if (px >= 0 && py >= 0 && px < w && py < h) bits[py * w + px] = p.pixel;
+    }
+  }
+
+  void FlushPath() {
+    const Span& s = span_;
+    Draw(x_, s.first);
+    if (s.lo == s.hi) return;
+    const int32_t y = s.last;
+    if (y > s.lo && y < s.hi) {
+      Draw(x_, s.lo);
+      Draw(x_, s.hi);
+      Draw(x_, y);
+    } else if (y == s.lo) {
+      if (s.lastCovered) Draw(x_, s.lo);
+      Draw(x_, s.hi);
+      Draw(x_, s.lo);
+    } else {
+      if (s.lastCovered) Draw(x_, s.hi);
+      Draw(x_, s.lo);
+      Draw(x_, s.hi);
+    }
+  }
+
+  Canvas& c_;
+  CurveStyle st_;
+  int32_t base_;
+  bool reduce_;
+  bool open_ = false;
+  int32_t x_ = 0;
+  Span span_{0, 0, 0, 0, false};
+  // Dots and points: per row of the canvas, the sequence number of its last
+  // occurrence; the rows met on the open column.
+  int32_t rowBase_ = 0;
+  std::vector<int64_t> lastSeen_;
+  std::vector<int32_t> touched_;
+  struct PatternPixel {
+    int dx, dy;
+    uint32_t pixel;
+  };
+  std::vector<PatternPixel> pattern_;
+  int64_t seq_ = 0;
+  int64_t columnStart_ = 0;
+};
+
+// ---- Raw-sample walk -------------------------------------------------------
+
+// Path summary of raw samples through a coordinate table that is monotone
+// in the raw value, so the extremes of the raw values give the extremes of
+// the coordinates.
+Span SpanOfRaws(const uint16_t* p, int32_t n, const int32_t* lut) {
+  uint16_t mn, mx;
+  MinMaxRaw(p, n, mn, mx);
+  const int32_t a = lut[mn], b = lut[mx];
+  Span s{lut[p[0]], lut[p[n - 1]], std::min(a, b), std::max(a, b), false};
+  const int32_t y = s.last;
+  if (s.lo == s.hi) return s;
+  if (y > s.lo && y < s.hi) {
+    s.lastCovered = true;
+    return s;
+  }
+  // The last row is an extreme: covered when it also occurs before the final
+  // run of that row.
+  int32_t k = n - 1;
+  while (k > 0 && (p[k - 1] == p[n - 1] || lut[p[k - 1]] == y)) --k;
+  MinMaxRaw(p, k, mn, mx);
+  const int32_t pa = lut[mn], pb = lut[mx];
+  s.lastCovered = y >= std::min(pa, pb) && y <= std::max(pa, pb);
+  return s;
+}
+
+Span BarsOfRaws(const uint16_t* p, int32_t n, const int32_t* lut) {
+  uint16_t mn, mx;
+  MinMaxRaw(p, n, mn, mx);
+  const int32_t a = lut[mn], b = lut[mx];
+  return {a, b, std::min(a, b), std::max(a, b), false};
+}
+
+// The curve's time axis: the column of sample i.
+struct TimeMap {
+  double r, t1, xs;
+  int32_t Column(int64_t i) const { return Trunc((static_cast<double>(i) * r - t1) * xs); }
+  // First index after i in i .. end - 1 whose column differs from i's; end
+  // when none does. Columns never decrease with the index.
+  int64_t ColumnEnd(int64_t i, int64_t end) const {
+    const int32_t x = Column(i);
+    int64_t inside = i, step = 1;
+    int64_t probe = i + 1;
+    while (probe < end && Column(probe) == x) {
+      inside = probe;
+      step *= 2;
+      probe = i + step;
+    }
+    int64_t outside = std::min(probe, end);
+    while (outside - inside > 1) {
+      const int64_t mid = inside + (outside - inside) / 2;
+      if (Column(mid) == x)
+        inside = mid;
+      else
+        outside = mid;
+    }
+    return outside;
+  }
+};
+
+// Draws indices from .. to of a plain linear slot straight from its pages
+// through the table of raw value -> coordinate.
+void WalkRaws(int32_t slot, int64_t from, int64_t to, const TimeMap& tm, const int32_t* lut, bool monotone,
+              CurvePlotter& plot, Shape shape) {
+  auto run = [&](int64_t first, const uint16_t* p, int64_t n) {
+    const int64_t end = first + n;
+    for (int64_t i = first; i < end;) {
+      const int64_t e = tm.ColumnEnd(i, end);
+      const int32_t x = tm.Column(i);
+      const uint16_t* q = p + (i - first);
+      const int32_t m = static_cast<int32_t>(e - i);
+      if (shape == Shape::Path && monotone && plot.Reduces()) {
+        plot.Column(x, SpanOfRaws(q, m, lut));
+      } else if (shape == Shape::Bar && monotone) {
+        plot.Column(x, BarsOfRaws(q, m, lut));
+      } else if (shape == Shape::Dot || shape == Shape::Point) {
+        plot.MarkRaws(x, q, m, lut, monotone);
+      } else {
+        for (int32_t k = 0; k < m; ++k) plot.Point(x, lut[q[k]]);
+      }
+      i = e;
+    }
+  };
+  // The leading pad reads raw 0.
+  const int64_t pad = SlotRecs[slot].CorrSmpDelay;
+  if (from < pad) {
+    static const std::vector<uint16_t> zeros(kPageSamples, 0);
+    const int64_t padEnd = std::min(to + 1, pad);
+    for (int64_t i = from; i < padEnd; i += kPageSamples)
+      run(i, zeros.data(), std::min<int64_t>(kPageSamples, padEnd - i));
+    from = padEnd;
+  }
+  if (from > to) return;
+  // Pages that were never allocated read as errors and are passed over.
+  ForEachStoredRun(slot, static_cast<int32_t>(from), static_cast<int32_t>(to + 1),
+                   [&](int32_t first, const uint16_t* p, int32_t n) { run(first, p, n); });
+}
+
+// Draws indices from .. to through the value reader, one sample at a time
+// into the plotter. False when a sample lies outside the recording.
+bool WalkValues(int32_t slot, int64_t from, int64_t to, const TimeMap& tm, const ValueMap& vm,
+                CurvePlotter& plot) {
+  constexpr int32_t kChunk = 2048;
+  double v[kChunk];
+  int32_t err[kChunk];
+  for (int64_t i = from; i <= to; i += kChunk) {
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(kChunk, to - i + 1));
+    SampleValues(slot, static_cast<int32_t>(i), n, v, err);
+    for (int32_t k = 0; k < n; ++k) {
+      if (err[k] == -2) return false;
+      if (err[k] != 0) continue;
+      plot.Point(tm.Column(i + k), vm.Coord(vm.Scaled(v[k])));
+    }
+  }
+  return true;
+}
+
+// Restores the canvas's brush on every way out.
+class BrushGuard {
+ public:
+  explicit BrushGuard(Canvas& c) : c_(c), saved_(c.brush) {}
+  ~BrushGuard() { c_.brush = saved_; }
+  BrushGuard(const BrushGuard&) = delete;
+  BrushGuard& operator=(const BrushGuard&) = delete;
+
+ private:
+  Canvas& c_;
+  Brush saved_;
+};
+
+// Fewer samples than this are cheaper through the value reader than a table.
+constexpr int64_t kTableThreshold = 32768;
+
+}  // namespace
+
+// ---- Curves ------------------------------------------------------------------
+
+void DrawChannelCurve(int32_t w, int32_t h, TColor color, Canvas& image, int32_t slot, double lo, double hi,
+                      double t1, double t2, double /*f4*/, double /*f5*/) {
+  if (!ValidSlot(slot)) return;
+  const FDRType& rec = SlotRecs[slot];
+  const int32_t r = rec.SampRate;
+  if (r <= 0 || !(t2 - t1 >= 1.0) || hi == lo) return;
+  const bool longWindow = t2 - t1 > kLongWindowMs;
+
+  // Sample 0 of a difference has no predecessor; the curve starts at the
+  // first sample that has one. Every walk ends at the last stored sample.
+  const int64_t firstValid = rec.Derivation == 1 ? 1 : 0;
+  const int64_t lastStored = int64_t(rec.DataCnt) - 1;
+  int64_t startIndex = Round(t1 / r);
+  if (startIndex >= 0)
+    startIndex = std::min(std::max(startIndex, firstValid), std::max<int64_t>(lastStored, 0));
+  int64_t from = Trunc(t1 / r);
+  if (from >= 0) from = std::max(from, firstValid);
+  const int64_t to = std::min<int64_t>(int64_t(Trunc(t2 / r)) + 1, lastStored);
+  if (from > lastStored) return;
+
+  int32_t err = 0;
+  const double w0 = SampleValue(Sat32(startIndex), slot, err);
+  if (err == -2) return;
+
+  BrushGuard brushGuard(image);
+  const double xs = w / (t2 - t1);
+  ValueMap vm;
+  vm.ys = h / (hi - lo);
+  vm.off = Round(lo * vm.ys);
+  vm.h = h;
+  vm.style = StyleOf(rec.GrRepr);
+  int64_t y0 = Round((w0 - lo) * vm.ys);
+  if (rec.GrRepr > 0) y0 = h - y0;
+  image.MoveTo(0, ClampPixel(Sat32(y0)));
+  image.pen.color = color;
+  image.pen.mode = PenMode::Copy;
+  image.brush.color = clBlack;
+  image.brush.clear = false;
+  if (vm.style.shape == Shape::None) return;
+
+  const TimeMap tm{static_cast<double>(r), t1, xs};
+  CurvePlotter plot(image, vm.style, vm.Coord(0), image.pen.style == PenStyle::Solid);
+  int64_t i = from;
+  if (longWindow) {
+    // Before the first drawn sample the last drawn column is 0 and the last
+    // scaled value that of the sample before the first one.
+    int32_t lastS = Round(vm.ys * SampleValue(Sat32(from - 1), slot, err));
+    bool drawn = false;
+    constexpr int32_t kChunk = 256;
+    double v[kChunk];
+    int32_t e[kChunk];
+    while (!drawn && i <= to) {
+      const int32_t n = static_cast<int32_t>(std::min<int64_t>(kChunk, to - i + 1));
+      SampleValues(slot, static_cast<int32_t>(i), n, v, e);
+      int32_t k = 0;
+      for (; k < n; ++k) {
+        if (e[k] == -2) return;
+        if (e[k] != 0) continue;
+        const int32_t x = tm.Column(i + k);
+        const int32_t s = vm.Scaled(v[k]);
+        if (x <= 0 && s == lastS) continue;
+        plot.Point(x, vm.Coord(s));
+        drawn = true;
+        ++k;
+        break;
+      }
+      i += k;
+    }
+  }
+  if (i > to) return;
+
+  const bool linear = rec.Derivation != 1 && rec.bApplyPolynom != 1;
+  if (linear && to - i + 1 >= kTableThreshold) {
+    // The coordinate of every raw value, exactly as the value reader and the
+    // mapping give it.
+    std::vector<int32_t> lut(65536);
+    for (int32_t raw = 0; raw < 65536; ++raw) {
+      const double value = (static_cast<double>(raw) * rec.CoeffA + rec.CoeffB) - rec.yOffset;
+      lut[raw] = vm.Coord(vm.Scaled(value));
+    }
+    bool up = true, down = true;
+    for (int32_t raw = 1; raw < 65536; ++raw) {
+      up = up && lut[raw] >= lut[raw - 1];
+      down = down && lut[raw] <= lut[raw - 1];
+    }
+    WalkRaws(slot, i, to, tm, lut.data(), up || down, plot, vm.style.shape);
+  } else {
+    WalkValues(slot, i, to, tm, vm, plot);
+  }
+}
+
+void DrawCurveRange(int32_t w, int32_t h, TColor color, Canvas& image, PenMode penMode, int32_t srcSlot,
+                    double lo, double hi, double f1, double f2, double f4, double s1, double s2) {
+  if (!ValidSlot(srcSlot)) return;
+  const FDRType& rec = SlotRecs[srcSlot];
+  const int32_t r = rec.SampRate;
+  if (r <= 0 || !(f2 - f1 > 0) || hi == lo) return;
+  const int64_t firstValid = rec.Derivation == 1 ? 1 : 0;
+  const int64_t lastStored = int64_t(rec.DataCnt) - 1;
+  int64_t from = Trunc(s1 / r);
+  int64_t raised = 0;
+  if (from >= 0 && from < firstValid) {
+    raised = firstValid - from;
+    from = firstValid;
+  }
+  if (from > lastStored) return;
+  const int64_t to = std::min<int64_t>(int64_t(Trunc(s2 / r)) + 1, lastStored);
+  int32_t err = 0;
+  const double w0 = SampleValue(Sat32(from), srcSlot, err);
+  if (err == -2) return;
+
+  image.pen.mode = penMode;
+  image.pen.color = color;
+  image.pen.style = PenStyle::Solid;
+  const double xs = w / (f2 - f1);
+  ValueMap vm;
+  vm.ys = h / (hi - lo);
+  vm.off = Round(lo * vm.ys);
+  vm.h = h;
+  vm.style = StyleOf(rec.GrRepr);
+  int64_t y0 = Round((w0 - lo) * vm.ys);
+  if (rec.GrRepr > 0) y0 = h - y0;
+  image.MoveTo(Trunc((f4 - f1) * xs), ClampPixel(Sat32(y0)));
+  if (vm.style.shape == Shape::None) return;
+  const int32_t base = vm.Coord(0);
+
+  double t = std::trunc(std::trunc(f4) / r) * r + static_cast<double>(raised * r);
+  constexpr int32_t kChunk = 2048;
+  double v[kChunk];
+  int32_t e[kChunk];
+  for (int64_t i = from; i <= to; i += kChunk) {
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(kChunk, to - i + 1));
+    SampleValues(srcSlot, static_cast<int32_t>(i), n, v, e);
+    for (int32_t k = 0; k < n; ++k) {
+      if (e[k] == -2) return;
+      DrawStylePoint(image, vm.style, base, Trunc((t - f1) * xs), vm.Coord(vm.Scaled(v[k])), true);
+      t = t + r;
+    }
+  }
+}
+
+}  // namespace qn
