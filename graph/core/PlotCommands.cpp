@@ -153,7 +153,7 @@ namespace {
 void DrawAidAsItStands(Canvas& image) {
   const Pen pen = image.pen;
   image.pen.mode = PenMode::NotXor;
-  image.pen.color = GraphColours[18];
+  image.pen.color = GraphColours[gcEllipse];
   image.pen.style = PenStyle::Solid;
   EllipseOutline(image, CircleBox, 2);
   EllipseOutline(image, OuterRingBox, 1);

@@ -151,8 +151,8 @@ void SmoothRunMeanCommand() {
 
 void RunningMeanCommand(Canvas& image) {
   if (!ActiveSlotValid()) return;
-  RunningMeanOverlay(image, ActiveSlot, GraphColours[6], ViewTimes[vtF4], ViewTimes[vtF5], ViewTimes[vtF1],
-                     ViewTimes[vtF2]);
+  RunningMeanOverlay(image, ActiveSlot, GraphColours[gcCrossCursor], ViewTimes[vtF4], ViewTimes[vtF5],
+                     ViewTimes[vtF1], ViewTimes[vtF2]);
   // A pane that still shows the marks of a switched-off overlay is drawn anew.
   if (SlotRecs[ActiveSlot].RunMean == 0) Redraw(rdActivePaneCursors);
 }
