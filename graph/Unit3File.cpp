@@ -41,7 +41,7 @@ std::string ChannelFolder() {
   return {};
 }
 
-// R14: the typed extension decides the format; the filter only names one
+// The typed extension decides the format; the filter only names one
 // that was not typed.
 int ImageKind(const std::string& name, int filterKind) {
   const std::string ext = LowerCaseExt(name);
