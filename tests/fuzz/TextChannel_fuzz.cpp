@@ -127,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!autoScaling || !(hi > lo) || !std::isfinite(hi - lo)) return 0;
 
   // The file's range spans the raw range; a larger value never gets a smaller raw.
-  const bool exactEnds = std::fmax(std::fabs(lo), std::fabs(hi)) / (hi - lo) < 1e9;
+  // A span under 1e-10 is widened by one unit at each end, so its values lie inside.
+  const bool exactEnds = hi - lo >= 1e-10 && std::fmax(std::fabs(lo), std::fabs(hi)) / (hi - lo) < 1e9;
   for (int64_t e : want.empties)
     if (e < stored)
       QN_FUZZ_CHECK(GetRawSample(static_cast<int32_t>(e), slot) == 0, "empty field %lld",
