@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/QuietUi.h"
 #include "engine/QNBanks.h"
 #include "engine/QNExtrema.h"
 #include "engine/QNglobal.h"
@@ -28,26 +29,7 @@ using namespace qn;
 constexpr int kPaneW = 1728;
 constexpr int kPaneH = 216;
 
-class QuietUi final : public Ui {
- public:
-  void ShowMessage(const std::string&) override {}
-  int MessageDlg(const std::string&, DlgType, unsigned) override { return mrOk; }
-  int MessDialog(const std::vector<std::string>&, const std::string&, const std::string&,
-                 const std::string&) override {
-    return mrOk;
-  }
-  int AskAppendOverwrite(const std::string&) override { return mrOk; }
-  std::string InputBox(const std::string&, const std::string&, const std::string& d) override { return d; }
-  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-  void ConversionError(const std::string&, bool) override {}
-  void IoError(const std::string&, const std::string&) override {}
-  void Beep() override {}
-  int CurrentCursor() override { return crDefault; }
-  void SetCursor(int) override {}
-  void ShowHelpPage(const std::string&) override {}
-  void ScreenSize(int& w, int& h) override { w = 1920, h = 1080; }
-  [[noreturn]] void Halt(int) override { std::abort(); }
-};
+using bench::QuietUi;
 
 struct Window {
   Window() {
