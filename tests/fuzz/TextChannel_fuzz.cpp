@@ -125,6 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QN_FUZZ_CHECK(rec.EndTime == rec.StartTime + static_cast<double>(stored) * rec.SampRate, "end time %g",
                 rec.EndTime);
   if (!autoScaling || !(hi > lo) || !std::isfinite(hi - lo)) return 0;
+  // The range pass starts at 1e33 and -1e33: values beyond them set no end.
+  lo = std::fmin(lo, 1e33);
+  hi = std::fmax(hi, -1e33);
 
   // The file's range spans the raw range; a larger value never gets a smaller raw.
   // A span under 1e-10 is widened by one unit at each end, so its values lie inside.
