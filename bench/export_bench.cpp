@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/QNBanks.h"
 #include "engine/QNExport.h"
@@ -65,6 +66,32 @@ void BM_ExportBinaryFullSlot(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * int64_t{SlotRecs[0].DataCnt} * 2);
 }
 BENCHMARK(BM_ExportBinaryFullSlot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The yardstick of the binary export: the same raw samples written the
+// plainest way that survives a crash (beside the target, flushed to disk,
+// renamed over it). A write that skips the flush (numpy's tofile, say) does
+// not wait for the disk at all.
+void BM_DurableWriteReference(benchmark::State& state) {
+  if (!PrepareFullSlot()) {
+    state.SkipWithError("full.bin missing: run peers.py first");
+    return;
+  }
+  std::vector<uint16_t> raw(static_cast<size_t>(SlotRecs[0].DataCnt));
+  for (size_t i = 0; i < raw.size(); ++i) raw[i] = GetRawSample(static_cast<int32_t>(i), 0);
+  const std::string out = BenchFile("export-bench.bin");
+  const size_t bytes = raw.size() * 2;
+  for (auto _ : state) {
+    std::string tmp = BenchFile(".refXXXXXX");
+    const int fd = ::mkstemp(tmp.data());
+    const bool ok =
+        fd >= 0 && ::write(fd, raw.data(), bytes) == static_cast<ssize_t>(bytes) && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!ok || ::rename(tmp.c_str(), out.c_str()) != 0) state.SkipWithError("write failed");
+  }
+  ::unlink(out.c_str());
+  state.SetBytesProcessed(state.iterations() * int64_t(bytes));
+}
+BENCHMARK(BM_DurableWriteReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExportTextFullSlot(benchmark::State& state) {
   if (!PrepareFullSlot()) {

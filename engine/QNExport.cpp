@@ -1,6 +1,7 @@
 #include "engine/QNExport.h"
 
 #include <sys/stat.h>
+#include <sys/uio.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "engine/QNBanks.h"
@@ -27,6 +29,7 @@ namespace {
 constexpr size_t kCaptionBytes = 255;
 constexpr size_t kCommentBytes = 70;
 constexpr size_t kFlushBytes = size_t{1} << 20;
+constexpr size_t kGatherBytes = size_t{4} << 20;
 
 // Header lines are single lines: CR and LF go, and the text is cut.
 std::string HeaderLine(const std::string& text, size_t maxBytes) {
@@ -87,6 +90,11 @@ class ExportFile {
   void Flush() {
     if (!err_ && !buf_.empty()) err_ = file_.Write(buf_);
     buf_.clear();
+  }
+  // Bytes that stay where they are until written.
+  void Write(std::span<const iovec> pieces) {
+    Flush();
+    if (!err_) err_ = file_.Write(pieces);
   }
   bool Ok() const { return err_ == 0; }
 
@@ -269,11 +277,27 @@ bool ExportBinarySlot(const std::string& fileName, int32_t slot, double start, d
   const FDRType& r = SlotRecs[slot];
   ExportFile file(fileName);
   if (file.Ok()) {
-    file.Buffer() = BinaryExportHeader(slot, std::max(first, r.CorrSmpDelay));
-    ForEachStoredRun(slot, first, last + 1, [&](int32_t, const uint16_t* raw, int32_t n) {
-      AppendRaw(file.Buffer(), raw, n);
-      file.MaybeFlush();
-    });
+    const std::string header = BinaryExportHeader(slot, std::max(first, r.CorrSmpDelay));
+    if constexpr (std::endian::native == std::endian::little) {
+      // The pages hold the file's own byte order: written from where they lie.
+      std::vector<iovec> pieces{{const_cast<char*>(header.data()), header.size()}};
+      size_t pending = header.size();
+      ForEachStoredRun(slot, first, last + 1, [&](int32_t, const uint16_t* raw, int32_t n) {
+        pieces.push_back({const_cast<uint16_t*>(raw), static_cast<size_t>(n) * 2});
+        pending += pieces.back().iov_len;
+        if (pending < kGatherBytes) return;
+        file.Write(pieces);
+        pieces.clear();
+        pending = 0;
+      });
+      file.Write(pieces);
+    } else {
+      file.Buffer() = header;
+      ForEachStoredRun(slot, first, last + 1, [&](int32_t, const uint16_t* raw, int32_t n) {
+        AppendRaw(file.Buffer(), raw, n);
+        file.MaybeFlush();
+      });
+    }
   }
   if (!file.Finish()) return false;
   const bool everySample = first <= r.CorrSmpDelay && last >= r.DataCnt - 1;

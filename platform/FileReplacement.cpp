@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/FileNames.h"
 
@@ -29,6 +31,38 @@ int WriteAll(int fd, const std::string& bytes) {
   }
   return 0;
 }
+
+// As many pieces per system call as it takes; the test hook takes them one by one.
+int WriteAllPieces(int fd, std::span<const iovec> pieces) {
+  if (writeCall) {
+    for (const iovec& v : pieces)
+      if (const int err = WriteAll(fd, std::string(static_cast<const char*>(v.iov_base), v.iov_len)))
+        return err;
+    return 0;
+  }
+  std::vector<iovec> left(pieces.begin(), pieces.end());
+  size_t at = 0;
+  while (at < left.size()) {
+    const int count = static_cast<int>(std::min<size_t>(left.size() - at, IOV_MAX));
+    const ssize_t n = ::writev(fd, left.data() + at, count);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    size_t done = static_cast<size_t>(n);
+    while (at < left.size() && done >= left[at].iov_len) done -= left[at++].iov_len;
+    if (done > 0) {
+      // A short write ends inside a piece.
+      left[at].iov_base = static_cast<char*>(left[at].iov_base) + done;
+      left[at].iov_len -= done;
+    }
+  }
+  return 0;
+}
+
+// Large files are handed to the disk while later parts are still being
+// written, so that the final flush has less left to wait for.
+constexpr off_t kWritebackBytes = off_t{8} << 20;
 
 }  // namespace
 
@@ -67,7 +101,27 @@ int FileReplacement::Open(const std::string& target, mode_t mode) {
   return 0;
 }
 
-int FileReplacement::Write(const std::string& bytes) { return WriteAll(fd_, bytes); }
+int FileReplacement::Write(const std::string& bytes) {
+  const int err = WriteAll(fd_, bytes);
+  if (!err) written_ += static_cast<off_t>(bytes.size());
+  StartWriteback();
+  return err;
+}
+
+int FileReplacement::Write(std::span<const iovec> pieces) {
+  const int err = WriteAllPieces(fd_, pieces);
+  if (err) return err;
+  for (const iovec& v : pieces) written_ += static_cast<off_t>(v.iov_len);
+  StartWriteback();
+  return 0;
+}
+
+void FileReplacement::StartWriteback() {
+  if (written_ - handedToDisk_ < kWritebackBytes) return;
+  // Only a head start: whatever goes wrong here, the flush at the end reports.
+  (void)::sync_file_range(fd_, handedToDisk_, written_ - handedToDisk_, SYNC_FILE_RANGE_WRITE);
+  handedToDisk_ = written_;
+}
 
 int FileReplacement::Commit() {
   if (::fsync(fd_) != 0) return errno;

@@ -6,7 +6,9 @@
 // is written through: the file it names changes, the link stays.
 
 #include <sys/types.h>
+#include <sys/uio.h>
 
+#include <span>
 #include <string>
 
 namespace qn {
@@ -22,13 +24,19 @@ class FileReplacement {
   // errno-style codes, 0 on success.
   int Open(const std::string& target, mode_t mode);
   int Write(const std::string& bytes);
+  // The pieces one after the other, as they lie in memory.
+  int Write(std::span<const iovec> pieces);
   // On disk, closed and renamed over the target.
   int Commit();
 
  private:
+  void StartWriteback();
+
   int fd_ = -1;
   std::string tmp_;
   std::string target_;
+  off_t written_ = 0;
+  off_t handedToDisk_ = 0;
 };
 
 // Writes bytes as the whole new content of target. errno-style code.

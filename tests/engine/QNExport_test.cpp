@@ -126,6 +126,26 @@ TEST(ExportBinary, ReloadsWithTheSameSamplesCaptionIntervalStartAndComments) {
   }
 }
 
+// Many pages behind a pad, whole and from mid-page to mid-page: more bytes
+// than one write takes at a time and than the disk is handed at a time.
+TEST(ExportBinary, SpansOfManyPagesReloadUnchanged) {
+  constexpr int32_t kPad = 7, kCount = 5'000'000;
+  Exporter e;
+  const std::vector<uint16_t> raw = Wave(kCount, 5);
+  e.Slot(0, raw, kPad, "");
+  const struct {
+    int32_t first, last;
+  } spans[] = {{kPad, kPad + kCount - 1}, {kPad + 12345, kPad + 4'567'890}};
+  for (const auto& span : spans) {
+    const std::string name = e.dir.File("many.bin");
+    ASSERT_TRUE(ExportBinarySlot(name, 0, double(span.first) * kRate, double(span.last) * kRate));
+    ASSERT_EQ(std::filesystem::file_size(name), size_t(kHeaderSize + 2 * (span.last - span.first + 1)));
+    e.Reload(name);
+    const std::vector<uint16_t> want(raw.begin() + (span.first - kPad), raw.begin() + (span.last - kPad + 1));
+    EXPECT_TRUE(e.Samples(1) == want) << span.first << ".." << span.last;
+  }
+}
+
 TEST(ExportBinary, HeaderStartIsTheFirstWrittenSampleToTheNearestSecond) {
   Exporter e;
   e.Slot(0, Wave(100), 0, "");
