@@ -303,26 +303,47 @@ void DrawExtremumTags(Canvas& image) {
     rowsTo = 0;
     pending = false;
   };
-  for (auto it = first; it != last; ++it) {
-    const double time = IndexToTime(slot, it->Index);
-    const int32_t x = ClampPixelCoord(Trunc((time - t1) * w / (t2 - t1)));
-    int64_t y = ClampPixelCoord(Round((it->Value - lo) * h / (hi - lo)));
-    if (r.GrRepr > 0) y = h - y;
-    const bool visible = x >= -kReach && y >= -kReach && y <= int64_t(height) + kReach &&
-                         int64_t(x) <= int64_t(width) + kReach;
-    if (x > w || !visible || x < 0 || x >= width) continue;
-    if (x != column) {
-      flush();
-      column = x;
+  auto columnOf = [&](const ExtremaNode& n) {
+    return ClampPixelCoord(Trunc((IndexToTime(slot, n.Index) - t1) * w / (t2 - t1)));
+  };
+  for (auto it = first; it != last;) {
+    const int32_t x = columnOf(*it);
+    // With a pane of some width the columns only grow along the list: the
+    // nodes of one column are found by galloping over them, and past the
+    // last column nothing more is drawn.
+    auto end = it + 1;
+    if (w > 0) {
+      if (x > w || x >= width) break;
+      auto same = it;
+      for (ptrdiff_t step = 1; end != last && columnOf(*end) == x; step *= 2) {
+        same = end;
+        end = last - end > step ? end + step : last;
+      }
+      end = std::partition_point(same + 1, end, [&](const ExtremaNode& n) { return columnOf(n) == x; });
     }
-    const int64_t a = std::clamp<int64_t>(y - kHalf, 0, height);
-    const int64_t b = std::clamp<int64_t>(y + kHalf, 0, height);
-    if (a >= b) continue;
-    toggles[a] ^= 1;
-    toggles[b] ^= 1;
-    rowsFrom = std::min(rowsFrom, a);
-    rowsTo = std::max(rowsTo, b);
-    pending = true;
+    if (x > w || x < 0 || x >= width) {
+      it = end;
+      continue;
+    }
+    for (; it != end; ++it) {
+      int64_t y = ClampPixelCoord(Round((it->Value - lo) * h / (hi - lo)));
+      if (r.GrRepr > 0) y = h - y;
+      const bool visible = x >= -kReach && y >= -kReach && y <= int64_t(height) + kReach &&
+                           int64_t(x) <= int64_t(width) + kReach;
+      if (!visible) continue;
+      if (x != column) {
+        flush();
+        column = x;
+      }
+      const int64_t a = std::clamp<int64_t>(y - kHalf, 0, height);
+      const int64_t b = std::clamp<int64_t>(y + kHalf, 0, height);
+      if (a >= b) continue;
+      toggles[a] ^= 1;
+      toggles[b] ^= 1;
+      rowsFrom = std::min(rowsFrom, a);
+      rowsTo = std::max(rowsTo, b);
+      pending = true;
+    }
   }
   flush();
   image.pen.mode = PenMode::Copy;

@@ -403,6 +403,34 @@ TEST_F(MarkPane, TagsOfALongListInAZoomedViewEqualMarkingEveryNode) {
   FreeExtremumList();
 }
 
+TEST_F(MarkPane, CrowdedColumnsAndPanesNarrowerOrWiderThanTheImageEqualMarkingEveryNode) {
+  ActiveSlot = 0;
+  // Up to a hundred nodes a column, runs of nodes on one index, and panes
+  // whose width ends before the image does or lies beyond it.
+  ExtremaList.clear();
+  for (int i = 0; i < 20000; ++i) {
+    ExtremaNode n;
+    n.Index = i / 3 + (i / 1000) * 50;
+    n.Value = (i * 7 % 17) * 1.0 - 0.5;
+    n.Kind = i % 2 ? 1 : -1;
+    ExtremaList.push_back(n);
+  }
+  for (int32_t paneWidth : {200, 150, 300, 1}) {
+    PaneRects[0] = {0, 0, paneWidth, 100};
+    for (const auto& [t1, t2] : {std::pair{0.0, 8e6}, {1234567.0, 1334567.0}, {100.0, 100500.0}}) {
+      Canvas reference(200, 100, clWhite);
+      for (const ExtremaNode& n : ExtremaList)
+        DrawValueMark(reference, 0, 1, IndexToTime(0, n.Index), n.Value, t1, t2, 4, 255);
+      canvas = Canvas(200, 100, clWhite);
+      ViewTimes[vtF1] = t1;
+      ViewTimes[vtF2] = t2;
+      DrawExtremumTags(canvas);
+      EXPECT_EQ(canvas.Buffer(), reference.Buffer()) << "pane " << paneWidth << ", " << t1 << " .. " << t2;
+    }
+  }
+  FreeExtremumList();
+}
+
 TEST(CentreOnCursors, PlacesTheBordersAroundTheWorkingCursors) {
   ViewIndices[vtF4] = 400;
   ViewIndices[vtF5] = 600;
