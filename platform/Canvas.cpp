@@ -45,6 +45,9 @@ bool PatternOn(const Pattern* p, int64_t step) {
 // floor((2 i d + steps) / (2 steps)) for 0 <= i < steps and d <= steps; the
 // product needs more than 64 bits for lines across the whole coordinate range.
 int64_t MinorOffset(int64_t i, int64_t d, int64_t steps) {
+  // Straight lines and short ones, the common cases, need no wide division.
+  if (d == 0) return 0;
+  if (steps < (int64_t{1} << 30)) return (2 * i * d + steps) / (2 * steps);
   const __int128 num = static_cast<__int128>(2) * i * d + steps;
   return static_cast<int64_t>(num / (static_cast<__int128>(2) * steps));
 }
