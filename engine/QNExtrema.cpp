@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "engine/QNBanks.h"
 #include "engine/QNTools.h"
 #include "engine/QNanaLib.h"
 #include "engine/QNglobal.h"
+#include "platform/LargePages.h"
 #include "platform/Numeric.h"
 #include "platform/Ui.h"
 
@@ -57,6 +59,31 @@ double SumValues(int32_t slot, int32_t a, int32_t b) {
     k += n;
   }
   return sum;
+}
+
+// ComputeCycleArea on values read in index order from a reader; a..b lie
+// within the slot's stored samples.
+template <typename Values>
+double CycleArea(Values& value, int32_t a, int32_t b, double secondsPerSample) {
+  const double va = value(a);
+  double sum = 0.0;
+  for (int64_t k = a; k <= b; ++k) sum += value(k);
+  const double vb = value(b);
+  return std::fabs(sum * secondsPerSample - TrapezoidSum(a, b, va, vb) * secondsPerSample);
+}
+
+// Room for as many nodes as the range has samples: a search stores at most
+// about one node per sample, and growing the list by doubling would copy it
+// into fresh memory again and again. Only the pages the nodes fill are
+// touched; without the room the list grows as usual.
+void ReserveNodes(std::vector<ExtremaNode>& list, int64_t bound) {
+  if (bound <= 0 || static_cast<size_t>(bound) <= list.capacity()) return;
+  try {
+    list.reserve(static_cast<size_t>(bound));
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  PreferLargePages(list.data(), list.capacity() * sizeof(ExtremaNode));
 }
 
 // The shown y range of a slot: Min..Max less the baseline offset, widened by
@@ -143,8 +170,13 @@ void SearchExtrema(int32_t slot, int32_t first, int32_t last, double threshold) 
   last = std::min(last, SlotRecs[slot].DataCnt - 1);
   if (first >= last) return;
 
-  ShownValueReader value(slot);
   std::vector<ExtremaNode>& list = ExtremaList;
+  ReserveNodes(list, int64_t(last) - first + 1);
+  ShownValueReader value(slot);
+  // The cycle sums walk forward from minimum to minimum on a reader of
+  // their own, so the search's buffer stays where the search is.
+  ShownValueReader cycleValue(slot);
+  const double secondsPerSample = SlotRecs[slot].SampRate * SampIntervalFactor / 1000;
   int32_t i = first;
   const double w = value(first);
   int32_t s = value(first) < value(int64_t(first) + 2) ? 1 : -1;
@@ -177,10 +209,17 @@ void SearchExtrema(int32_t slot, int32_t first, int32_t last, double threshold) 
     node.Kind = s;
     node.Index = i;
     node.Value = v;
-    if (!list.empty() && list.back().Kind == s && s * v > s * list.back().Value)
+    // Only the last node ever changes, so the one before it is final and
+    // the differences can be taken as the nodes are stored.
+    if (!list.empty() && list.back().Kind == s && s * v > s * list.back().Value) {
+      const size_t n = list.size();
+      node.Diff = v - (n >= 2 ? list[n - 2].Value : w);
       list.back() = node;
-    else
+    } else {
+      node.Diff = v - (list.empty() ? w : list.back().Value);
+      if (!list.empty()) list.back().Next = static_cast<int32_t>(list.size());
       list.push_back(node);
+    }
     s = -s;
 
     const size_t n = list.size();
@@ -188,18 +227,12 @@ void SearchExtrema(int32_t slot, int32_t first, int32_t last, double threshold) 
       const int32_t a = list[n - 3].Index;
       const int32_t b = list[n - 1].Index;
       ExtremaNode& middle = list[n - 2];
-      middle.CycleArea = ComputeCycleArea(slot, a, b);
+      middle.CycleArea =
+          a >= 0 ? CycleArea(cycleValue, a, b, secondsPerSample) : ComputeCycleArea(slot, a, b);
       const double t = IndexToTime(slot, b - a);
       if (t > 0) middle.Frequency = 1 / (t / 1000);
     }
   } while (i < last);
-
-  double previous = w;
-  for (size_t k = 0; k < list.size(); ++k) {
-    list[k].Diff = list[k].Value - previous;
-    previous = list[k].Value;
-    list[k].Next = k + 1 < list.size() ? static_cast<int32_t>(k + 1) : -1;
-  }
 }
 
 void DrawValueMark(Canvas& image, int32_t slot, uint8_t style, double t, double value, double t1, double t2,
@@ -270,26 +303,47 @@ void DrawExtremumTags(Canvas& image) {
     rowsTo = 0;
     pending = false;
   };
-  for (auto it = first; it != last; ++it) {
-    const double time = IndexToTime(slot, it->Index);
-    const int32_t x = ClampPixelCoord(Trunc((time - t1) * w / (t2 - t1)));
-    int64_t y = ClampPixelCoord(Round((it->Value - lo) * h / (hi - lo)));
-    if (r.GrRepr > 0) y = h - y;
-    const bool visible = x >= -kReach && y >= -kReach && y <= int64_t(height) + kReach &&
-                         int64_t(x) <= int64_t(width) + kReach;
-    if (x > w || !visible || x < 0 || x >= width) continue;
-    if (x != column) {
-      flush();
-      column = x;
+  auto columnOf = [&](const ExtremaNode& n) {
+    return ClampPixelCoord(Trunc((IndexToTime(slot, n.Index) - t1) * w / (t2 - t1)));
+  };
+  for (auto it = first; it != last;) {
+    const int32_t x = columnOf(*it);
+    // With a pane of some width the columns only grow along the list: the
+    // nodes of one column are found by galloping over them, and past the
+    // last column nothing more is drawn.
+    auto end = it + 1;
+    if (w > 0) {
+      if (x > w || x >= width) break;
+      auto same = it;
+      for (ptrdiff_t step = 1; end != last && columnOf(*end) == x; step *= 2) {
+        same = end;
+        end = last - end > step ? end + step : last;
+      }
+      end = std::partition_point(same + 1, end, [&](const ExtremaNode& n) { return columnOf(n) == x; });
     }
-    const int64_t a = std::clamp<int64_t>(y - kHalf, 0, height);
-    const int64_t b = std::clamp<int64_t>(y + kHalf, 0, height);
-    if (a >= b) continue;
-    toggles[a] ^= 1;
-    toggles[b] ^= 1;
-    rowsFrom = std::min(rowsFrom, a);
-    rowsTo = std::max(rowsTo, b);
-    pending = true;
+    if (x > w || x < 0 || x >= width) {
+      it = end;
+      continue;
+    }
+    for (; it != end; ++it) {
+      int64_t y = ClampPixelCoord(Round((it->Value - lo) * h / (hi - lo)));
+      if (r.GrRepr > 0) y = h - y;
+      const bool visible = x >= -kReach && y >= -kReach && y <= int64_t(height) + kReach &&
+                           int64_t(x) <= int64_t(width) + kReach;
+      if (!visible) continue;
+      if (x != column) {
+        flush();
+        column = x;
+      }
+      const int64_t a = std::clamp<int64_t>(y - kHalf, 0, height);
+      const int64_t b = std::clamp<int64_t>(y + kHalf, 0, height);
+      if (a >= b) continue;
+      toggles[a] ^= 1;
+      toggles[b] ^= 1;
+      rowsFrom = std::min(rowsFrom, a);
+      rowsTo = std::max(rowsTo, b);
+      pending = true;
+    }
   }
   flush();
   image.pen.mode = PenMode::Copy;

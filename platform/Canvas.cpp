@@ -45,6 +45,9 @@ bool PatternOn(const Pattern* p, int64_t step) {
 // floor((2 i d + steps) / (2 steps)) for 0 <= i < steps and d <= steps; the
 // product needs more than 64 bits for lines across the whole coordinate range.
 int64_t MinorOffset(int64_t i, int64_t d, int64_t steps) {
+  // Straight lines and short ones, the common cases, need no wide division.
+  if (d == 0) return 0;
+  if (steps < (int64_t{1} << 30)) return (2 * i * d + steps) / (2 * steps);
   const __int128 num = static_cast<__int128>(2) * i * d + steps;
   return static_cast<int64_t>(num / (static_cast<__int128>(2) * steps));
 }
@@ -117,6 +120,26 @@ void Canvas::Line(int x0, int y0, int x1, int y1) {
   }
   const Pattern* pattern = PatternOf(pen.style);
   const uint32_t src = ColorToPixel(pen.color);
+  if (!pattern && w == 1 && minorD == 0) {
+    // Solid, one pixel wide and straight: one stride, the mode chosen once.
+    if (minor0 < 0 || minor0 >= minorLimit || iFirst > iLast) return;
+    const int64_t first = major0 + majorSign * iFirst;
+    const int64_t stride = (xMajor ? int64_t{1} : int64_t{width_}) * majorSign;
+    uint32_t* px = pixels_.data() + (xMajor ? minor0 * width_ + first : first * width_ + minor0);
+    const int64_t n = iLast - iFirst + 1;
+    switch (pen.mode) {
+      case PenMode::Copy:
+        for (int64_t j = 0; j < n; ++j, px += stride) *px = src;
+        break;
+      case PenMode::Xor:
+        for (int64_t j = 0; j < n; ++j, px += stride) *px ^= (src & 0x00FFFFFFu);
+        break;
+      case PenMode::NotXor:
+        for (int64_t j = 0; j < n; ++j, px += stride) *px = 0xFF000000u | (~(*px ^ src) & 0x00FFFFFFu);
+        break;
+    }
+    return;
+  }
   for (int64_t i = iFirst; i <= iLast; ++i) {
     if (!PatternOn(pattern, i)) continue;
     const int64_t major = major0 + majorSign * i;

@@ -8,8 +8,15 @@
 
 namespace qn {
 
-// Nearest, halves to even (the default rounding mode), as a double.
-inline double RoundEven(double x) { return std::nearbyint(x); }
+// Nearest, halves to even (the default rounding mode), as a double. Exactly
+// std::nearbyint, without a library call: below 2^52 adding and taking back
+// 2^52 leaves the rounded value, and the sign keeps a zero's.
+inline double RoundEven(double x) {
+  constexpr double kTwo52 = 4503599627370496.0;
+  if (!(std::fabs(x) < kTwo52)) return x;  // already whole, infinite or NaN
+  const double r = x >= 0 ? (x + kTwo52) - kTwo52 : (x - kTwo52) + kTwo52;
+  return std::copysign(r, x);
+}
 
 template <typename Int>
 constexpr Int SaturateTo(double x) {
@@ -22,8 +29,8 @@ constexpr Int SaturateTo(double x) {
 }
 
 // Round to the nearest 32-bit integer, halves to even, saturated.
-inline int32_t Round(double x) { return SaturateTo<int32_t>(std::nearbyint(x)); }
-inline int64_t Round64(double x) { return SaturateTo<int64_t>(std::nearbyint(x)); }
+inline int32_t Round(double x) { return SaturateTo<int32_t>(RoundEven(x)); }
+inline int64_t Round64(double x) { return SaturateTo<int64_t>(RoundEven(x)); }
 // Truncate towards zero, saturated.
 inline int32_t Trunc(double x) { return SaturateTo<int32_t>(std::trunc(x)); }
 inline int64_t Trunc64(double x) { return SaturateTo<int64_t>(std::trunc(x)); }

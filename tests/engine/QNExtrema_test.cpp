@@ -8,6 +8,7 @@
 
 #include "engine/QNanaLib.h"
 #include "engine/QNglobal.h"
+#include "support/ExtremaReference.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
 
@@ -187,6 +188,74 @@ TEST(ExtremumSearch, ZeroAndNegativeThresholdsStillEnd) {
   }
 }
 
+// The search as built against the plain one, field for field, on data that
+// tries its corners: a leading pad and a range inside the slot, swings of
+// exactly the threshold, the polynomial and difference value chains, cycles
+// far longer than any buffer, and thresholds of 0 and below.
+TEST(ExtremumSearch, MatchesThePlainSearchFieldForField) {
+  struct Case {
+    const char* what;
+    int32_t count;
+    int32_t pad;
+    int32_t first, lastFromEnd;
+    double threshold;
+    size_t minNodes;
+    uint16_t (*sample)(int32_t k, uint32_t noise);
+    void (*chain)(FDRType& r);
+  };
+  auto none = [](FDRType&) {};
+  const Case cases[] = {
+      {"noisy sine with a pad, range inside", 40000, 7, 31, 25, 400.0, 50,
+       [](int32_t k, uint32_t x) { return uint16_t(30000 + 8000 * std::sin(k / 400.0) + (x >> 22)); }, none},
+      {"steps of exactly the threshold", 20000, 0, 0, 0, 3.0, 1000,
+       [](int32_t k, uint32_t x) { return uint16_t(3000 + 3 * ((k / (1 + (x >> 30))) % 5)); }, none},
+      {"plateaus meeting the threshold", 20000, 0, 3, 1, 3.0, 1000,
+       [](int32_t k, uint32_t x) { return uint16_t(((k / 7) % 2) * 3 + (x >> 31)); }, none},
+      {"polynomial", 30000, 4, 10, 10, 5.0, 1000,
+       [](int32_t k, uint32_t x) { return uint16_t(20000 + 5000 * std::sin(k / 90.0) + (x >> 24)); },
+       [](FDRType& r) {
+         r.Poly_A = 0.5;
+         r.Poly_B = 1e-5;
+         r.Poly_C = 0.7;
+         r.bApplyPolynom = 1;
+       }},
+      {"difference mode", 30000, 3, 0, 2, 20.0, 1000,
+       [](int32_t k, uint32_t x) { return uint16_t(20000 + 6000 * std::sin(k / 50.0) + (x >> 26)); },
+       [](FDRType& r) { r.Derivation = 1; }},
+      {"cycles longer than a buffer", 400000, 2, 5, 5, 1000.0, 5,
+       [](int32_t k, uint32_t x) { return uint16_t(30000 + 20000 * std::sin(k / 20000.0) + (x >> 28)); },
+       none},
+      {"zero threshold", 5000, 0, 0, 0, 0.0, 1, [](int32_t, uint32_t x) { return uint16_t(x >> 29); }, none},
+      {"negative threshold", 5000, 0, 0, 0, -1.0, 1, [](int32_t, uint32_t x) { return uint16_t(x >> 30); },
+       none},
+  };
+  for (const Case& c : cases) {
+    StoreFixture store;
+    std::vector<uint16_t> raw;
+    uint32_t x = 12345;
+    for (int32_t k = 0; k < c.count; ++k) {
+      x = x * 1664525u + 1013904223u;
+      raw.push_back(c.sample(k, x));
+    }
+    StoreFixture::Fill(0, raw, 20, 1.0, 0.0, c.pad);
+    c.chain(SlotRecs[0]);
+    SampIntervalFactor = 1.5;
+    const int32_t last = SlotRecs[0].DataCnt - 1 - c.lastFromEnd;
+    const std::vector<ExtremaNode> plain = test::PlainExtrema(0, c.first, last, c.threshold);
+    SearchExtrema(0, c.first, last, c.threshold);
+    SampIntervalFactor = 1.0;
+    ASSERT_EQ(ExtremaList.size(), plain.size()) << c.what;
+    EXPECT_GE(plain.size(), c.minNodes) << c.what;
+    for (size_t k = 0; k < plain.size(); ++k) {
+      const ExtremaNode &a = ExtremaList[k], &b = plain[k];
+      ASSERT_TRUE(a.Index == b.Index && a.Kind == b.Kind && a.Next == b.Next && a.Value == b.Value &&
+                  a.Diff == b.Diff && a.Frequency == b.Frequency && a.CycleArea == b.CycleArea)
+          << c.what << ", node " << k << " at " << b.Index << ": area " << a.CycleArea << " against "
+          << b.CycleArea << ", diff " << a.Diff << " against " << b.Diff;
+    }
+  }
+}
+
 TEST(CycleArea, TrapezoidAndAreaAgainstTheChord) {
   EXPECT_DOUBLE_EQ(TrapezoidSum(10, 19, 2, 4), 30.0);
   StoreFixture store;
@@ -330,6 +399,34 @@ TEST_F(MarkPane, TagsOfALongListInAZoomedViewEqualMarkingEveryNode) {
     ViewTimes[vtF2] = t2;
     DrawExtremumTags(canvas);
     EXPECT_EQ(canvas.Buffer(), reference.Buffer()) << t1 << " .. " << t2;
+  }
+  FreeExtremumList();
+}
+
+TEST_F(MarkPane, CrowdedColumnsAndPanesNarrowerOrWiderThanTheImageEqualMarkingEveryNode) {
+  ActiveSlot = 0;
+  // Up to a hundred nodes a column, runs of nodes on one index, and panes
+  // whose width ends before the image does or lies beyond it.
+  ExtremaList.clear();
+  for (int i = 0; i < 20000; ++i) {
+    ExtremaNode n;
+    n.Index = i / 3 + (i / 1000) * 50;
+    n.Value = (i * 7 % 17) * 1.0 - 0.5;
+    n.Kind = i % 2 ? 1 : -1;
+    ExtremaList.push_back(n);
+  }
+  for (int32_t paneWidth : {200, 150, 300, 1}) {
+    PaneRects[0] = {0, 0, paneWidth, 100};
+    for (const auto& [t1, t2] : {std::pair{0.0, 8e6}, {1234567.0, 1334567.0}, {100.0, 100500.0}}) {
+      Canvas reference(200, 100, clWhite);
+      for (const ExtremaNode& n : ExtremaList)
+        DrawValueMark(reference, 0, 1, IndexToTime(0, n.Index), n.Value, t1, t2, 4, 255);
+      canvas = Canvas(200, 100, clWhite);
+      ViewTimes[vtF1] = t1;
+      ViewTimes[vtF2] = t2;
+      DrawExtremumTags(canvas);
+      EXPECT_EQ(canvas.Buffer(), reference.Buffer()) << "pane " << paneWidth << ", " << t1 << " .. " << t2;
+    }
   }
   FreeExtremumList();
 }

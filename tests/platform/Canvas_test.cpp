@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <random>
 
 namespace qn {
@@ -142,6 +145,37 @@ TEST(Canvas, LinesFarOutsideAreClippedExactly) {
     }
   }
   EXPECT_GT(drawn, 20);
+}
+
+// Straight solid lines take a shortcut: in every pen mode, both directions
+// and partly or wholly outside, they change exactly the pixels from the
+// start up to before the end, as plotting them one by one does.
+TEST(Canvas, StraightLinesEqualPlottingTheirPixels) {
+  const struct {
+    int x0, y0, x1, y1;
+  } lines[] = {{5, 2, 5, 17},  {5, 17, 5, 2},  {0, 0, 0, 20}, {3, -10, 3, 40},        {3, 40, 3, -10},
+               {-1, 3, -1, 9}, {30, 3, 30, 9}, {2, 7, 25, 7}, {25, 7, 2, 7},          {-50, 0, 80, 0},
+               {4, 19, 9, 19}, {4, 20, 9, 20}, {7, 7, 7, 8},  {-100000, 5, 100000, 5}};
+  for (PenMode mode : {PenMode::Copy, PenMode::Xor, PenMode::NotXor}) {
+    for (const auto& l : lines) {
+      Canvas line = Noise(30, 20, 9), plotted = Noise(30, 20, 9);
+      for (Canvas* c : {&line, &plotted}) {
+        c->pen.mode = mode;
+        c->pen.color = 0x3366CC;
+      }
+      line.MoveTo(l.x0, l.y0);
+      line.LineTo(l.x1, l.y1);
+      const int64_t dx = (l.x1 > l.x0) - (l.x1 < l.x0), dy = (l.y1 > l.y0) - (l.y1 < l.y0);
+      const int64_t steps = std::max(std::llabs(int64_t(l.x1) - l.x0), std::llabs(int64_t(l.y1) - l.y0));
+      for (int64_t i = 0; i < steps; ++i) {
+        const int64_t x = l.x0 + dx * i, y = l.y0 + dy * i;
+        if (x >= 0 && x < 30 && y >= 0 && y < 20) plotted.PlotPixel(int(x), int(y));
+        if (x >= 30 && dx > 0) break;
+      }
+      EXPECT_EQ(line.Buffer(), plotted.Buffer())
+          << int(mode) << ": " << l.x0 << "," << l.y0 << " to " << l.x1 << "," << l.y1;
+    }
+  }
 }
 
 TEST(Canvas, RectangleFillsInsideWithTheBrushAndExcludesRightAndBottom) {

@@ -51,6 +51,48 @@ TEST(RoundToRaw, EqualsNearbyIntEverywhere) {
   }
 }
 
+// Bit for bit, the sign of a zero included, on halves, their neighbours,
+// the ends of the exact range and random magnitudes of both signs.
+TEST(RoundEven, EqualsNearbyIntBitForBit) {
+  auto same = [](double x) {
+    const double a = RoundEven(x), b = std::nearbyint(x);
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+  };
+  const double two52 = 4503599627370496.0;
+  const double edges[] = {0.0,
+                          -0.0,
+                          0.3,
+                          -0.3,
+                          0.5,
+                          -0.5,
+                          1.5,
+                          -2.5,
+                          0.49999999999999994,
+                          -0.49999999999999994,
+                          two52 - 0.5,
+                          -(two52 - 0.5),
+                          two52,
+                          two52 + 1,
+                          2 * two52 + 2,
+                          -two52,
+                          1e300,
+                          std::numeric_limits<double>::denorm_min(),
+                          -std::numeric_limits<double>::denorm_min(),
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          std::nan("")};
+  for (double x : edges) EXPECT_TRUE(same(x)) << x;
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-3, 60);
+  for (int k = 0; k < 1000000; ++k) {
+    const double x = std::ldexp(unit(rng), exponent(rng));
+    ASSERT_TRUE(same(x)) << x;
+    const double half = std::floor(x) + 0.5;
+    ASSERT_TRUE(same(half) && same(std::nextafter(half, 1e300)) && same(std::nextafter(half, -1e300))) << x;
+  }
+}
+
 TEST(Saturation, NaNAndInfinitiesNeverReachAnIntegerConversion) {
   EXPECT_EQ(Round(std::nan("")), 0);
   EXPECT_EQ(Round(1e300), std::numeric_limits<int32_t>::max());
