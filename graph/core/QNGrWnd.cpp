@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,7 @@ inline int64_t RoundPixel(double v) {
 }
 
 constexpr int32_t kRawCount = 65536;
+constexpr int64_t kMaxPixelsByRaw = std::numeric_limits<int32_t>::max();
 
 // True when every index of first .. first + n - 1 that holds a stored sample
 // has its page, so that each index shows the value of its raw (the pad's
@@ -394,9 +396,18 @@ class AxisCorners {
     for (double v : values) byRaw_.push_back(Corner(v));
   }
 
+  bool ByRaw() const { return !byRaw_.empty(); }
   const int32_t* Table() const { return byRaw_.data(); }
   // Null where the table does not serve these samples.
   const uint16_t* Raws(int64_t first, int32_t n) { return byRaw_.empty() ? nullptr : runs_.Get(first, n); }
+
+  // Each raw's corner times stride where it lies in 0 .. inner - 1, else -1.
+  std::vector<int32_t> Offsets(int64_t inner, int64_t stride) const {
+    std::vector<int32_t> out(byRaw_.size(), -1);
+    for (size_t k = 0; k < byRaw_.size(); ++k)
+      if (byRaw_[k] >= 0 && byRaw_[k] < inner) out[k] = static_cast<int32_t>(byRaw_[k] * stride);
+    return out;
+  }
 
   void Read(int64_t first, int32_t n, const uint16_t* raws, int32_t* out) {
     if (raws) {
@@ -440,6 +451,7 @@ class SwitchReader {
     for (double v : values) byRaw_.push_back(v > threshold);
   }
 
+  bool ByRaw() const { return !byRaw_.empty(); }
   const uint8_t* Table() const { return byRaw_.data(); }
   // Null where the table does not serve these samples.
   const uint16_t* Raws(int64_t first, int32_t n) {
@@ -506,19 +518,22 @@ int32_t PutBoxes(const BoxTarget& t, const int32_t* lefts, const int32_t* tops, 
   return k;
 }
 
-// The same with all three channels looked up by raw on the way.
-int32_t PutBoxesByRaw(const BoxTarget& t, const uint16_t* xRaws, const int32_t* lefts, const uint16_t* yRaws,
-                      const int32_t* tops, const uint16_t* sRaws, const uint8_t* above, int32_t n) {
+// The same with all three channels looked up by raw on the way: each raw's
+// offset into the pixels along its axis, negative where the box does not lie
+// wholly on the image.
+int32_t PutBoxesByRaw(uint32_t* bits, int64_t width, const uint16_t* xRaws, const int32_t* xOffsets,
+                      const uint16_t* yRaws, const int32_t* yOffsets, const uint16_t* sRaws,
+                      const uint8_t* above, uint32_t pixel2, uint32_t pixel1, int32_t n) {
   int32_t k = 0;
   for (; k < n; ++k) {
-    const int32_t left = lefts[xRaws[k]], top = tops[yRaws[k]];
-    if (static_cast<uint32_t>(left) >= t.innerW || static_cast<uint32_t>(top) >= t.innerH) break;
-    const uint32_t px = above[sRaws[k]] ? t.pixel[1] : t.pixel[0];
-    uint32_t* row = t.bits + int64_t(top) * t.width + left;
+    const int32_t x = xOffsets[xRaws[k]], y = yOffsets[yRaws[k]];
+    if ((x | y) < 0) break;
+    const uint32_t px = above[sRaws[k]] ? pixel1 : pixel2;
+    uint32_t* row = bits + (int64_t(y) + x);
     row[0] = px;
     row[1] = px;
-    row[t.width] = px;
-    row[t.width + 1] = px;
+    row[width] = px;
+    row[width + 1] = px;
   }
   return k;
 }
@@ -567,14 +582,22 @@ bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image
     constexpr int32_t kChunk = 4096;
     std::vector<int32_t> lefts(kChunk), tops(kChunk);
     std::vector<uint8_t> above(kChunk);
+    // Boxes go straight by raw where every channel is read by raw and an
+    // offset into the pixels fits 32 bits.
+    std::vector<int32_t> xOffsets, yOffsets;
+    if (copy && across.ByRaw() && upwards.ByRaw() && rule.ByRaw() && iw * ih <= kMaxPixelsByRaw) {
+      xOffsets = across.Offsets(target.innerW, 1);
+      yOffsets = upwards.Offsets(target.innerH, iw);
+    }
     for (int64_t i = from; i <= to; i += kChunk) {
       const int32_t n = static_cast<int32_t>(std::min<int64_t>(kChunk, to - i + 1));
       const uint16_t *xRaws = across.Raws(i, n), *yRaws = upwards.Raws(i, n), *sRaws = rule.Raws(i, n);
-      if (copy && xRaws && yRaws && sRaws) {
+      if (!xOffsets.empty() && xRaws && yRaws && sRaws) {
         const int32_t *byX = across.Table(), *byY = upwards.Table();
         const uint8_t* byS = rule.Table();
         for (int32_t k = 0; k < n; ++k) {
-          k += PutBoxesByRaw(target, xRaws + k, byX, yRaws + k, byY, sRaws + k, byS, n - k);
+          k += PutBoxesByRaw(target.bits, iw, xRaws + k, xOffsets.data(), yRaws + k, yOffsets.data(),
+                             sRaws + k, byS, target.pixel[0], target.pixel[1], n - k);
           if (k < n) plotLoose(byX[xRaws[k]], byY[yRaws[k]], byS[sRaws[k]]);
         }
         lastAbove = byS[sRaws[n - 1]];
