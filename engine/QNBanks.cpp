@@ -270,6 +270,19 @@ void SampleValues(int32_t slot, int32_t first, int32_t count, double* out, int32
   }
 }
 
+bool ShownValuesOfRaws(int32_t slot, const uint16_t* raws, int32_t count, double* out) {
+  const FDRType& r = SlotRecs[slot];
+  if (r.Derivation == 1) return false;
+  if (count <= 0) return true;
+  LinearRun(raws, count, r.CoeffA, r.CoeffB, r.yOffset, out);
+  if (r.bApplyPolynom != 1) return true;
+  for (int32_t j = 0; j < count; ++j) {
+    int32_t e = 0;
+    out[j] = ApplyPolynom(out[j], r, e);
+  }
+  return true;
+}
+
 double ShownValueReader::Refill(int64_t k) {
   if (last_ < 0) {
     int32_t err = 0;

@@ -25,6 +25,10 @@ bool PolynomActive(int32_t slot);
 // first + count - 1, exactly as SampleValue gives them one by one (errors
 // into err when given). Walks each page once.
 void SampleValues(int32_t slot, int32_t first, int32_t count, double* out, int32_t* err = nullptr);
+// The shown value of a stored sample of the slot holding each of the raws,
+// exactly as SampleValue gives it. False, with nothing written, in
+// difference mode, where a value also depends on the sample before.
+bool ShownValuesOfRaws(int32_t slot, const uint16_t* raws, int32_t count, double* out);
 
 // Shown values of one slot for walks that mostly go forward, read a run at
 // a time. Indices beyond `last` read sample `last`, indices below 0 the

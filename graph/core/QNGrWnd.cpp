@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,214 @@ inline int64_t RoundPixel(double v) {
   return Round(v);
 }
 
+constexpr int32_t kRawCount = 65536;
+constexpr int64_t kMaxPixelsByRaw = std::numeric_limits<int32_t>::max();
+
+// True when every index of first .. first + n - 1 that holds a stored sample
+// has its page, so that each index shows the value of its raw (the pad's
+// raw being 0); a missing page reads 0.0, whatever the calibration.
+bool PagesPresent(int32_t slot, int64_t first, int64_t n) {
+  const FDRType& r = SlotRecs[slot];
+  int64_t q = std::max<int64_t>(0, first - r.CorrSmpDelay);
+  const int64_t end = std::min<int64_t>(first + n, r.DataCnt) - r.CorrSmpDelay;
+  while (q < end) {
+    int64_t run = end - q;
+    if (!StoredRun(slot, q, run)) return false;
+    q += run;
+  }
+  return true;
+}
+
+// The shown value of every raw, or nothing in difference mode.
+std::vector<double> ValuesByRaw(int32_t slot) {
+  std::vector<uint16_t> raws(kRawCount);
+  for (int32_t k = 0; k < kRawCount; ++k) raws[k] = static_cast<uint16_t>(k);
+  std::vector<double> values(kRawCount);
+  if (!ShownValuesOfRaws(slot, raws.data(), kRawCount, values.data())) values.clear();
+  return values;
+}
+
+// A slot's samples first .. first + n - 1 by raw, read where each one shows
+// the value of its raw alone: straight from the page when the run lies in
+// one, else through scratch. Null otherwise.
+class RawRuns {
+ public:
+  explicit RawRuns(int32_t slot) : slot_(slot) {}
+  const uint16_t* Get(int64_t first, int32_t n) {
+    const FDRType& r = SlotRecs[slot_];
+    const int64_t q = first - r.CorrSmpDelay;
+    if (q >= 0 && q + n <= int64_t(r.DataCnt) - r.CorrSmpDelay) {
+      int64_t run = n;
+      const uint16_t* page = StoredRun(slot_, q, run);
+      if (page && run == n) return page;
+    }
+    if (!PagesPresent(slot_, first, n)) return nullptr;
+    scratch_.resize(static_cast<size_t>(n));
+    GetRawSamples(slot_, first, n, scratch_.data());
+    return scratch_.data();
+  }
+
+ private:
+  int32_t slot_;
+  std::vector<uint16_t> scratch_;
+};
+
+// One channel's corner of each point's 2 x 2 box along one axis: from a
+// table by raw where the shown value depends on the raw alone, else from
+// the values. A corner is held to -2 .. limit: a box there lies wholly off
+// the image, as it does further out.
+class AxisCorners {
+ public:
+  // corner = base + RoundPixel(v * scale), or base - RoundPixel(v * scale) when down.
+  AxisCorners(int32_t slot, double scale, bool down, int64_t base, int64_t limit)
+      : slot_(slot), scale_(scale), down_(down), base_(base), limit_(limit), runs_(slot) {
+    const std::vector<double> values = ValuesByRaw(slot);
+    byRaw_.reserve(values.size());
+    for (double v : values) byRaw_.push_back(Corner(v));
+  }
+
+  bool ByRaw() const { return !byRaw_.empty(); }
+  const int32_t* Table() const { return byRaw_.data(); }
+  // Null where the table does not serve these samples.
+  const uint16_t* Raws(int64_t first, int32_t n) { return byRaw_.empty() ? nullptr : runs_.Get(first, n); }
+
+  // Each raw's corner times stride where it lies in 0 .. inner - 1, else -1.
+  std::vector<int32_t> Offsets(int64_t inner, int64_t stride) const {
+    std::vector<int32_t> out(byRaw_.size(), -1);
+    for (size_t k = 0; k < byRaw_.size(); ++k)
+      if (byRaw_[k] >= 0 && byRaw_[k] < inner) out[k] = static_cast<int32_t>(byRaw_[k] * stride);
+    return out;
+  }
+
+  void Read(int64_t first, int32_t n, const uint16_t* raws, int32_t* out) {
+    if (raws) {
+      const int32_t* table = byRaw_.data();
+      for (int32_t k = 0; k < n; ++k) out[k] = table[raws[k]];
+      return;
+    }
+    values_.resize(static_cast<size_t>(n));
+    SampleValues(slot_, static_cast<int32_t>(first), n, values_.data());
+    for (int32_t k = 0; k < n; ++k) out[k] = Corner(values_[k]);
+  }
+
+ private:
+  int32_t Corner(double v) const {
+    const int64_t p = RoundPixel(v * scale_);
+    return static_cast<int32_t>(std::clamp<int64_t>(down_ ? base_ - p : base_ + p, -2, limit_));
+  }
+
+  int32_t slot_;
+  double scale_;
+  bool down_;
+  int64_t base_, limit_;
+  RawRuns runs_;
+  std::vector<int32_t> byRaw_;
+  std::vector<double> values_;
+};
+
+// Whether the colour-rule channel's value is above the threshold, by index;
+// beyond its last stored sample the channel holds that sample.
+class SwitchReader {
+ public:
+  SwitchReader(int32_t slot, double threshold) : slot_(slot), threshold_(threshold), runs_(slot) {
+    if (!ValidSlot(slot)) return;  // every point at or below the threshold
+    last_ = int64_t(SlotRecs[slot].DataCnt) - 1;
+    if (last_ >= 0) {
+      int32_t err = 0;
+      heldAbove_ = SampleValue(static_cast<int32_t>(last_), slot, err) > threshold;
+    }
+    const std::vector<double> values = ValuesByRaw(slot);
+    byRaw_.reserve(values.size());
+    for (double v : values) byRaw_.push_back(v > threshold);
+  }
+
+  bool ByRaw() const { return !byRaw_.empty(); }
+  const uint8_t* Table() const { return byRaw_.data(); }
+  // Null where the table does not serve these samples.
+  const uint16_t* Raws(int64_t first, int32_t n) {
+    if (byRaw_.empty() || Stored(first, n) < n) return nullptr;
+    return runs_.Get(first, n);
+  }
+
+  void Read(int64_t first, int32_t n, const uint16_t* raws, uint8_t* out) {
+    if (!ValidSlot(slot_)) {
+      std::fill(out, out + n, uint8_t{0});
+      return;
+    }
+    if (raws) {
+      const uint8_t* table = byRaw_.data();
+      for (int32_t k = 0; k < n; ++k) out[k] = table[raws[k]];
+      return;
+    }
+    const int32_t stored = Stored(first, n);
+    std::fill(out + stored, out + n, uint8_t{heldAbove_});
+    if (stored <= 0) return;
+    values_.resize(static_cast<size_t>(stored));
+    SampleValues(slot_, static_cast<int32_t>(first), stored, values_.data());
+    for (int32_t k = 0; k < stored; ++k) out[k] = values_[k] > threshold_;
+  }
+
+ private:
+  // How many of first .. first + n - 1 lie up to the last stored sample.
+  int32_t Stored(int64_t first, int32_t n) const {
+    return last_ < 0 ? n : static_cast<int32_t>(std::clamp<int64_t>(last_ - first + 1, 0, n));
+  }
+
+  int32_t slot_;
+  double threshold_;
+  int64_t last_ = -1;
+  bool heldAbove_ = false;
+  RawRuns runs_;
+  std::vector<uint8_t> byRaw_;
+  std::vector<double> values_;
+};
+
+// Where copy-mode boxes go straight into the pixels.
+struct BoxTarget {
+  uint32_t* bits;
+  int64_t width;
+  uint32_t innerW, innerH;  // corners below these put the whole box on the image
+  uint32_t pixel[2];        // at or below the threshold, above it
+};
+
+// Boxes up to the first one that does not lie wholly on the image; returns
+// how many were put.
+int32_t PutBoxes(const BoxTarget& t, const int32_t* lefts, const int32_t* tops, const uint8_t* above,
+                 int32_t n) {
+  int32_t k = 0;
+  for (; k < n; ++k) {
+    const int32_t left = lefts[k], top = tops[k];
+    if (static_cast<uint32_t>(left) >= t.innerW || static_cast<uint32_t>(top) >= t.innerH) break;
+    const uint32_t px = above[k] ? t.pixel[1] : t.pixel[0];
+    uint32_t* row = t.bits + int64_t(top) * t.width + left;
+    row[0] = px;
+    row[1] = px;
+    row[t.width] = px;
+    row[t.width + 1] = px;
+  }
+  return k;
+}
+
+// The same with all three channels looked up by raw on the way: each raw's
+// offset into the pixels along its axis, negative where the box does not lie
+// wholly on the image.
+int32_t PutBoxesByRaw(uint32_t* bits, int64_t width, const uint16_t* xRaws, const int32_t* xOffsets,
+                      const uint16_t* yRaws, const int32_t* yOffsets, const uint16_t* sRaws,
+                      const uint8_t* above, uint32_t pixel2, uint32_t pixel1, int32_t n) {
+  int32_t k = 0;
+  for (; k < n; ++k) {
+    const int32_t x = xOffsets[xRaws[k]], y = yOffsets[yRaws[k]];
+    if ((x | y) < 0) break;
+    const uint32_t px = above[sRaws[k]] ? pixel1 : pixel2;
+    uint32_t* row = bits + (int64_t(y) + x);
+    row[0] = px;
+    row[1] = px;
+    row[width] = px;
+    row[width + 1] = px;
+  }
+  return k;
+}
+
 }  // namespace
 
 bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image, int32_t xSlot,
@@ -344,59 +553,67 @@ bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image
   const int64_t ox = Round(xLo * xs), oy = Round(yLo * ys);
   const int32_t r = Round(SlotRecs[xSlot].SampRate);
   if (r <= 0) return true;
-  // Both channels end at their last stored sample; the colour rule reads
-  // the switch channel's last sample beyond its end.
+  // Both channels end at their last stored sample.
   const int64_t from = std::max<int64_t>(0, Trunc(ta / r));
   const int64_t to = std::min<int64_t>({int64_t(Trunc(tb / r)) + 1, int64_t(SlotRecs[xSlot].DataCnt) - 1,
                                         int64_t(SlotRecs[ySlot].DataCnt) - 1});
-  const bool hasSwitch = ValidSlot(switchSlot);
-  const int64_t switchLast = hasSwitch ? int64_t(SlotRecs[switchSlot].DataCnt) - 1 : -1;
-  double switchHeld = 0.0;
-  if (switchLast >= 0) {
-    int32_t err = 0;
-    switchHeld = SampleValue(static_cast<int32_t>(switchLast), switchSlot, err);
-  }
   // Each point is an ellipse in a 3-pixel box, which covers exactly its 2 x 2
   // top left pixels; an outline pen draws them, nothing is filled.
   const bool drawn = image.pen.style != PenStyle::Clear;
   const bool copy = drawn && image.pen.mode == PenMode::Copy;
-  const uint32_t pixels[2] = {ColorToPixel(color2), ColorToPixel(color1)};
   const TColor colours[2] = {color2, color1};
   const int64_t iw = image.Width(), ih = image.Height();
-  uint32_t* bits = image.Bits();
-  size_t lastAbove = 0;
-  constexpr int32_t kChunk = 1024;
-  double vx[kChunk], vy[kChunk], vs[kChunk];
-  // Without a switch channel every point is at or below the threshold.
-  if (!hasSwitch) std::fill(vs, vs + kChunk, threshold);
-  for (int64_t i = from; i <= to; i += kChunk) {
-    const int32_t n = static_cast<int32_t>(std::min<int64_t>(kChunk, to - i + 1));
-    SampleValues(xSlot, static_cast<int32_t>(i), n, vx);
-    SampleValues(ySlot, static_cast<int32_t>(i), n, vy);
-    if (hasSwitch) {
-      // The switch channel holds its last stored sample beyond its end.
-      const int32_t stored =
-          switchLast < 0 ? n : static_cast<int32_t>(std::clamp<int64_t>(switchLast - i + 1, 0, n));
-      if (stored > 0) SampleValues(switchSlot, static_cast<int32_t>(i), stored, vs);
-      std::fill(vs + stored, vs + n, switchHeld);
+  const BoxTarget target{image.Bits(),
+                         iw,
+                         static_cast<uint32_t>(std::max<int64_t>(0, iw - 1)),
+                         static_cast<uint32_t>(std::max<int64_t>(0, ih - 1)),
+                         {ColorToPixel(color2), ColorToPixel(color1)}};
+  // A box that reaches off the image, or one drawn with another pen.
+  auto plotLoose = [&](int32_t left, int32_t top, uint8_t above) {
+    if (!drawn || left + 2 <= 0 || top + 2 <= 0 || left >= iw || top >= ih) return;
+    image.pen.color = colours[above];
+    for (int32_t y = top; y <= top + 1; ++y)
+      for (int32_t x = left; x <= left + 1; ++x) image.PlotPixel(x, y);
+  };
+  uint8_t lastAbove = 0;
+  if (from <= to) {
+    AxisCorners across(xSlot, xs, false, -ox - 1, iw), upwards(ySlot, ys, true, int64_t(h) + oy - 1, ih);
+    SwitchReader rule(switchSlot, threshold);
+    constexpr int32_t kChunk = 4096;
+    std::vector<int32_t> lefts(kChunk), tops(kChunk);
+    std::vector<uint8_t> above(kChunk);
+    // Boxes go straight by raw where every channel is read by raw and an
+    // offset into the pixels fits 32 bits.
+    std::vector<int32_t> xOffsets, yOffsets;
+    if (copy && across.ByRaw() && upwards.ByRaw() && rule.ByRaw() && iw * ih <= kMaxPixelsByRaw) {
+      xOffsets = across.Offsets(target.innerW, 1);
+      yOffsets = upwards.Offsets(target.innerH, iw);
     }
-    for (int32_t k = 0; k < n; ++k) {
-      const size_t above = vs[k] > threshold;
-      lastAbove = above;
-      const int64_t left = RoundPixel(vx[k] * xs) - ox - 1,
-                    top = int64_t(h) - RoundPixel(vy[k] * ys) + oy - 1;
-      if (copy && left >= 0 && top >= 0 && left + 1 < iw && top + 1 < ih) {
-        uint32_t* row = bits + top * iw + left;
-        row[0] = row[1] = row[iw] = row[iw + 1] = pixels[above];
+    for (int64_t i = from; i <= to; i += kChunk) {
+      const int32_t n = static_cast<int32_t>(std::min<int64_t>(kChunk, to - i + 1));
+      const uint16_t *xRaws = across.Raws(i, n), *yRaws = upwards.Raws(i, n), *sRaws = rule.Raws(i, n);
+      if (!xOffsets.empty() && xRaws && yRaws && sRaws) {
+        const int32_t *byX = across.Table(), *byY = upwards.Table();
+        const uint8_t* byS = rule.Table();
+        for (int32_t k = 0; k < n; ++k) {
+          k += PutBoxesByRaw(target.bits, iw, xRaws + k, xOffsets.data(), yRaws + k, yOffsets.data(),
+                             sRaws + k, byS, target.pixel[0], target.pixel[1], n - k);
+          if (k < n) plotLoose(byX[xRaws[k]], byY[yRaws[k]], byS[sRaws[k]]);
+        }
+        lastAbove = byS[sRaws[n - 1]];
         continue;
       }
-      if (!drawn || left + 2 <= 0 || top + 2 <= 0 || left >= iw || top >= ih) continue;
-      image.pen.color = colours[above];
-      for (int64_t y = top; y <= top + 1; ++y)
-        for (int64_t x = left; x <= left + 1; ++x) image.PlotPixel(static_cast<int>(x), static_cast<int>(y));
+      across.Read(i, n, xRaws, lefts.data());
+      upwards.Read(i, n, yRaws, tops.data());
+      rule.Read(i, n, sRaws, above.data());
+      for (int32_t k = 0; k < n; ++k) {
+        if (copy) k += PutBoxes(target, lefts.data() + k, tops.data() + k, above.data() + k, n - k);
+        if (k < n) plotLoose(lefts[k], tops[k], above[k]);
+      }
+      lastAbove = above[n - 1];
     }
+    image.pen.color = colours[lastAbove];
   }
-  if (from <= to) image.pen.color = colours[lastAbove];
   const int32_t zeroRow = Sat32(int64_t(h) + oy), zeroColumn = Sat32(-ox);
   image.MoveTo(0, zeroRow);
   image.LineTo(w, zeroRow);

@@ -144,6 +144,44 @@ TEST(SampleStore, BulkWalkEqualsSampleValue) {
   }
 }
 
+// A value by raw must be the value of a stored sample holding that raw, for
+// every raw and every calibration; difference mode has no such value.
+TEST(SampleStore, ValuesOfRawsEqualStoredSamples) {
+  StoreFixture store;
+  std::vector<uint16_t> raw(65536);
+  for (size_t k = 0; k < raw.size(); ++k) raw[k] = static_cast<uint16_t>(k);
+  struct Case {
+    double gain, offset, yOffset;
+    uint8_t polynom;
+    double polyB, polyE;
+  };
+  const Case cases[] = {
+      {0.01, -300, 0, 0, 0, 0},
+      {-0.37, 3.25, 1.5, 0, 0, 0},
+      {0.1, -4, 0, 1, 1e-3, 1e-4},
+      {1, -1000, 0, 1, 1e-3, 0},  // raw 0 makes the denominator vanish: the value passes unchanged
+  };
+  for (const Case& c : cases) {
+    StoreFixture::Fill(1, raw, 1000, c.gain, c.offset, 7);
+    FDRType& r = SlotRecs[1];
+    r.yOffset = c.yOffset;
+    r.bApplyPolynom = c.polynom;
+    r.Poly_A = 0.5;
+    r.Poly_B = c.polyB;
+    r.Poly_E = c.polyE;
+    std::vector<double> byRaw(raw.size());
+    ASSERT_TRUE(ShownValuesOfRaws(1, raw.data(), int32_t(raw.size()), byRaw.data()));
+    for (int32_t k = 0; k < int32_t(raw.size()); ++k) {
+      int32_t err = 0;
+      ASSERT_EQ(byRaw[k], SampleValue(7 + k, 1, err)) << c.gain << " raw " << k;
+    }
+  }
+  SlotRecs[1].Derivation = 1;
+  std::vector<double> untouched(4, 9.0);
+  EXPECT_FALSE(ShownValuesOfRaws(1, raw.data(), 4, untouched.data()));
+  EXPECT_EQ(untouched, std::vector<double>(4, 9.0));
+}
+
 TEST(SampleStore, StoredRunsCoverExactlyTheStoredSamples) {
   StoreFixture store;
   std::vector<uint16_t> raw(40000);

@@ -11,6 +11,7 @@
 #include "engine/QNBanks.h"
 #include "engine/QNglobal.h"
 #include "graph/core/QNGrWnd.h"
+#include "support/CloudReference.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
 
@@ -488,6 +489,83 @@ TEST_F(Lines, ChannelAgainstItselfLiesOnTheDiagonal) {
         EXPECT_LE(std::abs(x - (200 - y)), 2) << x << "," << y;
       }
   EXPECT_GT(points, 100u);
+}
+
+// Every way a channel's value is made, pads, missing pages, ends, points
+// off and half off the plot, and pens other than a plain copy: the cloud is
+// the sample-by-sample reference, pixel for pixel.
+TEST_F(Lines, ChannelCloudEqualsTheReferenceInEveryMode) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    int32_t x, y, rule;
+    double ta, tb, threshold;
+    PenMode mode;
+  };
+  const Case cases[] = {
+      {"plain", [] {}, 0, 1, 2, 0, 1e9, 50, PenMode::Copy},
+      {"inside the slots", [] {}, 0, 1, 2, 17000, 33000.5, 50, PenMode::Copy},
+      {"polynomials",
+       [] {
+         for (int s : {0, 1, 2}) {
+           SlotRecs[s].bApplyPolynom = 1;
+           SlotRecs[s].Poly_C = 0.9;
+           SlotRecs[s].Poly_A = 3;
+           SlotRecs[s].Poly_E = 0.002 * (s + 1);
+           SlotRecs[s].Poly_B = 0.0005;
+         }
+       },
+       0, 1, 2, 0, 1e9, 60, PenMode::Copy},
+      {"difference mode",
+       [] {
+         SlotRecs[1].Derivation = 1;
+         SlotRecs[2].Derivation = 1;
+       },
+       0, 1, 2, 0, 1e9, 0, PenMode::Copy},
+      {"difference mode across", [] { SlotRecs[0].Derivation = 1; }, 0, 2, 1, 100, 20000, 40, PenMode::Copy},
+      {"pads and a short rule channel",
+       [] {
+         std::vector<uint16_t> raw(5000);
+         for (size_t k = 0; k < raw.size(); ++k) raw[k] = uint16_t((k * 7919) % 1000);
+         raw.back() = 999;  // held above the threshold, where raw 0 would not be
+         StoreFixture::Fill(2, raw, 1, 0.1, -4, 30000);
+       },
+       1, 0, 2, 0, 1e9, 50, PenMode::Copy},
+      {"a pad across", [] { SlotRecs[0].CorrSmpDelay = 5000; }, 0, 1, 2, 0, 1e9, 50, PenMode::Copy},
+      {"missing pages",
+       [] {
+         for (int page : {1 * kSlotCount + 0, 2 * kSlotCount + 2}) {
+           delete[] SamplePages[page];
+           SamplePages[page] = nullptr;
+         }
+       },
+       0, 1, 2, 0, 1e9, 50, PenMode::Copy},
+      {"against itself", [] {}, 1, 1, 1, 0, 1e9, 50, PenMode::Copy},
+      {"xor pen", [] {}, 0, 1, 2, 0, 9000, 50, PenMode::Xor},
+      {"not-xor pen", [] { SlotRecs[0].bApplyPolynom = 1; }, 0, 1, 2, 0, 9000, 50, PenMode::NotXor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoreFixture fresh;
+    // Three slots over a few pages: raws 0 .. 999 shown as -4 .. 95.9 (so a
+    // missing page's 0.0 is no raw's value) for a plot of -2 .. 90 across and
+    // -2 .. 95 upwards, so that points lie off, half off and wholly on the image.
+    std::mt19937 g(7);
+    for (int s = 0; s < kSlotCount; ++s) {
+      std::vector<uint16_t> raw(40000);
+      for (auto& v : raw) v = uint16_t(g() % 1000);
+      StoreFixture::Fill(s, raw, 1, 0.1, -4);
+    }
+    c.setUp();
+    Canvas fast = Noisy(120, 90, 3), slow = fast;
+    fast.pen.mode = slow.pen.mode = c.mode;
+    EXPECT_TRUE(PlotChannelVsChannel(120, 90, clBlack, fast, c.x, c.y, c.ta, c.tb, -2, 90, -2, 95, c.rule,
+                                     c.threshold, clRed, clBlue));
+    test::ReferenceCloud(120, 90, slow, c.x, c.y, c.ta, c.tb, -2, 90, -2, 95, c.rule, c.threshold, clRed,
+                         clBlue);
+    EXPECT_TRUE(fast.Buffer() == slow.Buffer());
+    EXPECT_EQ(fast.pen.color, slow.pen.color);
+  }
 }
 
 // ---- Histogram ----------------------------------------------------------------------
