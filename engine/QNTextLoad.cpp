@@ -400,7 +400,11 @@ template <typename Lines>
 class PiecePool {
  public:
   PiecePool(const PiecePlan& plan, const Lines& lines, PieceStore& store)
-      : plan_(plan), lines_(lines), store_(store), count_(plan.ahead) {
+      : plan_(plan),
+        lines_(lines),
+        store_(store),
+        count_(plan.ahead),
+        free_(new std::condition_variable[count_]) {
     if (store_.ring.size() < static_cast<size_t>(count_)) store_.ring.resize(static_cast<size_t>(count_));
     if (store_.readers.size() < static_cast<size_t>(plan.threads))
       store_.readers.resize(static_cast<size_t>(plan.threads));
@@ -416,7 +420,7 @@ class PiecePool {
       std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
     }
-    free_.notify_all();
+    for (int64_t k = 0; k < count_; ++k) free_[k].notify_all();
     for (auto& w : workers_) w.join();
   }
 
@@ -446,7 +450,7 @@ class PiecePool {
         piece.ready = false;
         piece.turn = i + count_;
       }
-      free_.notify_all();
+      free_[i % count_].notify_all();
     }
   }
 
@@ -457,7 +461,7 @@ class PiecePool {
       Piece& piece = store_.ring[static_cast<size_t>(i % count_)];
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        free_.wait(lock, [&] { return stop_ || piece.turn == i; });
+        free_[i % count_].wait(lock, [&] { return stop_ || piece.turn == i; });
         if (stop_) return;
       }
       ParsePiece(plan_, reader, i, piece, lines_);
@@ -476,7 +480,9 @@ class PiecePool {
   std::vector<std::thread> workers_;
   std::atomic<int64_t> next_{0};
   std::mutex mutex_;
-  std::condition_variable free_, ready_;
+  // One for each piece of the ring: a piece got free wakes only its threads.
+  std::unique_ptr<std::condition_variable[]> free_;
+  std::condition_variable ready_;
   bool stop_ = false;
 };
 
