@@ -4,11 +4,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -27,63 +33,60 @@ using namespace fload;
 
 namespace {
 
-// A text file read through a byte buffer: line by line, or in blocks of whole
-// lines for the bulk passes. LF ends a line and one CR before it is dropped;
-// a line longer than kMaxLine is cut there.
-class TextReader {
+// A line longer than this is cut there; the rest of it, up to its LF, is
+// dropped.
+constexpr size_t kMaxLine = 16u << 20;
+
+// The bytes of a line that count, given the n bytes before its LF: the cut
+// at kMaxLine, then one CR at the end dropped.
+inline size_t LineLength(const char* s, size_t n) {
+  if (n > kMaxLine) n = kMaxLine;
+  if (n > 0 && s[n - 1] == '\r') --n;
+  return n;
+}
+
+// Reads until want bytes are in or the file ends: the count, or -1 with errno.
+ssize_t ReadFullAt(int fd, char* dst, size_t want, int64_t at) {
+  size_t got = 0;
+  while (got < want) {
+    const ssize_t r = ::pread(fd, dst + got, want - got, static_cast<off_t>(at + static_cast<int64_t>(got)));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+// The header lines, read one by one from the top through a small buffer that
+// grows only for a long line.
+class LineReader {
  public:
-  // sizeHint: the file's size, so that a small file gets a small buffer.
-  TextReader(int fd, int64_t sizeHint) : fd_(fd), buf_(InitialSize(sizeHint)) {}
-  TextReader(const TextReader&) = delete;
-  TextReader& operator=(const TextReader&) = delete;
+  explicit LineReader(int fd) : fd_(fd), buf_(new char[kInitial]), cap_(kInitial) {}
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
 
   // False at the end of the file (or on a read error, see failed()).
   bool NextLine(std::string_view& line) {
     if (!SkipCutLine()) return false;
     for (;;) {
-      const char* b = buf_.data() + pos_;
+      const char* b = buf_.get() + pos_;
       const size_t avail = end_ - pos_;
       if (const void* nl = avail ? std::memchr(b, '\n', avail) : nullptr) {
-        size_t n = static_cast<size_t>(static_cast<const char*>(nl) - b);
+        const size_t n = static_cast<size_t>(static_cast<const char*>(nl) - b);
         pos_ += n + 1;
-        if (n > 0 && b[n - 1] == '\r') --n;
-        line = std::string_view(b, n);
+        line = std::string_view(b, LineLength(b, n));
         return true;
       }
       if (eof_ || avail >= kMaxLine) {
         if (avail == 0) return false;
         pos_ = end_;
         skipping_ = !eof_;
-        size_t n = avail;
-        if (b[n - 1] == '\r') --n;
-        line = std::string_view(b, n);
+        line = std::string_view(b, LineLength(b, avail));
         return true;
       }
       Fill();
     }
-  }
-
-  // Whole lines from here on, as raw bytes, valid until the next call; the
-  // last one may lack its LF only at the end of the file (or when it was
-  // cut). False when nothing is left.
-  bool NextBlock(std::string_view& block) {
-    if (!SkipCutLine()) return false;
-    while (!eof_ && end_ - pos_ < kBlock) Fill();
-    const char* b = buf_.data() + pos_;
-    const size_t avail = end_ - pos_;
-    if (avail == 0) return false;
-    const void* last = memrchr(b, '\n', avail);
-    if (!last && !eof_) {
-      // One line fills the whole buffer.
-      std::string_view line;
-      if (!NextLine(line)) return false;
-      block = line;
-      return true;
-    }
-    const size_t n = last ? static_cast<size_t>(static_cast<const char*>(last) - b) + 1 : avail;
-    block = std::string_view(b, n);
-    pos_ += n;
-    return true;
   }
 
   // No byte left to read.
@@ -96,29 +99,29 @@ class TextReader {
     }
   }
 
-  bool Rewind() {
+  // Where the next line begins in the file.
+  int64_t Offset() {
+    SkipCutLine();
+    return read_ - static_cast<int64_t>(end_ - pos_);
+  }
+
+  void Rewind() {
     pos_ = end_ = 0;
+    read_ = 0;
     eof_ = skipping_ = false;
-    return ::lseek(fd_, 0, SEEK_SET) == 0;
   }
 
   int failed() const { return error_; }
 
  private:
-  static constexpr size_t kBlock = 8u << 20;
-  static constexpr size_t kMaxLine = 16u << 20;
-
-  static size_t InitialSize(int64_t sizeHint) {
-    if (sizeHint < 0 || static_cast<uint64_t>(sizeHint) >= kBlock) return kBlock;
-    return std::max<size_t>(static_cast<size_t>(sizeHint) + 1, 4096);
-  }
+  static constexpr size_t kInitial = 64u << 10;
 
   // Drops the rest of a line that was cut; false when the file ended first.
   bool SkipCutLine() {
     while (skipping_) {
       const size_t avail = end_ - pos_;
-      if (const void* nl = avail ? std::memchr(buf_.data() + pos_, '\n', avail) : nullptr) {
-        pos_ = static_cast<size_t>(static_cast<const char*>(nl) - buf_.data()) + 1;
+      if (const void* nl = avail ? std::memchr(buf_.get() + pos_, '\n', avail) : nullptr) {
+        pos_ = static_cast<size_t>(static_cast<const char*>(nl) - buf_.get()) + 1;
         skipping_ = false;
       } else {
         pos_ = end_;
@@ -132,44 +135,119 @@ class TextReader {
   // Keeps the unread bytes, makes room and reads once more.
   void Fill() {
     if (pos_ > 0) {
-      std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+      std::memmove(buf_.get(), buf_.get() + pos_, end_ - pos_);
       end_ -= pos_;
       pos_ = 0;
     }
-    if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
-    const ssize_t r = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
+    if (end_ == cap_ && cap_ < kMaxLine) {
+      const size_t cap = std::min(cap_ * 2, kMaxLine);
+      std::unique_ptr<char[]> grown(new char[cap]);
+      std::memcpy(grown.get(), buf_.get(), end_);
+      buf_ = std::move(grown);
+      cap_ = cap;
+    }
+    const ssize_t r = ::pread(fd_, buf_.get() + end_, cap_ - end_, static_cast<off_t>(read_));
     if (r < 0 && errno == EINTR) return;
     if (r < 0) error_ = errno;
-    if (r <= 0)
+    if (r <= 0) {
       eof_ = true;
-    else
+    } else {
       end_ += static_cast<size_t>(r);
+      read_ += r;
+    }
   }
 
   int fd_;
-  std::vector<char> buf_;
+  std::unique_ptr<char[]> buf_;
+  size_t cap_;
   size_t pos_ = 0;
   size_t end_ = 0;
+  int64_t read_ = 0;  // file offset of end_
   bool eof_ = false;
   bool skipping_ = false;
   int error_ = 0;
 };
 
-// Calls f(line) for every line of a block of whole lines (one CR before the
-// LF dropped).
-template <typename F>
-void ForEachLine(std::string_view block, F&& f) {
-  const char* p = block.data();
-  const char* const end = p + block.size();
-  while (p < end) {
-    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-    const char* lineEnd = nl ? nl : end;
-    size_t n = static_cast<size_t>(lineEnd - p);
-    if (n > 0 && p[n - 1] == '\r') --n;
-    f(std::string_view(p, n));
-    p = lineEnd + 1;
+// Reads one piece of the bulk of the file: the lines that begin in the bytes
+// [a, b). A piece does not know where the previous one's last line ends, so
+// its first line begins after the first LF at or after a - 1; its own last
+// line is read on beyond b up to its LF (or its cut).
+class PieceReader {
+ public:
+  // Calls f.Line(line) for every non-empty line of the piece, in order, or
+  // f.Value(v) for a line that is only the number v when f.plain (the
+  // column reader would take it so); first: a is where the bulk begins.
+  // last: the file ends before b. Gives errno of a failed read, else 0.
+  template <typename F>
+  int Read(int fd, int64_t a, int64_t b, bool first, bool& last, F&& f) {
+    const int64_t from = first ? a : a - 1;
+    const size_t own = static_cast<size_t>(b - from);
+    // Some bytes beyond the piece usually hold the rest of its last line.
+    const size_t want = own + std::min<size_t>(4096, static_cast<size_t>(b - a));
+    Reserve(want, 0);
+    const ssize_t got = ReadFullAt(fd, buf_.get(), want, from);
+    if (got < 0) return errno;
+    size_t len = static_cast<size_t>(got);
+    bool eof = len < want;
+    last = eof && len <= own;
+    const size_t ownEnd = std::min(own, len);
+    size_t p = 0;
+    if (!first) {
+      const void* nl = ownEnd ? std::memchr(buf_.get(), '\n', ownEnd) : nullptr;
+      if (!nl) return 0;
+      p = static_cast<size_t>(static_cast<const char*>(nl) - buf_.get()) + 1;
+    }
+    while (p < ownEnd) {
+      const char* s = buf_.get() + p;
+      if (f.plain) {
+        const char* q = s;
+        const char* const end = buf_.get() + len;
+        double v;
+        if (ParseShortDecimalAt(q, end, v) && q < end) {
+          const size_t ends = *q == '\n' ? 1 : *q == '\r' && q + 1 < end && q[1] == '\n' ? 2 : 0;
+          if (ends) {
+            p = static_cast<size_t>(q - buf_.get()) + ends;
+            f.Value(v);
+            continue;
+          }
+        }
+      }
+      const void* nl = std::memchr(s, '\n', len - p);
+      size_t n;
+      if (nl) {
+        n = static_cast<size_t>(static_cast<const char*>(nl) - s);
+        p += n + 1;
+      } else if (eof || len - p >= kMaxLine) {
+        n = len - p;
+        p = len;
+      } else {
+        const size_t grown = std::min(std::max(2 * len, len + 4096), p + kMaxLine);
+        Reserve(grown, len);
+        const ssize_t more = ReadFullAt(fd, buf_.get() + len, grown - len, from + static_cast<int64_t>(len));
+        if (more < 0) return errno;
+        eof = static_cast<size_t>(more) < grown - len;
+        len += static_cast<size_t>(more);
+        continue;
+      }
+      n = LineLength(s, n);
+      if (n > 0) f.Line(std::string_view(s, n));
+    }
+    return 0;
   }
-}
+
+ private:
+  // Room for n bytes, keeping the first keep.
+  void Reserve(size_t n, size_t keep) {
+    if (n <= cap_) return;
+    std::unique_ptr<char[]> grown(new char[n]);
+    if (keep) std::memcpy(grown.get(), buf_.get(), keep);
+    buf_ = std::move(grown);
+    cap_ = n;
+  }
+
+  std::unique_ptr<char[]> buf_;
+  size_t cap_ = 0;
+};
 
 constexpr const char* kRangeMsg = " Range of values too large";
 
@@ -222,158 +300,271 @@ class SampleWriter {
   uint16_t* page_ = nullptr;
 };
 
-// The loading pass: turns the parsed lines, in order, into raw samples and
-// stores them, asking once about lines with fewer columns.
-class TextSampleSink {
- public:
-  struct Conversion {
-    bool ignoreEmpty;
-    double factor, addend, emptyValue, usrA, usrB;
+// What the column reader made of the lines of one piece: the range of their
+// values and whether one lacked the column; when loading, the raw samples of
+// the lines that give one and how many of them come before the first line
+// lacking the column.
+struct Piece {
+  static constexpr size_t kNone = ~size_t{0};
+  double lo = 1e33, hi = -1e33;
+  bool fewer = false;
+  std::vector<uint16_t> raws;
+  size_t fewerAt = kNone;
+  bool last = false;  // nothing of the file lies beyond this piece
+  int error = 0;      // errno of a failed read; the piece then counts as last
 
-    // The raw sample of a value read from the file.
-    uint16_t Raw(double v) const { return Scaled(v * factor + addend); }
-    uint16_t Scaled(double u) const { return RoundToRaw(u * usrA + usrB); }
-  };
-
-  TextSampleSink(int32_t slot, ProgressSink* progress, const Conversion& c, bool askColumns)
-      : writer_(slot, progress), c_(c), askColumns_(askColumns) {}
-
-  // One non-empty line with ReadColumnReal's code and value. False when the
-  // load ends here: samples remained that did not fit (cut()), or the user
-  // stopped at the question (stopped()).
-  bool Line(int32_t code, double v) {
-    uint16_t raw;
-    if (code == 0) {
-      raw = c_.Raw(v);
-    } else if (code == 1) {
-      if (c_.ignoreEmpty) return true;
-      raw = c_.Scaled(c_.emptyValue);
-    } else {
-      if (!askColumns_) return true;
-      if (!Flush()) return false;
-      if (writer_.full()) return true;
-      askColumns_ = false;
-      if (ui().MessageDlg(" Propably wrong column, header,.. . Continue anyway?", DlgType::Warning,
-                          mbYesNo) != mrYes) {
-        stopped_ = true;
-        return false;
-      }
-      return true;
-    }
-    pending_[count_++] = raw;
-    return count_ < kPending || Flush();
-  }
-
-  // A run of lines holding values, as raw samples (Conversion::Raw); the
-  // same as one Line for each.
-  bool Values(const uint16_t* raw, size_t n) {
-    if (!Flush()) return false;
-    if (!writer_.Put(raw, n)) cut_ = true;
-    return !cut_;
-  }
-
-  // Stores what is pending; false when samples remained that did not fit.
-  bool Flush() {
-    const size_t n = count_;
-    count_ = 0;
-    if (!writer_.Put(pending_, n)) cut_ = true;
-    return !cut_;
-  }
-
-  bool cut() const { return cut_; }
-  bool stopped() const { return stopped_; }
-  int64_t stored() const { return writer_.stored(); }
-
- private:
-  static constexpr size_t kPending = 4096;
-  SampleWriter writer_;
-  Conversion c_;
-  bool askColumns_;
-  bool cut_ = false;
-  bool stopped_ = false;
-  uint16_t pending_[kPending];
-  size_t count_ = 0;
+  // The pool's bookkeeping: the piece this one holds or waits for.
+  int64_t turn = 0;
+  bool ready = false;
 };
 
-// One part of a block as ReadColumnReal read it: the range of its values,
-// where the first line lacking the column stands and, given a conversion,
-// the codes of its non-empty lines with the raw samples of their values.
-struct ParsedPart {
-  static constexpr size_t kNone = ~size_t{0};
-  std::vector<uint16_t> raws;
-  std::vector<uint8_t> codes;
-  double lo = 1e33, hi = -1e33;
-  size_t firstFewer = kNone;
-
-  void Parse(std::string_view text, int32_t column, char delimiter, const TextSampleSink::Conversion* conv) {
-    raws.clear();
-    codes.clear();
-    lo = 1e33;
-    hi = -1e33;
-    firstFewer = kNone;
-    size_t count = 0;
-    if (conv) {
-      // A line takes at least two bytes; a guess that avoids growing the tables.
-      raws.reserve(text.size() / 4 + 16);
-      codes.reserve(text.size() / 4 + 16);
-    }
-    ForEachLine(text, [&](std::string_view line) {
-      if (line.empty()) return;
-      double v = 0.0;
-      const int32_t code = ReadColumnReal(line, column, v, delimiter);
-      if (code == 0) {
-        if (v < lo) lo = v;
-        if (v > hi) hi = v;
-      } else if (code == 2 && firstFewer == kNone) {
-        firstFewer = count;
-      }
-      ++count;
-      if (!conv) return;
-      codes.push_back(static_cast<uint8_t>(code));
-      raws.push_back(code == 0 ? conv->Raw(v) : 0);
-    });
-  }
+// How the bulk of a file, from start to its end, is cut into pieces, on how
+// many threads they are parsed and how many finished ones may wait to be
+// merged.
+struct PiecePlan {
+  int fd;
+  int64_t start;
+  int64_t size;
+  int32_t threads;
+  int64_t ahead;
+  bool loading;
 };
 
 int gParseThreads = 0;
+int64_t gPieceBytes = 0;
 
-// Splits a block of whole lines into parts of whole lines and parses them
-// side by side; parts[k] takes the k-th. Line order is kept across parts.
-void ParseBlock(std::string_view block, int32_t column, char delimiter,
-                const TextSampleSink::Conversion* conv, std::vector<ParsedPart>& parts) {
-  size_t count = 1;
-  if (gParseThreads > 0) {
-    count = static_cast<size_t>(gParseThreads);
-  } else {
-    // Below this a thread costs more than it saves.
-    constexpr size_t kMinPart = 256u << 10;
-    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    count = std::clamp<size_t>(block.size() / kMinPart, 1, cores);
+PiecePlan PlanPieces(const File& f, int64_t start, bool loading) {
+  // Below this a thread costs more than it saves.
+  constexpr int64_t kMinPart = 256 << 10;
+  constexpr int64_t kPiece = 256 << 10;
+  const int64_t bytes = std::max<int64_t>(f.size() - start, 0);
+  int64_t threads = gParseThreads;
+  if (threads <= 0) {
+    const int64_t cores = std::clamp<int64_t>(std::thread::hardware_concurrency(), 1, 8);
+    threads = std::clamp<int64_t>(bytes / kMinPart, 1, cores);
   }
-  std::vector<std::string_view> pieces;
-  const char* p = block.data();
-  const char* const end = p + block.size();
-  for (size_t k = 1; k <= count && p < end; ++k) {
-    const char* stop = k == count ? end : std::max(p, block.data() + block.size() * k / count);
-    if (stop < end) {
-      const void* nl = std::memchr(stop, '\n', static_cast<size_t>(end - stop));
-      stop = nl ? static_cast<const char*>(nl) + 1 : end;
-    }
-    pieces.emplace_back(p, static_cast<size_t>(stop - p));
-    p = stop;
-  }
-  parts.resize(pieces.size());
-  std::vector<std::thread> workers;
-  workers.reserve(pieces.size());
-  for (size_t k = 1; k < pieces.size(); ++k)
-    workers.emplace_back([&, k] { parts[k].Parse(pieces[k], column, delimiter, conv); });
-  if (!pieces.empty()) parts[0].Parse(pieces[0], column, delimiter, conv);
-  for (auto& w : workers) w.join();
+  int64_t size = gPieceBytes > 0 ? std::min(gPieceBytes, bytes + 1) : 0;
+  if (size <= 0) size = threads > 1 ? kPiece : std::clamp<int64_t>(bytes + 1, 4096, kPiece);
+  // A thread the machine holds back stops the merge at its piece; the others
+  // go on while there is room. The range pass keeps nothing but the range, so
+  // room for the whole file costs little; the loading pass keeps its samples.
+  const int64_t ahead =
+      loading ? 4 * threads
+              : std::clamp<int64_t>(bytes / size + 2, 2 * threads, std::max<int64_t>(4096, 2 * threads));
+  return {f.fd(), start, size, static_cast<int32_t>(threads), ahead, loading};
 }
+
+// Parses piece number index of the plan into piece.
+template <typename Lines>
+void ParsePiece(const PiecePlan& plan, PieceReader& reader, int64_t index, Piece& piece, const Lines& lines) {
+  piece.lo = 1e33;
+  piece.hi = -1e33;
+  piece.fewer = false;
+  piece.raws.clear();
+  piece.fewerAt = Piece::kNone;
+  piece.last = false;
+  piece.error = 0;
+  try {
+    // A non-empty line takes two bytes with its LF, the last one perhaps one.
+    if (plan.loading) piece.raws.reserve(static_cast<size_t>(plan.size / 2 + 2));
+    const int64_t a = plan.start + index * plan.size;
+    struct Bound {
+      const Lines& lines;
+      Piece& piece;
+      bool plain;
+      void Value(double v) { lines.Value(piece, v); }
+      void Line(std::string_view text) { lines.Line(piece, text); }
+    } bound{lines, piece, lines.plain};
+    piece.error = reader.Read(plan.fd, a, a + plan.size, index == 0, piece.last, bound);
+  } catch (const std::bad_alloc&) {
+    piece.error = ENOMEM;
+  }
+  if (piece.error) piece.last = true;
+}
+
+// The buffers of the pieces, kept from one file to the next: fresh memory for
+// every file would cost its page faults again.
+struct PieceStore {
+  std::vector<Piece> ring;
+  std::vector<PieceReader> readers;
+};
+PieceStore gStore;
+std::mutex gStoreInUse;
+
+// Parses the pieces of a plan side by side, each thread taking the next
+// piece as it gets free, and hands them to merge one by one in file order on
+// the calling thread, so that questions and messages come as one reading
+// from the top would meet them. A ring of finished pieces bounds how far the
+// threads may run ahead.
+template <typename Lines>
+class PiecePool {
+ public:
+  PiecePool(const PiecePlan& plan, const Lines& lines, PieceStore& store)
+      : plan_(plan),
+        lines_(lines),
+        store_(store),
+        count_(plan.ahead),
+        free_(new std::condition_variable[count_]) {
+    if (store_.ring.size() < static_cast<size_t>(count_)) store_.ring.resize(static_cast<size_t>(count_));
+    if (store_.readers.size() < static_cast<size_t>(plan.threads))
+      store_.readers.resize(static_cast<size_t>(plan.threads));
+    for (int64_t k = 0; k < count_; ++k) {
+      store_.ring[static_cast<size_t>(k)].turn = k;
+      store_.ring[static_cast<size_t>(k)].ready = false;
+    }
+  }
+  PiecePool(const PiecePool&) = delete;
+  PiecePool& operator=(const PiecePool&) = delete;
+  ~PiecePool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    for (int64_t k = 0; k < count_; ++k) free_[k].notify_all();
+    for (auto& w : workers_) w.join();
+  }
+
+  // Starts the threads; false when not even one could be started.
+  bool Start() {
+    try {
+      for (int32_t k = 0; k < plan_.threads; ++k)
+        workers_.emplace_back([this, k] { Work(store_.readers[static_cast<size_t>(k)]); });
+    } catch (const std::system_error&) {
+    }
+    return !workers_.empty();
+  }
+
+  // merge(piece) false stops; gives the errno of the first failed piece met.
+  template <typename Merge>
+  int Run(Merge&& merge) {
+    for (int64_t i = 0;; ++i) {
+      Piece& piece = store_.ring[static_cast<size_t>(i % count_)];
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [&] { return piece.ready && piece.turn == i; });
+      }
+      if (piece.error) return piece.error;
+      if (!merge(static_cast<const Piece&>(piece)) || piece.last) return 0;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        piece.ready = false;
+        piece.turn = i + count_;
+      }
+      free_[i % count_].notify_all();
+    }
+  }
+
+ private:
+  void Work(PieceReader& reader) {
+    for (;;) {
+      const int64_t i = next_.fetch_add(1);
+      Piece& piece = store_.ring[static_cast<size_t>(i % count_)];
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        free_[i % count_].wait(lock, [&] { return stop_ || piece.turn == i; });
+        if (stop_) return;
+      }
+      ParsePiece(plan_, reader, i, piece, lines_);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        piece.ready = true;
+      }
+      ready_.notify_one();
+    }
+  }
+
+  const PiecePlan plan_;
+  const Lines lines_;
+  PieceStore& store_;
+  const int64_t count_;  // pieces of the ring in use
+  std::vector<std::thread> workers_;
+  std::atomic<int64_t> next_{0};
+  std::mutex mutex_;
+  // One for each piece of the ring: a piece got free wakes only its threads.
+  std::unique_ptr<std::condition_variable[]> free_;
+  std::condition_variable ready_;
+  bool stop_ = false;
+};
+
+// Parses every piece of the plan with lines and merges them in
+// file order: see PiecePool. Gives the errno of a failed read, else 0.
+template <typename Lines, typename Merge>
+int ParsePieces(const PiecePlan& plan, const Lines& lines, Merge&& merge) {
+  std::unique_lock<std::mutex> own(gStoreInUse, std::try_to_lock);
+  PieceStore local;
+  PieceStore& store = own.owns_lock() ? gStore : local;
+  if (plan.threads > 1) {
+    PiecePool<Lines> pool(plan, lines, store);
+    if (pool.Start()) return pool.Run(merge);
+  }
+  if (store.ring.empty()) store.ring.resize(1);
+  if (store.readers.empty()) store.readers.resize(1);
+  PieceReader& reader = store.readers[0];
+  Piece& piece = store.ring[0];
+  for (int64_t i = 0;; ++i) {
+    ParsePiece(plan, reader, i, piece, lines);
+    if (piece.error) return piece.error;
+    if (!merge(static_cast<const Piece&>(piece)) || piece.last) return 0;
+  }
+}
+
+// The raw samples of values read from the file.
+struct Conversion {
+  double factor, addend, usrA, usrB;
+
+  uint16_t Raw(double v) const { return Scaled(v * factor + addend); }
+  uint16_t Scaled(double u) const { return RoundToRaw(u * usrA + usrB); }
+};
+
+// What the range pass takes from a line.
+struct RangeLines {
+  int32_t column;
+  char delimiter;
+  bool plain;
+
+  void Value(Piece& piece, double v) const {
+    if (v < piece.lo) piece.lo = v;
+    if (v > piece.hi) piece.hi = v;
+  }
+  void Line(Piece& piece, std::string_view line) const {
+    double v = 0.0;
+    const int32_t code = ReadColumnReal(line, column, v, delimiter);
+    if (code == 0)
+      Value(piece, v);
+    else if (code == 2)
+      piece.fewer = true;
+  }
+};
+
+// What the loading pass takes from a line.
+struct LoadLines {
+  int32_t column;
+  char delimiter;
+  bool plain;
+  bool ignoreEmpty;
+  uint16_t emptyRaw;  // of a line without value
+  Conversion conv;
+
+  void Value(Piece& piece, double v) const { piece.raws.push_back(conv.Raw(v)); }
+  void Line(Piece& piece, std::string_view line) const {
+    double v = 0.0;
+    const int32_t code = ReadColumnReal(line, column, v, delimiter);
+    if (code == 0) {
+      Value(piece, v);
+    } else if (code == 1) {
+      if (!ignoreEmpty) piece.raws.push_back(emptyRaw);
+    } else if (piece.fewerAt == Piece::kNone) {
+      piece.fewerAt = piece.raws.size();
+    }
+  }
+};
 
 }  // namespace
 
-void SetTextParseThreads(int32_t count) { gParseThreads = std::max<int32_t>(count, 0); }
+void SetTextParseThreads(int32_t count, int64_t pieceBytes) {
+  gParseThreads = std::max<int32_t>(count, 0);
+  gPieceBytes = std::max<int64_t>(pieceBytes, 0);
+}
 
 void SetScalingFromRange(int32_t slot) {
   FDRType& r = SlotRecs[slot];
@@ -408,12 +599,7 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
     ui().IoError(name, ErrnoText(errno));
     return true;
   }
-  TextReader reader(f.fd(), f.size());
-  auto readFailed = [&] {
-    if (!reader.failed()) return false;
-    ui().IoError(name, ErrnoText(reader.failed()));
-    return true;
-  };
+  LineReader reader(f.fd());
   auto skipHeader = [&] {
     std::string_view line;
     for (int32_t k = 0; k < rec.HeaderText && reader.NextLine(line); ++k) {
@@ -421,37 +607,39 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   };
   const int32_t column = rec.ColumnValue;
   const char delimiter = rec.InDelimiter;
+  const bool plain = ColumnIsWholeLine(column, delimiter);
   bool askColumns = true;
-  std::string_view block;
-  std::vector<ParsedPart> parts;
 
   if (rec.AutoScaling == 'Y') {
-    double lo = 1e33, hi = -1e33;
     skipHeader();
     if (reader.AtEnd()) {
-      if (readFailed()) return true;
-      ui().ShowMessage("Header set too large");
+      if (reader.failed())
+        ui().IoError(name, ErrnoText(reader.failed()));
+      else
+        ui().ShowMessage("Header set too large");
       return true;
     }
+    const RangeLines range{column, delimiter, plain};
+    double lo = 1e33, hi = -1e33;
     bool stop = false;
-    while (!stop && reader.NextBlock(block)) {
-      ParseBlock(block, column, delimiter, nullptr, parts);
-      // In line order, as one reading from the top would meet them.
-      for (const ParsedPart& part : parts) {
-        if (part.firstFewer != ParsedPart::kNone && askColumns) {
-          askColumns = false;
-          if (ui().MessageDlg(" Probably wrong column, header,.. . Continue anyway?", DlgType::Warning,
-                              mbYesNo) != mrYes) {
-            stop = true;
-            break;
-          }
+    const int failed = ParsePieces(PlanPieces(f, reader.Offset(), false), range, [&](const Piece& piece) {
+      if (piece.fewer && askColumns) {
+        askColumns = false;
+        if (ui().MessageDlg(" Probably wrong column, header,.. . Continue anyway?", DlgType::Warning,
+                            mbYesNo) != mrYes) {
+          stop = true;
+          return false;
         }
-        if (part.lo < lo) lo = part.lo;
-        if (part.hi > hi) hi = part.hi;
       }
-    }
+      if (piece.lo < lo) lo = piece.lo;
+      if (piece.hi > hi) hi = piece.hi;
+      return true;
+    });
     if (stop) return true;
-    if (readFailed()) return true;
+    if (failed) {
+      ui().IoError(name, ErrnoText(failed));
+      return true;
+    }
     if (lo == 1e33 && hi == -1e33) {
       lo = -10;
       hi = 10;
@@ -464,50 +652,63 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
     }
     SetScalingFromRange(slot);
     rec.KindEqu = 'M';
-    if (!reader.Rewind()) {
-      ui().IoError(name, ErrnoText(errno));
-      return true;
-    }
+    reader.Rewind();
   }
 
   if (!ScalingUsable(rec)) {
     ui().ShowMessage(kRangeMsg);
     return true;
   }
-  TextSampleSink::Conversion conv{rec.IgnoreEmpLine, 0, 0, 0, rec.UsrCoeffA, rec.UsrCoeffB};
+  Conversion conv{0, 0, rec.UsrCoeffA, rec.UsrCoeffB};
   conv.factor = 1 / rec.CoeffA;
   conv.addend = -rec.CoeffB / rec.CoeffA;
-  conv.emptyValue = rec.LowRng * conv.factor + conv.addend;
+  const uint16_t emptyRaw = conv.Scaled(rec.LowRng * conv.factor + conv.addend);
   skipHeader();
   BinComment1[slot].clear();
   BinComment2[slot].clear();
   if (progress) progress->SetText(std::string(15, ' '));
+  if (reader.failed()) {
+    ui().IoError(name, ErrnoText(reader.failed()));
+    return true;
+  }
 
-  TextSampleSink sink(slot, progress, conv, askColumns);
-  bool more = true;
-  while (more && reader.NextBlock(block)) {
-    ParseBlock(block, column, delimiter, &conv, parts);
-    for (size_t p = 0; more && p < parts.size(); ++p) {
-      const ParsedPart& part = parts[p];
-      const size_t n = part.codes.size();
-      for (size_t k = 0; more && k < n;) {
-        if (part.codes[k] != 0) {
-          more = sink.Line(part.codes[k], 0.0);
-          ++k;
-          continue;
+  const LoadLines load{column, delimiter, plain, rec.IgnoreEmpLine, emptyRaw, conv};
+  SampleWriter writer(slot, progress);
+  bool cut = false, stopped = false;
+  const int failed = ParsePieces(PlanPieces(f, reader.Offset(), true), load, [&](const Piece& piece) {
+    const uint16_t* raws = piece.raws.data();
+    size_t n = piece.raws.size();
+    if (piece.fewerAt != Piece::kNone && askColumns) {
+      // The question comes after the samples before the line, unless they
+      // filled the slot.
+      if (!writer.Put(raws, piece.fewerAt)) {
+        cut = true;
+        return false;
+      }
+      raws += piece.fewerAt;
+      n -= piece.fewerAt;
+      if (!writer.full()) {
+        askColumns = false;
+        if (ui().MessageDlg(" Propably wrong column, header,.. . Continue anyway?", DlgType::Warning,
+                            mbYesNo) != mrYes) {
+          stopped = true;
+          return false;
         }
-        size_t e = k + 1;
-        while (e < n && part.codes[e] == 0) ++e;
-        more = sink.Values(part.raws.data() + k, e - k);
-        k = e;
       }
     }
+    if (!writer.Put(raws, n)) {
+      cut = true;
+      return false;
+    }
+    return true;
+  });
+  if (failed) {
+    ui().IoError(name, ErrnoText(failed));
+    return true;
   }
-  if (readFailed()) return true;
-  if (more) sink.Flush();
-  if (sink.stopped()) return true;
-  if (sink.cut()) ui().ShowMessage(" Cannot load entire text file. ");
-  const int64_t stored = sink.stored();
+  if (stopped) return true;
+  if (cut) ui().ShowMessage(" Cannot load entire text file. ");
+  const int64_t stored = writer.stored();
   rec.EndTime = rec.StartTime + static_cast<double>(stored) * rec.SampRate;
   rec.DataCnt = static_cast<int32_t>(rec.CorrSmpDelay + stored);
   if (slot == 0) SetSlot0Loaded(true);

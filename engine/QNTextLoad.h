@@ -18,10 +18,11 @@ void SetScalingFromRange(int32_t slot);
 // values every 4096. True = failure after its own message.
 bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress = nullptr);
 
-// Parts a block of a text file is parsed in side by side: count > 0 takes
-// exactly that many, 0 as many as the machine's cores suit (the default).
-// Values, codes, messages and their order do not depend on it.
-void SetTextParseThreads(int32_t count);
+// Threads the bulk of a text file is parsed on, in pieces of pieceBytes
+// each: count > 0 takes exactly that many threads, 0 as many as the file's
+// size and the machine's cores suit (the default); pieceBytes 0 chooses the
+// size. Values, messages and their order do not depend on either.
+void SetTextParseThreads(int32_t count, int64_t pieceBytes = 0);
 
 // Number of present slots when all of them are text slots naming one file,
 // else 0; firstSlot is the first text slot, autoScaling whether any of them

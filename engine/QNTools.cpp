@@ -119,6 +119,16 @@ int32_t ReadFieldInt(std::string_view line, int32_t& pos, int32_t& value, char d
   return 0;
 }
 
+bool ColumnIsWholeLine(int32_t column, char delimiter) {
+  // The common case of a loader's hot loop: the first column holding a
+  // plain decimal number. A line made only of sign, digits and a point holds
+  // no delimiter, TAB, blank or comma, so it is the whole field; unless the
+  // delimiter itself could stand in such a number.
+  const bool delimiterInNumbers =
+      delimiter == '-' || delimiter == '+' || delimiter == '.' || (delimiter >= '0' && delimiter <= '9');
+  return column <= 1 && !delimiterInNumbers;
+}
+
 int32_t ReadColumnReal(std::string_view line, int32_t column, double& value, char delimiter) {
   value = 0.0;
   const char* s = line.data();
@@ -128,13 +138,7 @@ int32_t ReadColumnReal(std::string_view line, int32_t column, double& value, cha
   while (e > b && IsBlankOrControl(s[e - 1])) --e;
   if (b == e) return 1;
 
-  // The common case of a loader's hot loop: the first column holding a
-  // plain decimal number. A line made only of sign, digits and a point holds
-  // no delimiter, TAB, blank or comma, so it is the whole field; unless the
-  // delimiter itself could stand in such a number.
-  const bool delimiterInNumbers =
-      delimiter == '-' || delimiter == '+' || delimiter == '.' || (delimiter >= '0' && delimiter <= '9');
-  if (column <= 1 && !delimiterInNumbers && e - b <= kMaxField &&
+  if (ColumnIsWholeLine(column, delimiter) && e - b <= kMaxField &&
       ParseShortDecimal(std::string_view(s + b, e - b), value))
     return 0;
 

@@ -35,6 +35,9 @@ int32_t ReadFieldInt(std::string_view line, int32_t& pos, int32_t& value, char d
 // empty field or not a number, 2 fewer columns (non-blank delimiter). value is
 // 0.0 unless the result is 0. Allocates nothing.
 int32_t ReadColumnReal(std::string_view line, int32_t column, double& value, char delimiter);
+// Whether ReadColumnReal gives a line made only of a number of the form
+// ParseShortDecimal reads as that number, the line being the whole column.
+bool ColumnIsWholeLine(int32_t column, char delimiter);
 
 // "dd.mm.yyyy hh:mm:ss" or "dd.mm.yy hh:mm:ss" at fixed positions; the
 // characters between the numbers are not looked at. A text too short for its

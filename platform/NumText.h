@@ -35,13 +35,12 @@ bool StrToFloat(std::string_view text, double& value, char decimalSep = '.');
 
 // The common case of StrToFloat in one tight pass: an optional sign, digits
 // and an optional "." with digits, at most 19 digits in all, no exponent.
-// Rounds exactly as StrToFloat; false (value untouched) for anything else,
-// which StrToFloat then decides.
-inline bool ParseShortDecimal(std::string_view text, double& value) {
+// Reads such a number at p, which it leaves on the first byte that cannot go
+// on with it (end at most). Rounds exactly as StrToFloat; false (value
+// untouched) when no such number stands there.
+inline bool ParseShortDecimalAt(const char*& p, const char* end, double& value) {
   static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-  const char* p = text.data();
-  const char* const end = p + text.size();
   bool negative = false;
   if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
   uint64_t mantissa = 0;
@@ -53,10 +52,20 @@ inline bool ParseShortDecimal(std::string_view text, double& value) {
     for (++p; p < end && static_cast<unsigned>(*p - '0') < 10u; ++p, ++digits, ++fraction)
       mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
   }
-  if (p != end || digits == 0 || digits > 19 || mantissa > (uint64_t{1} << 53)) return false;
+  if (digits == 0 || digits > 19 || mantissa > (uint64_t{1} << 53)) return false;
   // Both operands are exact doubles, so the one division rounds correctly.
   const double v = static_cast<double>(mantissa) / kPow10[fraction];
   value = negative ? -v : v;
+  return true;
+}
+
+// The same for a whole text: nothing may follow the number.
+inline bool ParseShortDecimal(std::string_view text, double& value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  double v;
+  if (!ParseShortDecimalAt(p, end, v) || p != end) return false;
+  value = v;
   return true;
 }
 

@@ -9,6 +9,8 @@
 
 #include "engine/QNBanks.h"
 #include "engine/QNTextLoad.h"
+#include "engine/QNTools.h"
+#include "platform/Numeric.h"
 #include "platform/Ui.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
@@ -470,15 +472,17 @@ struct PartsCase {
   bool ignoreEmpty = false;
   int32_t capacity = kSlotCapacity;
   std::vector<int> answers = {};
+  char delimiter = ';';
 };
 
-LoadOutcome LoadInParts(const PartsCase& c, int32_t parts) {
-  SetTextParseThreads(parts);
+// threads 1 and pieces of the whole file: one reading from the top.
+LoadOutcome LoadInParts(const PartsCase& c, int32_t threads, int64_t pieceBytes = int64_t{1} << 40) {
+  SetTextParseThreads(threads, pieceBytes);
   TextLoader t;
   SlotCapacity = c.capacity;
   FDRType& r = t.Slot(0, c.content);
   r.AutoScaling = c.autoScaling;
-  r.InDelimiter = ';';
+  r.InDelimiter = c.delimiter;
   r.ColumnValue = c.column;
   r.HeaderText = c.header;
   r.IgnoreEmpLine = c.ignoreEmpty;
@@ -499,6 +503,46 @@ LoadOutcome LoadInParts(const PartsCase& c, int32_t parts) {
   return o;
 }
 
+// Lines that a plain number reading must take as the column reader does,
+// and lines that only look like one: blanks, CRs, exponents, too many digits,
+// a comma, signs alone, a last line without LF.
+std::string PlainLines() {
+  const char* lines[] = {"7\n",
+                         "7\r\n",
+                         "7\r\r\n",
+                         " 7\n",
+                         "7 \n",
+                         "+7\n",
+                         "-0\n",
+                         "007.50\n",
+                         "12.5\n",
+                         "13.5\n",
+                         "\r\n",
+                         "\n",
+                         "-\n",
+                         "1e3\n",
+                         "1,5\n",
+                         ".5\n",
+                         "5.\n",
+                         "\t3\n",
+                         "x\n",
+                         "70000\n",
+                         "-3\n",
+                         "65534.5\n",
+                         "2;3\n",
+                         "4.25-1\n",
+                         "123456789012345678901\n",
+                         "9007199254740993\n",
+                         "1.2.3\n",
+                         "7\rx\n",
+                         "\x7f"
+                         "9\n"};
+  std::string content = "header;1\n";
+  for (int k = 0; k < 100; ++k)
+    for (const char* line : lines) content += k % 7 == 3 && line[0] == '7' ? std::to_string(k) + "\n" : line;
+  return content + "42";
+}
+
 TEST(TextChannel, PartsGiveWhatOneReadingGives) {
   // Header lines, lines without the column or a number, empty lines, equal
   // extremes of either sign, and more lines than the slot holds.
@@ -514,6 +558,7 @@ TEST(TextChannel, PartsGiveWhatOneReadingGives) {
   std::string signs;
   for (int k = 0; k < 3000; ++k) signs += k % 3 == 0 ? "t;0\n" : k % 3 == 1 ? "t;-0.0\n" : "t;7e-1\n";
   const BigFile big = MakeBigFile(1500000);
+  const std::string plain = PlainLines();
   const PartsCase cases[] = {
       {.name = "scaling, go on", .content = mixed, .header = 2, .column = 2, .answers = {mrYes}},
       {.name = "scaling, stop", .content = mixed, .header = 2, .column = 2, .answers = {mrNo}},
@@ -551,26 +596,90 @@ TEST(TextChannel, PartsGiveWhatOneReadingGives) {
        .answers = {mrYes}},
       {.name = "zeros of either sign", .content = signs, .column = 2},
       {.name = "several blocks", .content = big.content, .column = 2, .answers = {mrYes}},
+      {.name = "plain numbers", .content = plain, .header = 1},
+      {.name = "plain numbers, no scaling", .content = plain, .autoScaling = 'N', .header = 1},
+      {.name = "plain numbers, a delimiter that stands in numbers",
+       .content = plain,
+       .header = 1,
+       .delimiter = '-'},
+      {.name = "plain numbers, more than the slot holds",
+       .content = plain,
+       .autoScaling = 'N',
+       .capacity = 1000},
   };
+  // Threads and piece sizes: pieces that end anywhere in a line, inside a CR
+  // LF, and pieces of one byte that mostly hold no line start at all.
+  const std::pair<int32_t, int64_t> ways[] = {{1, 4096}, {1, 3},   {2, 0}, {3, 4096},
+                                              {7, 777},  {16, 61}, {5, 1}};
   for (const auto& c : cases) {
     const LoadOutcome one = LoadInParts(c, 1);
     EXPECT_EQ(one.calls.empty(), c.answers.empty() && c.capacity == kSlotCapacity) << c.name;
-    for (int32_t parts : {2, 7, 64})
-      EXPECT_TRUE(LoadInParts(c, parts) == one) << c.name << ", " << parts << " parts";
+    for (const auto& [threads, piece] : ways) {
+      if (piece && c.content.size() / static_cast<size_t>(piece) > 10000) continue;
+      EXPECT_TRUE(LoadInParts(c, threads, piece) == one)
+          << c.name << ", " << threads << " threads, pieces of " << piece;
+    }
   }
-  const LoadOutcome automatic = LoadInParts(cases[9], 0);
-  EXPECT_TRUE(automatic == LoadInParts(cases[9], 1)) << "parts as many as the machine suits";
+  const LoadOutcome automatic = LoadInParts(cases[9], 0, 0);
+  EXPECT_TRUE(automatic == LoadInParts(cases[9], 1)) << "threads as many as the machine suits";
+}
+
+TEST(TextChannel, PlainNumbersAsTheColumnReaderTakesThem) {
+  const std::string content = PlainLines();
+  std::vector<uint16_t> want;
+  size_t begin = content.find('\n') + 1;  // after the header line
+  while (begin < content.size()) {
+    size_t end = content.find('\n', begin);
+    if (end == std::string::npos) end = content.size();
+    std::string_view line(content.data() + begin, end - begin);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    double v = 0;
+    if (!line.empty() && ReadColumnReal(line, 1, v, ';') != 2) want.push_back(RoundToRaw(v));
+    begin = end + 1;
+  }
+  for (const auto& [threads, piece] : {std::pair<int32_t, int64_t>{1, 0}, {4, 333}}) {
+    SetTextParseThreads(threads, piece);
+    TextLoader t;
+    FDRType& r = t.Slot(0, content);
+    r.AutoScaling = 'N';
+    r.InDelimiter = ';';
+    r.HeaderText = 1;
+    r.LowRng = 0;
+    r.HighRng = 65535;
+    SetScalingFromRange(0);
+    ASSERT_FALSE(LoadTextChannel(0, r));
+    EXPECT_TRUE(t.Stored(0) == want) << threads << " threads";
+    SetTextParseThreads(0);
+  }
 }
 
 TEST(TextChannel, OverlongLineIsCut) {
-  TextLoader t;
-  FDRType& r = t.Slot(0, "7" + std::string(17u << 20, ' ') + "9\n8\n");
-  r.AutoScaling = 'N';
-  r.LowRng = 0;
-  r.HighRng = 65535;
-  SetScalingFromRange(0);
-  ASSERT_FALSE(LoadTextChannel(0, r));
-  EXPECT_EQ(t.Stored(0), (std::vector<uint16_t>{7, 8}));
+  const std::string blanks(17u << 20, ' ');
+  struct Case {
+    const char* name;
+    std::string content;
+    int32_t header;
+    std::vector<uint16_t> raw;
+  } cases[] = {
+      {"a value line", "7" + blanks + "9\n8\n", 0, {7, 8}},
+      {"a header line", "x" + blanks + "\n5\n", 1, {5}},
+      {"the last line", "3\n6" + blanks + "9", 0, {3, 6}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [threads, piece] : {std::pair<int32_t, int64_t>{1, 0}, {3, 4096}}) {
+      SetTextParseThreads(threads, piece);
+      TextLoader t;
+      FDRType& r = t.Slot(0, c.content);
+      r.AutoScaling = 'N';
+      r.HeaderText = c.header;
+      r.LowRng = 0;
+      r.HighRng = 65535;
+      SetScalingFromRange(0);
+      ASSERT_FALSE(LoadTextChannel(0, r)) << c.name;
+      EXPECT_EQ(t.Stored(0), c.raw) << c.name << ", " << threads << " threads";
+      SetTextParseThreads(0);
+    }
+  }
 }
 
 TEST(TextChannel, SetScalingFromRange) {

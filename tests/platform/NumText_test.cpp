@@ -249,6 +249,39 @@ TEST(StrToInt, DecimalAndHexadecimal) {
 }
 
 }  // namespace
+TEST(ParseShortDecimalAt, StopsWhereTheNumberEnds) {
+  struct Case {
+    const char* text;
+    size_t stop;  // bytes taken; 0 for no number
+    double value;
+  } cases[] = {
+      {"12.5\n", 4, 12.5}, {"-3x", 2, -3},
+      {"1.2.3", 3, 1.2},   {"1e5", 1, 1},
+      {"5.", 2, 5},        {"+0.25\r\n", 5, 0.25},
+      {".", 0, 0},         {"+", 0, 0},
+      {" 1", 0, 0},        {"12345678901234567890", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string text = c.text;
+    const char* p = text.data();
+    double v = 7;
+    EXPECT_EQ(ParseShortDecimalAt(p, text.data() + text.size(), v), c.stop > 0) << c.text;
+    if (c.stop) {
+      EXPECT_EQ(static_cast<size_t>(p - text.data()), c.stop) << c.text;
+      EXPECT_EQ(v, c.value) << c.text;
+    } else {
+      EXPECT_EQ(v, 7) << c.text;
+    }
+  }
+  // The end bounds the reading even where digits follow it.
+  const char digits[] = "123456";
+  const char* p = digits;
+  double v = 0;
+  ASSERT_TRUE(ParseShortDecimalAt(p, digits + 3, v));
+  EXPECT_EQ(v, 123);
+  EXPECT_EQ(p, digits + 3);
+}
+
 }  // namespace qn
 
 // The short decimal path must round exactly as the full conversion does.
