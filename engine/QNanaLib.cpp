@@ -1,6 +1,7 @@
 #include "engine/QNanaLib.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/QNglobal.h"
 #include "platform/Numeric.h"
@@ -165,16 +166,7 @@ double MeanInRange(int32_t slot, int32_t first, int32_t last) {
 double StdDevInRange(int32_t slot, int32_t first, int32_t last, double mean) {
   const int64_t n = static_cast<int64_t>(WalkEnd(slot, last)) - first + 1;
   if (n < 1) return 0.0;
-  double sum = 0.0;
-  ForEachValueChunk(slot, first, last, [&](int32_t, const double* v, int32_t m) {
-    double s = sum;
-    for (int32_t j = 0; j < m; ++j) {
-      const double d = v[j] - mean;
-      s += d * d;
-    }
-    sum = s;
-  });
-  return std::sqrt(sum / static_cast<double>(n));
+  return std::sqrt(SquaredDeviations(slot, first, last, mean) / static_cast<double>(n));
 }
 
 double IntegralInRange(int32_t slot, int32_t first, int32_t last, uint8_t mode) {
@@ -219,51 +211,127 @@ double ValueAtTime(int32_t slot, int32_t& err, double t) {
   return x + (y - x) * f;
 }
 
-void HistogramOfRange(int32_t slot, int32_t first, int32_t last, double& sum, histGramRec& rec,
-                      HistCounts& counts) {
-  const int64_t n = static_cast<int64_t>(WalkEnd(slot, last)) - first + 1;
-  if (n < 1) return;
-  sum = 0.0;
-  if (!(rec.BinSize > 0.0)) return;
-  counts.fill(0);
-  const double minBin = rec.MinBin, binSize = rec.BinSize;
-  // Runs of equal classes are common in smooth signals; counting into four
-  // tables in turn keeps the increments from waiting on each other. Entry 256
-  // of a table takes the values that are not counted, so that no branch is
-  // needed.
-  int32_t part[4][kHistClasses + 1] = {};
-  auto entry = [](double q) {
-    const int32_t c = ClassOfQuotient(q);
-    return c >= 0 ? c : kHistClasses;
-  };
-  double s = 0.0, sumSq = 0.0;
-  // Two quotients per packed division: the same correctly rounded quotients.
-  using Pair = double __attribute__((vector_size(16)));
-  const Pair minBins = {minBin, minBin}, binSizes = {binSize, binSize};
-  ForEachValueChunk(slot, first, last, [&](int32_t, const double* v, int32_t m) {
-    Pair sums = {s, sumSq};  // the sum and the sum of squares, each in index order
-    int32_t j = 0;
-    for (; j + 2 <= m; j += 2) {
-      const Pair y = {v[j], v[j + 1]};
-      const Pair q = (y - minBins) / binSizes;
-      ++part[j & 2][entry(q[0])];
-      ++part[(j & 2) + 1][entry(q[1])];
-      const Pair sq = y * y;
-      sums += Pair{y[0], sq[0]};
-      sums += Pair{y[1], sq[1]};
-    }
-    for (; j < m; ++j) {
-      ++part[0][entry((v[j] - minBin) / binSize)];
-      sums += Pair{v[j], v[j] * v[j]};
-    }
-    s = sums[0];
-    sumSq = sums[1];
-  });
+namespace {
+
+// Class tables of a histogram walk: runs of equal classes are common in
+// smooth signals, and counting into four tables in turn keeps the increments
+// from waiting on each other. Entry 256 of a table takes the values that are
+// not counted, so that no branch is needed.
+using ClassTables = int32_t[4][kHistClasses + 1];
+
+int32_t ClassEntry(double q) {
+  const int32_t c = ClassOfQuotient(q);
+  return c >= 0 ? c : kHistClasses;
+}
+
+void SumTables(const ClassTables& part, HistCounts& counts) {
   for (int c = 0; c < kHistClasses; ++c) counts[c] = part[0][c] + part[1][c] + part[2][c] + part[3][c];
+}
+
+// (v - mean)^2 of a chunk added to sum, and every value's class counted:
+// four values at a time, the deviations still added one by one.
+template <typename Source>
+[[gnu::always_inline]] inline void AddDeviationsAndClasses(const Source& src, int32_t m, double mean,
+                                                           double minBin, double binSize, double& sum,
+                                                           ClassTables& part) {
+  using Entries = int32_t __attribute__((vector_size(16)));
+  const Quad means = {mean, mean, mean, mean}, minBins = {minBin, minBin, minBin, minBin};
+  const Quad binSizes = {binSize, binSize, binSize, binSize};
+  const Quad zero = {0.0, 0.0, 0.0, 0.0}, top = {255.0, 255.0, 255.0, 255.0};
+  const Quad uncounted = {kHistClasses, kHistClasses, kHistClasses, kHistClasses};
+  double s = sum;
+  int32_t j = 0;
+  for (; j + 4 <= m; j += 4) {
+    Quad y;
+    src.Load4(j, y);
+    const Quad d = y - means;
+    const Quad sq = d * d;
+    s += sq[0];
+    s += sq[1];
+    s += sq[2];
+    s += sq[3];
+    // ClassEntry of each quotient: NaN and negatives to the uncounted entry.
+    const Quad q = (y - minBins) / binSizes;
+    const Quad capped = q < top ? q : top;
+    const Entries e = __builtin_convertvector(q >= zero ? capped : uncounted, Entries);
+    ++part[0][e[0]];
+    ++part[1][e[1]];
+    ++part[2][e[2]];
+    ++part[3][e[3]];
+  }
+  for (; j < m; ++j) {
+    const double y = src.At(j);
+    const double d = y - mean;
+    s += d * d;
+    ++part[0][ClassEntry((y - minBin) / binSize)];
+  }
   sum = s;
+}
+
+template <typename Source>
+[[gnu::always_inline]] inline void AddDeviations(const Source& src, int32_t m, double mean, double& sum) {
+  double s = sum;
+  int32_t j = 0;
+  const Quad means = {mean, mean, mean, mean};
+  for (; j + 4 <= m; j += 4) {
+    Quad y;
+    src.Load4(j, y);
+    const Quad d = y - means;
+    const Quad sq = d * d;
+    s += sq[0];
+    s += sq[1];
+    s += sq[2];
+    s += sq[3];
+  }
+  for (; j < m; ++j) {
+    const double d = src.At(j) - mean;
+    s += d * d;
+  }
+  sum = s;
+}
+
+struct DeviationWalk {
+  double mean, minBin, binSize;
+  double sum;
+  ClassTables* part;  // null: deviations only
+};
+
+__attribute__((target_clones("avx2", "default"))) void DeviationValues(const double* v, int32_t m,
+                                                                       DeviationWalk& w) {
+  if (w.part)
+    AddDeviationsAndClasses(ValueSource{v}, m, w.mean, w.minBin, w.binSize, w.sum, *w.part);
+  else
+    AddDeviations(ValueSource{v}, m, w.mean, w.sum);
+}
+
+__attribute__((target_clones("avx2", "default"))) void DeviationRaws(const uint16_t* raw, int32_t m,
+                                                                     const FDRType& r, DeviationWalk& w) {
+  if (w.part)
+    AddDeviationsAndClasses(RawSource{raw, r}, m, w.mean, w.minBin, w.binSize, w.sum, *w.part);
+  else
+    AddDeviations(RawSource{raw, r}, m, w.mean, w.sum);
+}
+
+}  // namespace
+
+double SquaredDeviations(int32_t slot, int32_t first, int32_t last, double mean, const histGramRec* rec,
+                         HistCounts* counts) {
+  ClassTables part = {};
+  const bool classes = counts && rec->BinSize > 0.0;
+  DeviationWalk w = {mean, classes ? rec->MinBin : 0.0, classes ? rec->BinSize : 0.0, 0.0,
+                     classes ? &part : nullptr};
+  const FDRType& r = SlotRecs[slot];
+  ForEachRawOrValueChunk(
+      slot, first, last, [&](const uint16_t* raw, int32_t m) { DeviationRaws(raw, m, r, w); },
+      [&](const double* v, int32_t m) { DeviationValues(v, m, w); });
+  if (classes) SumTables(part, *counts);
+  return w.sum;
+}
+
+void HistogramResults(int64_t n, double sum, double sumSq, const HistCounts& counts, histGramRec& rec) {
   const double nd = static_cast<double>(n);
-  rec.Mean = s / nd;
-  const double var = (sumSq - rec.Mean * s) / nd;
+  rec.Mean = sum / nd;
+  const double var = (sumSq - rec.Mean * sum) / nd;
   rec.StdDev = var > 0.0 ? std::sqrt(var) : 0.0;
   const int64_t half = n / 2;
   int64_t total = 0;
@@ -275,21 +343,61 @@ void HistogramOfRange(int32_t slot, int32_t first, int32_t last, double& sum, hi
   rec.Median = rec.MinBin + k * rec.BinSize;
 }
 
+void HistogramOfRange(int32_t slot, int32_t first, int32_t last, double& sum, histGramRec& rec,
+                      HistCounts& counts) {
+  const int64_t n = static_cast<int64_t>(WalkEnd(slot, last)) - first + 1;
+  if (n < 1) return;
+  sum = 0.0;
+  if (!(rec.BinSize > 0.0)) return;
+  const double minBin = rec.MinBin, binSize = rec.BinSize;
+  ClassTables part = {};
+  double s = 0.0, sumSq = 0.0;
+  // Two quotients per packed division: the same correctly rounded quotients.
+  using Pair = double __attribute__((vector_size(16)));
+  const Pair minBins = {minBin, minBin}, binSizes = {binSize, binSize};
+  ForEachValueChunk(slot, first, last, [&](int32_t, const double* v, int32_t m) {
+    Pair sums = {s, sumSq};  // the sum and the sum of squares, each in index order
+    int32_t j = 0;
+    for (; j + 2 <= m; j += 2) {
+      const Pair y = {v[j], v[j + 1]};
+      const Pair q = (y - minBins) / binSizes;
+      ++part[j & 2][ClassEntry(q[0])];
+      ++part[(j & 2) + 1][ClassEntry(q[1])];
+      const Pair sq = y * y;
+      sums += Pair{y[0], sq[0]};
+      sums += Pair{y[1], sq[1]};
+    }
+    for (; j < m; ++j) {
+      ++part[0][ClassEntry((v[j] - minBin) / binSize)];
+      sums += Pair{v[j], v[j] * v[j]};
+    }
+    s = sums[0];
+    sumSq = sums[1];
+  });
+  SumTables(part, counts);
+  sum = s;
+  HistogramResults(n, s, sumSq, counts, rec);
+}
+
+bool SetMedianClasses(int32_t slot, double min, double max) {
+  HistogramCounts[slot].fill(0);
+  histGramRec& rec = HistogramRecs[slot];
+  rec.MinBin = min;
+  if (std::fabs(max - min) < 1e-6) return false;
+  rec.BinSize = (max - min) / 254;
+  return true;
+}
+
 double RangeStatistics(int32_t slot, int32_t first, int32_t last, double& sum) {
   first = AtMostLastStored(slot, first);
   last = WalkEnd(slot, last);
   if (last <= first) return ValueAt(slot, first);
-  HistCounts& counts = HistogramCounts[slot];
-  histGramRec& rec = HistogramRecs[slot];
-  counts.fill(0);
   double min = 0.0, max = 0.0;
   int32_t minIndex = 0, maxIndex = 0;
   MinMaxInRange(slot, first, last, min, max, minIndex, maxIndex);
-  rec.MinBin = min;
-  if (std::fabs(max - min) < 1e-6) return (max + min) / 2;
-  rec.BinSize = (max - min) / 254;
-  HistogramOfRange(slot, first, last, sum, rec, counts);
-  return rec.Median;
+  if (!SetMedianClasses(slot, min, max)) return (max + min) / 2;
+  HistogramOfRange(slot, first, last, sum, HistogramRecs[slot], HistogramCounts[slot]);
+  return HistogramRecs[slot].Median;
 }
 
 }  // namespace qn
