@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/QNglobal.h"
 #include "platform/Numeric.h"
@@ -290,10 +291,42 @@ template <typename Source>
   sum = s;
 }
 
+// The same with the class entries of a linear chain's raws looked up in
+// classes, where a long walk has them.
+template <typename Source>
+[[gnu::always_inline]] inline void AddDeviationsAndRawClasses(const uint16_t* raw, const Source& src,
+                                                              int32_t m, double mean, double& sum,
+                                                              const uint16_t* classes, ClassTables& part) {
+  double s = sum;
+  int32_t j = 0;
+  const Quad means = {mean, mean, mean, mean};
+  for (; j + 4 <= m; j += 4) {
+    Quad y;
+    src.Load4(j, y);
+    const Quad d = y - means;
+    const Quad sq = d * d;
+    s += sq[0];
+    s += sq[1];
+    s += sq[2];
+    s += sq[3];
+    ++part[0][classes[raw[j]]];
+    ++part[1][classes[raw[j + 1]]];
+    ++part[2][classes[raw[j + 2]]];
+    ++part[3][classes[raw[j + 3]]];
+  }
+  for (; j < m; ++j) {
+    const double d = src.At(j) - mean;
+    s += d * d;
+    ++part[0][classes[raw[j]]];
+  }
+  sum = s;
+}
+
 struct DeviationWalk {
   double mean, minBin, binSize;
   double sum;
-  ClassTables* part;  // null: deviations only
+  ClassTables* part;           // null: deviations only
+  const uint16_t* rawClasses;  // class entry of every raw value, or null
 };
 
 __attribute__((target_clones("avx2", "default"))) void DeviationValues(const double* v, int32_t m,
@@ -306,10 +339,39 @@ __attribute__((target_clones("avx2", "default"))) void DeviationValues(const dou
 
 __attribute__((target_clones("avx2", "default"))) void DeviationRaws(const uint16_t* raw, int32_t m,
                                                                      const FDRType& r, DeviationWalk& w) {
-  if (w.part)
+  if (w.rawClasses)
+    AddDeviationsAndRawClasses(raw, RawSource{raw, r}, m, w.mean, w.sum, w.rawClasses, *w.part);
+  else if (w.part)
     AddDeviationsAndClasses(RawSource{raw, r}, m, w.mean, w.minBin, w.binSize, w.sum, *w.part);
   else
     AddDeviations(RawSource{raw, r}, m, w.mean, w.sum);
+}
+
+// On a linear chain a stored sample's class depends on its raw alone. Over
+// a long walk a table of the class entry of every raw value, made as the
+// walk would make each (the raw's shown value, then ClassEntry), costs less
+// than a division per sample.
+constexpr int64_t kRawClassWalk = int64_t{1} << 18;
+constexpr int32_t kRawValues = 65536;
+
+__attribute__((target_clones("avx2", "default"))) void FillRawClasses(const FDRType& r, double minBin,
+                                                                      double binSize, uint16_t* classes) {
+  using Entries = int32_t __attribute__((vector_size(16)));
+  const double a = r.CoeffA, b = r.CoeffB, y = r.yOffset;
+  const Quad as = {a, a, a, a}, bs = {b, b, b, b}, ys = {y, y, y, y};
+  const Quad minBins = {minBin, minBin, minBin, minBin}, binSizes = {binSize, binSize, binSize, binSize};
+  const Quad zero = {0.0, 0.0, 0.0, 0.0}, top = {255.0, 255.0, 255.0, 255.0};
+  const Quad uncounted = {kHistClasses, kHistClasses, kHistClasses, kHistClasses};
+  const Quad four = {4.0, 4.0, 4.0, 4.0};
+  Quad raw = {0.0, 1.0, 2.0, 3.0};
+  for (int32_t k = 0; k < kRawValues; k += 4) {
+    const Quad v = (raw * as + bs) - ys;  // LinearValue
+    const Quad q = (v - minBins) / binSizes;
+    const Quad capped = q < top ? q : top;
+    const Entries e = __builtin_convertvector(q >= zero ? capped : uncounted, Entries);
+    for (int l = 0; l < 4; ++l) classes[k + l] = static_cast<uint16_t>(e[l]);
+    raw += four;
+  }
 }
 
 }  // namespace
@@ -318,9 +380,14 @@ double SquaredDeviations(int32_t slot, int32_t first, int32_t last, double mean,
                          HistCounts* counts) {
   ClassTables part = {};
   const bool classes = counts && rec->BinSize > 0.0;
-  DeviationWalk w = {mean, classes ? rec->MinBin : 0.0, classes ? rec->BinSize : 0.0, 0.0,
-                     classes ? &part : nullptr};
   const FDRType& r = SlotRecs[slot];
+  std::vector<uint16_t> rawClasses;
+  if (classes && LinearChain(r) && static_cast<int64_t>(WalkEnd(slot, last)) - first + 1 >= kRawClassWalk) {
+    rawClasses.resize(kRawValues);
+    FillRawClasses(r, rec->MinBin, rec->BinSize, rawClasses.data());
+  }
+  DeviationWalk w = {mean, classes ? rec->MinBin : 0.0, classes ? rec->BinSize : 0.0,
+                     0.0,  classes ? &part : nullptr,   rawClasses.empty() ? nullptr : rawClasses.data()};
   ForEachRawOrValueChunk(
       slot, first, last, [&](const uint16_t* raw, int32_t m) { DeviationRaws(raw, m, r, w); },
       [&](const double* v, int32_t m) { DeviationValues(v, m, w); });

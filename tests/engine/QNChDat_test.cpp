@@ -328,11 +328,12 @@ void ExpectSameBits(const WindowFigures& a, const WindowFigures& b, const std::s
 // One walk for the section figures and one for the deviations and classes
 // must leave every bit as the two routines' four walks do: behind a pad,
 // over a missing page, across page and chunk borders, with wide values, in
-// difference mode and through a polynomial, for sections inside the slot,
-// reaching past it, constant, of one sample or of none.
+// difference mode and through a polynomial, for short and long sections
+// inside the slot, reaching past it, constant, of one sample or of none.
 TEST_F(ChannelData, StatisticsWithMedianGivesTheSeparateFigures) {
   constexpr int32_t kPad = 1500;
-  std::vector<uint16_t> raw(3 * kPageSamples + 901);
+  // Long enough for the walks that look the classes of raws up in a table.
+  std::vector<uint16_t> raw(17 * kPageSamples + 901);
   uint32_t x = 9;
   for (size_t k = 0; k < raw.size(); ++k) {
     x = x * 1664525u + 1013904223u;
