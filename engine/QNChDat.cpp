@@ -140,30 +140,29 @@ namespace {
 // What one walk over a section gathers.
 struct SectionWalk {
   double min = 0.0, max = 0.0;
-  double sum = 0.0, absSum = 0.0, sumSq = 0.0, sumKY = 0.0, sumBase = 0.0;
+  double sum = 0.0, absSum = 0.0, sumSq = 0.0, sumKY = 0.0;
   double k = 0.0;  // values walked so far
 };
 
 // Adds a chunk to the walk. The sum, the absolute sum, the sum of squares and
 // the sum of k * value share one vector, a lane each, so that one addition
-// advances all four; every lane, like the sum to the base beside them, still
-// adds its terms one by one in index order. The extremes of a chunk are
-// taken from the first sample holding them, as a one-by-one walk would.
+// advances all four; every lane still adds its terms one by one in index
+// order. The extremes of a chunk are taken from the first sample holding
+// them, as a one-by-one walk would.
 template <typename Source>
-[[gnu::always_inline]] inline void AddToWalk(const Source& src, int32_t m, double base, SectionWalk& w) {
+[[gnu::always_inline]] inline void AddToWalk(const Source& src, int32_t m, SectionWalk& w) {
   using Bits = int64_t __attribute__((vector_size(32)));
   const Bits magnitude = {INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX};
-  const Quad four = {4.0, 4.0, 4.0, 4.0}, bases = {base, base, base, base};
+  const Quad four = {4.0, 4.0, 4.0, 4.0};
   Quad sums = {w.sum, w.absSum, w.sumSq, w.sumKY};
   Quad lo = {w.min, w.min, w.min, w.min}, hi = {w.max, w.max, w.max, w.max};
   Quad kk = {w.k + 1, w.k + 2, w.k + 3, w.k + 4};
-  double sb = w.sumBase;
   int32_t j = 0;
   for (; j + 4 <= m; j += 4) {
     Quad y;
     src.Load4(j, y);
     const Quad a = reinterpret_cast<Quad>(reinterpret_cast<Bits>(y) & magnitude);
-    const Quad sq = y * y, ky = kk * y, b = y - bases;
+    const Quad sq = y * y, ky = kk * y;
     kk += four;
     lo = y < lo ? y : lo;
     hi = y > hi ? y : hi;
@@ -176,16 +175,11 @@ template <typename Source>
     sums += __builtin_shufflevector(ya13, qk13, 0, 1, 4, 5);
     sums += __builtin_shufflevector(ya02, qk02, 2, 3, 6, 7);
     sums += __builtin_shufflevector(ya13, qk13, 2, 3, 6, 7);
-    sb += b[0];
-    sb += b[1];
-    sb += b[2];
-    sb += b[3];
   }
   for (; j < m; ++j) {
     const double y = src.At(j);
     sums += Quad{y, std::fabs(y), y * y, kk[0] * y};
     kk[0] += 1.0;
-    sb += y - base;
     lo[0] = y < lo[0] ? y : lo[0];
     hi[0] = y > hi[0] ? y : hi[0];
   }
@@ -208,19 +202,17 @@ template <typename Source>
   w.absSum = sums[1];
   w.sumSq = sums[2];
   w.sumKY = sums[3];
-  w.sumBase = sb;
   w.k += m;
 }
 
-__attribute__((target_clones("avx2", "default"))) void WalkValues(const double* v, int32_t m, double base,
+__attribute__((target_clones("avx2", "default"))) void WalkValues(const double* v, int32_t m,
                                                                   SectionWalk& w) {
-  AddToWalk(ValueSource{v}, m, base, w);
+  AddToWalk(ValueSource{v}, m, w);
 }
 
 __attribute__((target_clones("avx2", "default"))) void WalkRaws(const uint16_t* raw, int32_t m,
-                                                                const FDRType& r, double base,
-                                                                SectionWalk& w) {
-  AddToWalk(RawSource{raw, r}, m, base, w);
+                                                                const FDRType& r, SectionWalk& w) {
+  AddToWalk(RawSource{raw, r}, m, w);
 }
 
 // The section's indices, its base values and the walk over it.
@@ -242,14 +234,18 @@ Section WalkSection(int32_t slot, double f4, double f5) {
   s.walk.min = s.walk.max = s.v4;
   const FDRType& r = SlotRecs[slot];
   ForEachRawOrValueChunk(
-      slot, s.i4, s.i5, [&](const uint16_t* raw, int32_t m) { WalkRaws(raw, m, r, s.base, s.walk); },
-      [&](const double* v, int32_t m) { WalkValues(v, m, s.base, s.walk); });
+      slot, s.i4, s.i5, [&](const uint16_t* raw, int32_t m) { WalkRaws(raw, m, r, s.walk); },
+      [&](const double* v, int32_t m) { WalkValues(v, m, s.walk); });
   s.n = s.i5 >= s.i4 ? static_cast<int64_t>(s.i5) - s.i4 + 1 : 0;
   return s;
 }
 
-// Every figure but the standard deviation.
-void SetSectionResults(int32_t slot, double f4, double f5, const Section& s, SectionStatistics& out) {
+double SectionMean(const Section& s) { return s.n > 0 ? s.walk.sum / static_cast<double>(s.n) : 0.0; }
+
+// The figures from the section's walk and from the second walk's sums of
+// squared deviations about the mean and of differences from the base.
+void SetSectionResults(int32_t slot, double f4, double f5, const Section& s, const DeviationSums& dev,
+                       SectionStatistics& out) {
   const FDRType& r = SlotRecs[slot];
   const SectionWalk& w = s.walk;
   const double nd = static_cast<double>(s.n);
@@ -259,9 +255,10 @@ void SetSectionResults(int32_t slot, double f4, double f5, const Section& s, Sec
   out.AbsSum = w.absSum;
   out.Base = s.base;
   LinRegSums(static_cast<int32_t>(s.n), r.SampRate / 1000.0, w.sum, w.sumSq, w.sumKY, out.A, out.B, out.CC);
-  out.Mean = s.n > 0 ? w.sum / nd : 0.0;
-  out.IntegralToBase = w.sumBase * r.SampRate * SampIntervalFactor / 1000;
-  out.IntegralToZero = s.n > 0 ? (nd * s.base + w.sumBase) * r.SampRate * SampIntervalFactor / 1000 : 0.0;
+  out.Mean = SectionMean(s);
+  out.StdDev = s.n > 0 ? std::sqrt(dev.squares / nd) : 0.0;
+  out.IntegralToBase = dev.fromLevel * r.SampRate * SampIntervalFactor / 1000;
+  out.IntegralToZero = s.n > 0 ? (nd * s.base + dev.fromLevel) * r.SampRate * SampIntervalFactor / 1000 : 0.0;
   int32_t err = 0;
   out.dy = ValueAtTime(slot, err, f4) - ValueAtTime(slot, err, f5);
   out.dx = (f5 - f4) * SampIntervalFactor / 1000;
@@ -274,26 +271,25 @@ void SetSectionResults(int32_t slot, double f4, double f5, const Section& s, Sec
 
 void ComputeStatistics(int32_t slot, double f4, double f5, SectionStatistics& out) {
   const Section s = WalkSection(slot, f4, f5);
-  SetSectionResults(slot, f4, f5, s, out);
-  out.StdDev = s.n > 0 ? StdDevInRange(slot, s.i4, s.i5, out.Mean) : 0.0;
+  SetSectionResults(slot, f4, f5, s, Deviations(slot, s.i4, s.i5, SectionMean(s), s.base), out);
 }
 
 double StatisticsWithMedian(int32_t slot, double f4, double f5, SectionStatistics& out, double& sum) {
   const Section s = WalkSection(slot, f4, f5);
-  SetSectionResults(slot, f4, f5, s, out);
   // With two samples or more the median's range is the section, and its
   // extremes, sum and sum of squares are the walk's.
   if (s.n < 2) {
-    out.StdDev = s.n > 0 ? StdDevInRange(slot, s.i4, s.i5, out.Mean) : 0.0;
+    SetSectionResults(slot, f4, f5, s, Deviations(slot, s.i4, s.i5, SectionMean(s), s.base), out);
     return RangeStatistics(slot, TimeToIndexCeil(slot, f4), TimeToIndex(slot, f5), sum);
   }
   const SectionWalk& w = s.walk;
   const bool classes = SetMedianClasses(slot, w.min, w.max);
   histGramRec& rec = HistogramRecs[slot];
   HistCounts& counts = HistogramCounts[slot];
-  const double deviations =
-      SquaredDeviations(slot, s.i4, s.i5, out.Mean, classes ? &rec : nullptr, classes ? &counts : nullptr);
-  out.StdDev = std::sqrt(deviations / static_cast<double>(s.n));
+  SetSectionResults(slot, f4, f5, s,
+                    Deviations(slot, s.i4, s.i5, SectionMean(s), s.base, classes ? &rec : nullptr,
+                               classes ? &counts : nullptr),
+                    out);
   if (!classes) return (w.max + w.min) / 2;
   sum = 0.0;
   if (!(rec.BinSize > 0.0)) return rec.Median;

@@ -167,7 +167,7 @@ double MeanInRange(int32_t slot, int32_t first, int32_t last) {
 double StdDevInRange(int32_t slot, int32_t first, int32_t last, double mean) {
   const int64_t n = static_cast<int64_t>(WalkEnd(slot, last)) - first + 1;
   if (n < 1) return 0.0;
-  return std::sqrt(SquaredDeviations(slot, first, last, mean) / static_cast<double>(n));
+  return std::sqrt(Deviations(slot, first, last, mean).squares / static_cast<double>(n));
 }
 
 double IntegralInRange(int32_t slot, int32_t first, int32_t last, uint8_t mode) {
@@ -229,122 +229,86 @@ void SumTables(const ClassTables& part, HistCounts& counts) {
   for (int c = 0; c < kHistClasses; ++c) counts[c] = part[0][c] + part[1][c] + part[2][c] + part[3][c];
 }
 
-// (v - mean)^2 of a chunk added to sum, and every value's class counted:
-// four values at a time, the deviations still added one by one.
-template <typename Source>
-[[gnu::always_inline]] inline void AddDeviationsAndClasses(const Source& src, int32_t m, double mean,
-                                                           double minBin, double binSize, double& sum,
-                                                           ClassTables& part) {
+// How a deviation walk counts classes: not at all, by dividing each value,
+// or by looking the raw's class up (stored raws of a linear chain).
+enum class ClassMode { None, Divide, LookUp };
+
+struct DeviationWalk {
+  double mean, level, minBin, binSize;
+  DeviationSums sums;
+  ClassTables* part;           // null: no classes
+  const uint16_t* rawClasses;  // class entry of every raw value, or null
+};
+
+// (v - mean)^2 and v - level of a chunk added to the walk's sums, four
+// values at a time: the two sums share one pair, a lane each, and each still
+// adds its terms one by one in index order.
+template <ClassMode mode, typename Source>
+[[gnu::always_inline]] inline void AddDeviations(const Source& src, const uint16_t* raw, int32_t m,
+                                                 DeviationWalk& w) {
+  using Pair = double __attribute__((vector_size(16)));
   using Entries = int32_t __attribute__((vector_size(16)));
-  const Quad means = {mean, mean, mean, mean}, minBins = {minBin, minBin, minBin, minBin};
-  const Quad binSizes = {binSize, binSize, binSize, binSize};
+  const double mean = w.mean, level = w.level, minBin = w.minBin, binSize = w.binSize;
+  const Quad means = {mean, mean, mean, mean}, levels = {level, level, level, level};
+  const Quad minBins = {minBin, minBin, minBin, minBin}, binSizes = {binSize, binSize, binSize, binSize};
   const Quad zero = {0.0, 0.0, 0.0, 0.0}, top = {255.0, 255.0, 255.0, 255.0};
   const Quad uncounted = {kHistClasses, kHistClasses, kHistClasses, kHistClasses};
-  double s = sum;
+  Pair sums = {w.sums.squares, w.sums.fromLevel};
   int32_t j = 0;
   for (; j + 4 <= m; j += 4) {
     Quad y;
     src.Load4(j, y);
     const Quad d = y - means;
-    const Quad sq = d * d;
-    s += sq[0];
-    s += sq[1];
-    s += sq[2];
-    s += sq[3];
-    // ClassEntry of each quotient: NaN and negatives to the uncounted entry.
-    const Quad q = (y - minBins) / binSizes;
-    const Quad capped = q < top ? q : top;
-    const Entries e = __builtin_convertvector(q >= zero ? capped : uncounted, Entries);
-    ++part[0][e[0]];
-    ++part[1][e[1]];
-    ++part[2][e[2]];
-    ++part[3][e[3]];
+    const Quad sq = d * d, b = y - levels;
+    const Quad t02 = __builtin_shufflevector(sq, b, 0, 4, 2, 6),
+               t13 = __builtin_shufflevector(sq, b, 1, 5, 3, 7);
+    sums += __builtin_shufflevector(t02, t02, 0, 1);
+    sums += __builtin_shufflevector(t13, t13, 0, 1);
+    sums += __builtin_shufflevector(t02, t02, 2, 3);
+    sums += __builtin_shufflevector(t13, t13, 2, 3);
+    if constexpr (mode == ClassMode::Divide) {
+      // ClassEntry of each quotient: NaN and negatives to the uncounted entry.
+      const Quad q = (y - minBins) / binSizes;
+      const Quad capped = q < top ? q : top;
+      const Entries e = __builtin_convertvector(q >= zero ? capped : uncounted, Entries);
+      ++(*w.part)[0][e[0]];
+      ++(*w.part)[1][e[1]];
+      ++(*w.part)[2][e[2]];
+      ++(*w.part)[3][e[3]];
+    } else if constexpr (mode == ClassMode::LookUp) {
+      ++(*w.part)[0][w.rawClasses[raw[j]]];
+      ++(*w.part)[1][w.rawClasses[raw[j + 1]]];
+      ++(*w.part)[2][w.rawClasses[raw[j + 2]]];
+      ++(*w.part)[3][w.rawClasses[raw[j + 3]]];
+    }
   }
   for (; j < m; ++j) {
     const double y = src.At(j);
     const double d = y - mean;
-    s += d * d;
-    ++part[0][ClassEntry((y - minBin) / binSize)];
+    sums += Pair{d * d, y - level};
+    if constexpr (mode == ClassMode::Divide) ++(*w.part)[0][ClassEntry((y - minBin) / binSize)];
+    if constexpr (mode == ClassMode::LookUp) ++(*w.part)[0][w.rawClasses[raw[j]]];
   }
-  sum = s;
+  w.sums.squares = sums[0];
+  w.sums.fromLevel = sums[1];
 }
-
-template <typename Source>
-[[gnu::always_inline]] inline void AddDeviations(const Source& src, int32_t m, double mean, double& sum) {
-  double s = sum;
-  int32_t j = 0;
-  const Quad means = {mean, mean, mean, mean};
-  for (; j + 4 <= m; j += 4) {
-    Quad y;
-    src.Load4(j, y);
-    const Quad d = y - means;
-    const Quad sq = d * d;
-    s += sq[0];
-    s += sq[1];
-    s += sq[2];
-    s += sq[3];
-  }
-  for (; j < m; ++j) {
-    const double d = src.At(j) - mean;
-    s += d * d;
-  }
-  sum = s;
-}
-
-// The same with the class entries of a linear chain's raws looked up in
-// classes, where a long walk has them.
-template <typename Source>
-[[gnu::always_inline]] inline void AddDeviationsAndRawClasses(const uint16_t* raw, const Source& src,
-                                                              int32_t m, double mean, double& sum,
-                                                              const uint16_t* classes, ClassTables& part) {
-  double s = sum;
-  int32_t j = 0;
-  const Quad means = {mean, mean, mean, mean};
-  for (; j + 4 <= m; j += 4) {
-    Quad y;
-    src.Load4(j, y);
-    const Quad d = y - means;
-    const Quad sq = d * d;
-    s += sq[0];
-    s += sq[1];
-    s += sq[2];
-    s += sq[3];
-    ++part[0][classes[raw[j]]];
-    ++part[1][classes[raw[j + 1]]];
-    ++part[2][classes[raw[j + 2]]];
-    ++part[3][classes[raw[j + 3]]];
-  }
-  for (; j < m; ++j) {
-    const double d = src.At(j) - mean;
-    s += d * d;
-    ++part[0][classes[raw[j]]];
-  }
-  sum = s;
-}
-
-struct DeviationWalk {
-  double mean, minBin, binSize;
-  double sum;
-  ClassTables* part;           // null: deviations only
-  const uint16_t* rawClasses;  // class entry of every raw value, or null
-};
 
 __attribute__((target_clones("avx2", "default"))) void DeviationValues(const double* v, int32_t m,
                                                                        DeviationWalk& w) {
   if (w.part)
-    AddDeviationsAndClasses(ValueSource{v}, m, w.mean, w.minBin, w.binSize, w.sum, *w.part);
+    AddDeviations<ClassMode::Divide>(ValueSource{v}, nullptr, m, w);
   else
-    AddDeviations(ValueSource{v}, m, w.mean, w.sum);
+    AddDeviations<ClassMode::None>(ValueSource{v}, nullptr, m, w);
 }
 
 __attribute__((target_clones("avx2", "default"))) void DeviationRaws(const uint16_t* raw, int32_t m,
                                                                      const FDRType& r, DeviationWalk& w) {
   if (w.rawClasses)
-    AddDeviationsAndRawClasses(raw, RawSource{raw, r}, m, w.mean, w.sum, w.rawClasses, *w.part);
+    AddDeviations<ClassMode::LookUp>(RawSource{raw, r}, raw, m, w);
   else if (w.part)
-    AddDeviationsAndClasses(RawSource{raw, r}, m, w.mean, w.minBin, w.binSize, w.sum, *w.part);
+    AddDeviations<ClassMode::Divide>(RawSource{raw, r}, raw, m, w);
   else
-    AddDeviations(RawSource{raw, r}, m, w.mean, w.sum);
+    AddDeviations<ClassMode::None>(RawSource{raw, r}, raw, m, w);
 }
 
 // On a linear chain a stored sample's class depends on its raw alone. Over
@@ -376,8 +340,8 @@ __attribute__((target_clones("avx2", "default"))) void FillRawClasses(const FDRT
 
 }  // namespace
 
-double SquaredDeviations(int32_t slot, int32_t first, int32_t last, double mean, const histGramRec* rec,
-                         HistCounts* counts) {
+DeviationSums Deviations(int32_t slot, int32_t first, int32_t last, double mean, double level,
+                         const histGramRec* rec, HistCounts* counts) {
   ClassTables part = {};
   const bool classes = counts && rec->BinSize > 0.0;
   const FDRType& r = SlotRecs[slot];
@@ -386,13 +350,18 @@ double SquaredDeviations(int32_t slot, int32_t first, int32_t last, double mean,
     rawClasses.resize(kRawValues);
     FillRawClasses(r, rec->MinBin, rec->BinSize, rawClasses.data());
   }
-  DeviationWalk w = {mean, classes ? rec->MinBin : 0.0, classes ? rec->BinSize : 0.0,
-                     0.0,  classes ? &part : nullptr,   rawClasses.empty() ? nullptr : rawClasses.data()};
+  DeviationWalk w = {mean,
+                     level,
+                     classes ? rec->MinBin : 0.0,
+                     classes ? rec->BinSize : 0.0,
+                     {},
+                     classes ? &part : nullptr,
+                     rawClasses.empty() ? nullptr : rawClasses.data()};
   ForEachRawOrValueChunk(
       slot, first, last, [&](const uint16_t* raw, int32_t m) { DeviationRaws(raw, m, r, w); },
       [&](const double* v, int32_t m) { DeviationValues(v, m, w); });
   if (classes) SumTables(part, *counts);
-  return w.sum;
+  return w.sums;
 }
 
 void HistogramResults(int64_t n, double sum, double sumSq, const HistCounts& counts, histGramRec& rec) {

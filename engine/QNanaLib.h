@@ -163,11 +163,15 @@ double RangeStatistics(int32_t slot, int32_t first, int32_t last, double& sum);
 
 // ---- Pieces of these walks for callers that share one walk between them ----
 
-// Sum of (value - mean)^2 over first..last in index order, the sum
-// StdDevInRange takes the root of. With counts, the same walk sets counts to
-// the classes of rec's MinBin and BinSize as HistogramOfRange counts them
-// (counts are left as they are when the bin size is not above 0).
-double SquaredDeviations(int32_t slot, int32_t first, int32_t last, double mean,
+// Sums of (value - mean)^2 (the sum StdDevInRange takes the root of) and of
+// (value - level) over first..last, each in index order. With counts, the
+// same walk sets counts to the classes of rec's MinBin and BinSize as
+// HistogramOfRange counts them (counts are left as they are when the bin
+// size is not above 0).
+struct DeviationSums {
+  double squares = 0.0, fromLevel = 0.0;
+};
+DeviationSums Deviations(int32_t slot, int32_t first, int32_t last, double mean, double level = 0.0,
                          const histGramRec* rec = nullptr, HistCounts* counts = nullptr);
 // What HistogramOfRange makes of its walk of n values: rec's Mean, StdDev and
 // Median from their sum and sum of squares (each in index order) and counts.
