@@ -1,7 +1,10 @@
-// Section statistics and the median over one full slot, as the Statistics
-// window computes them: ComputeStatistics (one pass plus the standard
-// deviation's second) and RangeStatistics (extremes, then the histogram).
-// Compare with peers.py's stats_numpy_min_max_mean_std_hist256_ms.
+// Section statistics and the median over one full slot. BM_StatisticsWindow
+// is what the Statistics window computes: StatisticsWithMedian, one walk for
+// the sums and extremes and one for the deviations and the classes. The pair
+// of separate routines, ComputeStatistics (its walk plus the standard
+// deviation's) and RangeStatistics (extremes, then the histogram), is timed
+// as before. Compare with peers.py's stats_numpy_min_max_mean_std_hist256_ms
+// and limits.cpp's limit_stats_1pass_ms.
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +65,24 @@ void BM_ComputeStatistics(benchmark::State& state) { Statistics(state, 0, true, 
 void BM_RangeStatistics(benchmark::State& state) { Statistics(state, 0, false, true); }
 void BM_StatisticsAndMedianSlowWave(benchmark::State& state) { Statistics(state, 1, true, true); }
 
+void Window(benchmark::State& state, int32_t slot) {
+  Prepare();
+  const double f5 = (kFullSlot - 1) * 1000.0;
+  for (auto _ : state) {
+    SectionStatistics s;
+    double sum = 0.0;
+    const double m = StatisticsWithMedian(slot, 0.0, f5, s, sum);
+    benchmark::DoNotOptimize(s);
+    benchmark::DoNotOptimize(m);
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kFullSlot));
+}
+
+void BM_StatisticsWindow(benchmark::State& state) { Window(state, 0); }
+void BM_StatisticsWindowSlowWave(benchmark::State& state) { Window(state, 1); }
+
+BENCHMARK(BM_StatisticsWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatisticsWindowSlowWave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatisticsAndMedian)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeStatistics)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RangeStatistics)->Unit(benchmark::kMillisecond);

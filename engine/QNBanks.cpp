@@ -22,7 +22,7 @@ inline uint16_t* PageOf(int64_t p, int32_t slot) {
   return SamplePages[page];
 }
 
-inline double Linear(double raw, const FDRType& r) { return (raw * r.CoeffA + r.CoeffB) - r.yOffset; }
+inline double Linear(double raw, const FDRType& r) { return LinearValue(raw, r); }
 
 // The polynomial step of the chain; err -1 and x unchanged for a vanishing denominator.
 inline double ApplyPolynom(double x, const FDRType& r, int32_t& err) {

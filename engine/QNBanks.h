@@ -21,6 +21,14 @@ double RawValue(int32_t i, int32_t slot, int32_t& err);
 double SampleValue(int32_t i, int32_t slot, int32_t& err);
 bool PolynomActive(int32_t slot);
 
+// The shown value of a stored raw sample of a slot whose chain is linear.
+inline double LinearValue(double raw, const FDRType& r) { return (raw * r.CoeffA + r.CoeffB) - r.yOffset; }
+// Whether every stored sample shows LinearValue of its raw: no difference
+// mode and no polynomial.
+inline bool LinearChain(const FDRType& r) {
+  return r.Derivation != 1 && r.bApplyPolynom != 1 && r.CorrSmpDelay >= 0;
+}
+
 // Bulk reading for hot loops: the shown values of indices first ..
 // first + count - 1, exactly as SampleValue gives them one by one (errors
 // into err when given). Walks each page once.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include "engine/QNTimes.h"
@@ -134,90 +135,167 @@ int32_t RangeRegression(int32_t slot, int32_t first, int32_t last, double dt, do
                     correlation);
 }
 
-void ComputeStatistics(int32_t slot, double f4, double f5, SectionStatistics& out) {
-  const FDRType& r = SlotRecs[slot];
+namespace {
+
+// What one walk over a section gathers.
+struct SectionWalk {
+  double min = 0.0, max = 0.0;
+  double sum = 0.0, absSum = 0.0, sumSq = 0.0, sumKY = 0.0;
+  double k = 0.0;  // values walked so far
+};
+
+// Adds a chunk to the walk. The sum, the absolute sum, the sum of squares and
+// the sum of k * value share one vector, a lane each, so that one addition
+// advances all four; every lane still adds its terms one by one in index
+// order. The extremes of a chunk are taken from the first sample holding
+// them, as a one-by-one walk would.
+template <typename Source>
+[[gnu::always_inline]] inline void AddToWalk(const Source& src, int32_t m, SectionWalk& w) {
+  using Bits = int64_t __attribute__((vector_size(32)));
+  const Bits magnitude = {INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX};
+  const Quad four = {4.0, 4.0, 4.0, 4.0};
+  Quad sums = {w.sum, w.absSum, w.sumSq, w.sumKY};
+  Quad lo = {w.min, w.min, w.min, w.min}, hi = {w.max, w.max, w.max, w.max};
+  Quad kk = {w.k + 1, w.k + 2, w.k + 3, w.k + 4};
+  int32_t j = 0;
+  for (; j + 4 <= m; j += 4) {
+    Quad y;
+    src.Load4(j, y);
+    const Quad a = reinterpret_cast<Quad>(reinterpret_cast<Bits>(y) & magnitude);
+    const Quad sq = y * y, ky = kk * y;
+    kk += four;
+    lo = y < lo ? y : lo;
+    hi = y > hi ? y : hi;
+    // {y, |y|, y * y, k * y} of each of the four samples in turn.
+    const Quad ya02 = __builtin_shufflevector(y, a, 0, 4, 2, 6),
+               ya13 = __builtin_shufflevector(y, a, 1, 5, 3, 7);
+    const Quad qk02 = __builtin_shufflevector(sq, ky, 0, 4, 2, 6),
+               qk13 = __builtin_shufflevector(sq, ky, 1, 5, 3, 7);
+    sums += __builtin_shufflevector(ya02, qk02, 0, 1, 4, 5);
+    sums += __builtin_shufflevector(ya13, qk13, 0, 1, 4, 5);
+    sums += __builtin_shufflevector(ya02, qk02, 2, 3, 6, 7);
+    sums += __builtin_shufflevector(ya13, qk13, 2, 3, 6, 7);
+  }
+  for (; j < m; ++j) {
+    const double y = src.At(j);
+    sums += Quad{y, std::fabs(y), y * y, kk[0] * y};
+    kk[0] += 1.0;
+    lo[0] = y < lo[0] ? y : lo[0];
+    hi[0] = y > hi[0] ? y : hi[0];
+  }
+  double chunkLo = lo[0], chunkHi = hi[0];
+  for (int l = 1; l < 4; ++l) {
+    chunkLo = lo[l] < chunkLo ? lo[l] : chunkLo;
+    chunkHi = hi[l] > chunkHi ? hi[l] : chunkHi;
+  }
+  if (chunkLo < w.min) {
+    int32_t i = 0;
+    while (!(src.At(i) == chunkLo)) ++i;
+    w.min = src.At(i);
+  }
+  if (chunkHi > w.max) {
+    int32_t i = 0;
+    while (!(src.At(i) == chunkHi)) ++i;
+    w.max = src.At(i);
+  }
+  w.sum = sums[0];
+  w.absSum = sums[1];
+  w.sumSq = sums[2];
+  w.sumKY = sums[3];
+  w.k += m;
+}
+
+__attribute__((target_clones("avx2", "default"))) void WalkValues(const double* v, int32_t m,
+                                                                  SectionWalk& w) {
+  AddToWalk(ValueSource{v}, m, w);
+}
+
+__attribute__((target_clones("avx2", "default"))) void WalkRaws(const uint16_t* raw, int32_t m,
+                                                                const FDRType& r, SectionWalk& w) {
+  AddToWalk(RawSource{raw, r}, m, w);
+}
+
+// The section's indices, its base values and the walk over it.
+struct Section {
   int32_t i4 = 0, i5 = 0;
-  TimeRangeToIndices(i4, i5, true, f4, f5, slot);
-  i5 = WalkEnd(slot, i5);
+  int64_t n = 0;
+  double v4 = 0.0, v5 = 0.0, base = 0.0;
+  SectionWalk walk;
+};
+
+Section WalkSection(int32_t slot, double f4, double f5) {
+  Section s;
+  TimeRangeToIndices(s.i4, s.i5, true, f4, f5, slot);
+  s.i5 = WalkEnd(slot, s.i5);
   int32_t err = 0;
-  const double v4 = SampleValue(i4, slot, err);
-  const double v5 = SampleValue(i5, slot, err);
-  const double base = (v4 + v5) / 2;
-  double mn = v4, mx = v4;
-  double sum = 0.0, absSum = 0.0, sumSq = 0.0, sumKY = 0.0, sumBase = 0.0, k = 0.0;
-  // Products, differences and extremes are formed two samples at a time;
-  // every running sum still adds its terms one by one in index order. The
-  // extremes of a chunk are taken from the first sample holding them, as a
-  // one-by-one walk would.
-  using Pair = double __attribute__((vector_size(16)));
-  const Pair two = {2.0, 2.0};
-  ForEachValueChunk(slot, i4, i5, [&](int32_t, const double* v, int32_t m) {
-    double s = sum, sa = absSum, s2 = sumSq, sk = sumKY, sb = sumBase;
-    Pair lo = {mn, mn}, hi = {mx, mx}, kk = {k + 1, k + 2};
-    int32_t j = 0;
-    for (; j + 2 <= m; j += 2) {
-      const double y0 = v[j], y1 = v[j + 1];
-      const Pair y = {y0, y1};
-      const Pair sq = y * y, ky = kk * y;
-      kk += two;
-      s += y0;
-      s += y1;
-      sa += std::fabs(y0);
-      sa += std::fabs(y1);
-      s2 += sq[0];
-      s2 += sq[1];
-      sk += ky[0];
-      sk += ky[1];
-      sb += y0 - base;
-      sb += y1 - base;
-      lo = y < lo ? y : lo;
-      hi = y > hi ? y : hi;
-    }
-    if (j < m) {
-      const double y = v[j];
-      s += y;
-      sa += std::fabs(y);
-      s2 += y * y;
-      sk += kk[0] * y;
-      sb += y - base;
-      lo[0] = y < lo[0] ? y : lo[0];
-      hi[0] = y > hi[0] ? y : hi[0];
-    }
-    const double chunkLo = lo[1] < lo[0] ? lo[1] : lo[0], chunkHi = hi[1] > hi[0] ? hi[1] : hi[0];
-    if (chunkLo < mn) {
-      int32_t i = 0;
-      while (!(v[i] == chunkLo)) ++i;
-      mn = v[i];
-    }
-    if (chunkHi > mx) {
-      int32_t i = 0;
-      while (!(v[i] == chunkHi)) ++i;
-      mx = v[i];
-    }
-    sum = s;
-    absSum = sa;
-    sumSq = s2;
-    sumKY = sk;
-    sumBase = sb;
-    k += m;
-  });
-  const int64_t n = i5 >= i4 ? static_cast<int64_t>(i5) - i4 + 1 : 0;
-  const double nd = static_cast<double>(n);
-  out.Min = mn;
-  out.Max = mx;
-  out.Sum = sum;
-  out.AbsSum = absSum;
-  out.Base = base;
-  LinRegSums(static_cast<int32_t>(n), r.SampRate / 1000.0, sum, sumSq, sumKY, out.A, out.B, out.CC);
-  out.Mean = n > 0 ? sum / nd : 0.0;
-  out.StdDev = n > 0 ? StdDevInRange(slot, i4, i5, out.Mean) : 0.0;
-  out.IntegralToBase = sumBase * r.SampRate * SampIntervalFactor / 1000;
-  out.IntegralToZero = n > 0 ? (nd * base + sumBase) * r.SampRate * SampIntervalFactor / 1000 : 0.0;
+  s.v4 = SampleValue(s.i4, slot, err);
+  s.v5 = SampleValue(s.i5, slot, err);
+  s.base = (s.v4 + s.v5) / 2;
+  s.walk.min = s.walk.max = s.v4;
+  const FDRType& r = SlotRecs[slot];
+  ForEachRawOrValueChunk(
+      slot, s.i4, s.i5, [&](const uint16_t* raw, int32_t m) { WalkRaws(raw, m, r, s.walk); },
+      [&](const double* v, int32_t m) { WalkValues(v, m, s.walk); });
+  s.n = s.i5 >= s.i4 ? static_cast<int64_t>(s.i5) - s.i4 + 1 : 0;
+  return s;
+}
+
+double SectionMean(const Section& s) { return s.n > 0 ? s.walk.sum / static_cast<double>(s.n) : 0.0; }
+
+// The figures from the section's walk and from the second walk's sums of
+// squared deviations about the mean and of differences from the base.
+void SetSectionResults(int32_t slot, double f4, double f5, const Section& s, const DeviationSums& dev,
+                       SectionStatistics& out) {
+  const FDRType& r = SlotRecs[slot];
+  const SectionWalk& w = s.walk;
+  const double nd = static_cast<double>(s.n);
+  out.Min = w.min;
+  out.Max = w.max;
+  out.Sum = w.sum;
+  out.AbsSum = w.absSum;
+  out.Base = s.base;
+  LinRegSums(static_cast<int32_t>(s.n), r.SampRate / 1000.0, w.sum, w.sumSq, w.sumKY, out.A, out.B, out.CC);
+  out.Mean = SectionMean(s);
+  out.StdDev = s.n > 0 ? std::sqrt(dev.squares / nd) : 0.0;
+  out.IntegralToBase = dev.fromLevel * r.SampRate * SampIntervalFactor / 1000;
+  out.IntegralToZero = s.n > 0 ? (nd * s.base + dev.fromLevel) * r.SampRate * SampIntervalFactor / 1000 : 0.0;
+  int32_t err = 0;
   out.dy = ValueAtTime(slot, err, f4) - ValueAtTime(slot, err, f5);
   out.dx = (f5 - f4) * SampIntervalFactor / 1000;
   out.Gradient = out.dx != 0.0 ? out.dy / out.dx : 0.0;
-  const double ratio = v4 == 0.0 ? 100000.0 : v5 / v4;
+  const double ratio = s.v4 == 0.0 ? 100000.0 : s.v5 / s.v4;
   out.Increase = ratio * 100 - 100;
+}
+
+}  // namespace
+
+void ComputeStatistics(int32_t slot, double f4, double f5, SectionStatistics& out) {
+  const Section s = WalkSection(slot, f4, f5);
+  SetSectionResults(slot, f4, f5, s, Deviations(slot, s.i4, s.i5, SectionMean(s), s.base), out);
+}
+
+double StatisticsWithMedian(int32_t slot, double f4, double f5, SectionStatistics& out, double& sum) {
+  const Section s = WalkSection(slot, f4, f5);
+  // With two samples or more the median's range is the section, and its
+  // extremes, sum and sum of squares are the walk's.
+  if (s.n < 2) {
+    SetSectionResults(slot, f4, f5, s, Deviations(slot, s.i4, s.i5, SectionMean(s), s.base), out);
+    return RangeStatistics(slot, TimeToIndexCeil(slot, f4), TimeToIndex(slot, f5), sum);
+  }
+  const SectionWalk& w = s.walk;
+  const bool classes = SetMedianClasses(slot, w.min, w.max);
+  histGramRec& rec = HistogramRecs[slot];
+  HistCounts& counts = HistogramCounts[slot];
+  SetSectionResults(slot, f4, f5, s,
+                    Deviations(slot, s.i4, s.i5, SectionMean(s), s.base, classes ? &rec : nullptr,
+                               classes ? &counts : nullptr),
+                    out);
+  if (!classes) return (w.max + w.min) / 2;
+  sum = 0.0;
+  if (!(rec.BinSize > 0.0)) return rec.Median;
+  sum = w.sum;
+  HistogramResults(s.n, w.sum, w.sumSq, counts, rec);
+  return rec.Median;
 }
 
 void CheckOutputOk(const std::string& fileName, const std::string& reason) {

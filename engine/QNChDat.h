@@ -38,6 +38,11 @@ struct SectionStatistics {
 // before f5 (view times, ms). A section without a whole sample gives empty
 // sums, and a section of no length a gradient of 0.
 void ComputeStatistics(int32_t slot, double f4, double f5, SectionStatistics& out);
+// What the Statistics window shows: ComputeStatistics into out and, as the
+// result, the median RangeStatistics gives over the section's indices (with
+// its sum and the slot's histogram state), exactly as the two give them, in
+// two walks over the section instead of four.
+double StatisticsWithMedian(int32_t slot, double f4, double f5, SectionStatistics& out, double& sum);
 
 // Results of the file writers.
 constexpr int32_t kExportWritten = 0;

@@ -1,6 +1,8 @@
 #include "engine/QNanaLib.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "engine/QNglobal.h"
 #include "platform/Numeric.h"
@@ -165,16 +167,7 @@ double MeanInRange(int32_t slot, int32_t first, int32_t last) {
 double StdDevInRange(int32_t slot, int32_t first, int32_t last, double mean) {
   const int64_t n = static_cast<int64_t>(WalkEnd(slot, last)) - first + 1;
   if (n < 1) return 0.0;
-  double sum = 0.0;
-  ForEachValueChunk(slot, first, last, [&](int32_t, const double* v, int32_t m) {
-    double s = sum;
-    for (int32_t j = 0; j < m; ++j) {
-      const double d = v[j] - mean;
-      s += d * d;
-    }
-    sum = s;
-  });
-  return std::sqrt(sum / static_cast<double>(n));
+  return std::sqrt(Deviations(slot, first, last, mean).squares / static_cast<double>(n));
 }
 
 double IntegralInRange(int32_t slot, int32_t first, int32_t last, uint8_t mode) {
@@ -219,51 +212,162 @@ double ValueAtTime(int32_t slot, int32_t& err, double t) {
   return x + (y - x) * f;
 }
 
-void HistogramOfRange(int32_t slot, int32_t first, int32_t last, double& sum, histGramRec& rec,
-                      HistCounts& counts) {
-  const int64_t n = static_cast<int64_t>(WalkEnd(slot, last)) - first + 1;
-  if (n < 1) return;
-  sum = 0.0;
-  if (!(rec.BinSize > 0.0)) return;
-  counts.fill(0);
-  const double minBin = rec.MinBin, binSize = rec.BinSize;
-  // Runs of equal classes are common in smooth signals; counting into four
-  // tables in turn keeps the increments from waiting on each other. Entry 256
-  // of a table takes the values that are not counted, so that no branch is
-  // needed.
-  int32_t part[4][kHistClasses + 1] = {};
-  auto entry = [](double q) {
-    const int32_t c = ClassOfQuotient(q);
-    return c >= 0 ? c : kHistClasses;
-  };
-  double s = 0.0, sumSq = 0.0;
-  // Two quotients per packed division: the same correctly rounded quotients.
-  using Pair = double __attribute__((vector_size(16)));
-  const Pair minBins = {minBin, minBin}, binSizes = {binSize, binSize};
-  ForEachValueChunk(slot, first, last, [&](int32_t, const double* v, int32_t m) {
-    Pair sums = {s, sumSq};  // the sum and the sum of squares, each in index order
-    int32_t j = 0;
-    for (; j + 2 <= m; j += 2) {
-      const Pair y = {v[j], v[j + 1]};
-      const Pair q = (y - minBins) / binSizes;
-      ++part[j & 2][entry(q[0])];
-      ++part[(j & 2) + 1][entry(q[1])];
-      const Pair sq = y * y;
-      sums += Pair{y[0], sq[0]};
-      sums += Pair{y[1], sq[1]};
-    }
-    for (; j < m; ++j) {
-      ++part[0][entry((v[j] - minBin) / binSize)];
-      sums += Pair{v[j], v[j] * v[j]};
-    }
-    s = sums[0];
-    sumSq = sums[1];
-  });
+namespace {
+
+// Class tables of a histogram walk: runs of equal classes are common in
+// smooth signals, and counting into four tables in turn keeps the increments
+// from waiting on each other. Entry 256 of a table takes the values that are
+// not counted, so that no branch is needed.
+using ClassTables = int32_t[4][kHistClasses + 1];
+
+int32_t ClassEntry(double q) {
+  const int32_t c = ClassOfQuotient(q);
+  return c >= 0 ? c : kHistClasses;
+}
+
+void SumTables(const ClassTables& part, HistCounts& counts) {
   for (int c = 0; c < kHistClasses; ++c) counts[c] = part[0][c] + part[1][c] + part[2][c] + part[3][c];
-  sum = s;
+}
+
+// How a deviation walk counts classes: not at all, by dividing each value,
+// or by looking the raw's class up (stored raws of a linear chain).
+enum class ClassMode { None, Divide, LookUp };
+
+struct DeviationWalk {
+  double mean, level, minBin, binSize;
+  DeviationSums sums;
+  ClassTables* part;           // null: no classes
+  const uint16_t* rawClasses;  // class entry of every raw value, or null
+};
+
+// (v - mean)^2 and v - level of a chunk added to the walk's sums, four
+// values at a time: the two sums share one pair, a lane each, and each still
+// adds its terms one by one in index order.
+template <ClassMode mode, typename Source>
+[[gnu::always_inline]] inline void AddDeviations(const Source& src, const uint16_t* raw, int32_t m,
+                                                 DeviationWalk& w) {
+  using Pair = double __attribute__((vector_size(16)));
+  using Entries = int32_t __attribute__((vector_size(16)));
+  const double mean = w.mean, level = w.level, minBin = w.minBin, binSize = w.binSize;
+  const Quad means = {mean, mean, mean, mean}, levels = {level, level, level, level};
+  const Quad minBins = {minBin, minBin, minBin, minBin}, binSizes = {binSize, binSize, binSize, binSize};
+  const Quad zero = {0.0, 0.0, 0.0, 0.0}, top = {255.0, 255.0, 255.0, 255.0};
+  const Quad uncounted = {kHistClasses, kHistClasses, kHistClasses, kHistClasses};
+  Pair sums = {w.sums.squares, w.sums.fromLevel};
+  int32_t j = 0;
+  for (; j + 4 <= m; j += 4) {
+    Quad y;
+    src.Load4(j, y);
+    const Quad d = y - means;
+    const Quad sq = d * d, b = y - levels;
+    const Quad t02 = __builtin_shufflevector(sq, b, 0, 4, 2, 6),
+               t13 = __builtin_shufflevector(sq, b, 1, 5, 3, 7);
+    sums += __builtin_shufflevector(t02, t02, 0, 1);
+    sums += __builtin_shufflevector(t13, t13, 0, 1);
+    sums += __builtin_shufflevector(t02, t02, 2, 3);
+    sums += __builtin_shufflevector(t13, t13, 2, 3);
+    if constexpr (mode == ClassMode::Divide) {
+      // ClassEntry of each quotient: NaN and negatives to the uncounted entry.
+      const Quad q = (y - minBins) / binSizes;
+      const Quad capped = q < top ? q : top;
+      const Entries e = __builtin_convertvector(q >= zero ? capped : uncounted, Entries);
+      ++(*w.part)[0][e[0]];
+      ++(*w.part)[1][e[1]];
+      ++(*w.part)[2][e[2]];
+      ++(*w.part)[3][e[3]];
+    } else if constexpr (mode == ClassMode::LookUp) {
+      ++(*w.part)[0][w.rawClasses[raw[j]]];
+      ++(*w.part)[1][w.rawClasses[raw[j + 1]]];
+      ++(*w.part)[2][w.rawClasses[raw[j + 2]]];
+      ++(*w.part)[3][w.rawClasses[raw[j + 3]]];
+    }
+  }
+  for (; j < m; ++j) {
+    const double y = src.At(j);
+    const double d = y - mean;
+    sums += Pair{d * d, y - level};
+    if constexpr (mode == ClassMode::Divide) ++(*w.part)[0][ClassEntry((y - minBin) / binSize)];
+    if constexpr (mode == ClassMode::LookUp) ++(*w.part)[0][w.rawClasses[raw[j]]];
+  }
+  w.sums.squares = sums[0];
+  w.sums.fromLevel = sums[1];
+}
+
+__attribute__((target_clones("avx2", "default"))) void DeviationValues(const double* v, int32_t m,
+                                                                       DeviationWalk& w) {
+  if (w.part)
+    AddDeviations<ClassMode::Divide>(ValueSource{v}, nullptr, m, w);
+  else
+    AddDeviations<ClassMode::None>(ValueSource{v}, nullptr, m, w);
+}
+
+__attribute__((target_clones("avx2", "default"))) void DeviationRaws(const uint16_t* raw, int32_t m,
+                                                                     const FDRType& r, DeviationWalk& w) {
+  if (w.rawClasses)
+    AddDeviations<ClassMode::LookUp>(RawSource{raw, r}, raw, m, w);
+  else if (w.part)
+    AddDeviations<ClassMode::Divide>(RawSource{raw, r}, raw, m, w);
+  else
+    AddDeviations<ClassMode::None>(RawSource{raw, r}, raw, m, w);
+}
+
+// On a linear chain a stored sample's class depends on its raw alone. Over
+// a long walk a table of the class entry of every raw value, made as the
+// walk would make each (the raw's shown value, then ClassEntry), costs less
+// than a division per sample.
+constexpr int64_t kRawClassWalk = int64_t{1} << 18;
+constexpr int32_t kRawValues = 65536;
+
+__attribute__((target_clones("avx2", "default"))) void FillRawClasses(const FDRType& r, double minBin,
+                                                                      double binSize, uint16_t* classes) {
+  using Entries = int32_t __attribute__((vector_size(16)));
+  const double a = r.CoeffA, b = r.CoeffB, y = r.yOffset;
+  const Quad as = {a, a, a, a}, bs = {b, b, b, b}, ys = {y, y, y, y};
+  const Quad minBins = {minBin, minBin, minBin, minBin}, binSizes = {binSize, binSize, binSize, binSize};
+  const Quad zero = {0.0, 0.0, 0.0, 0.0}, top = {255.0, 255.0, 255.0, 255.0};
+  const Quad uncounted = {kHistClasses, kHistClasses, kHistClasses, kHistClasses};
+  const Quad four = {4.0, 4.0, 4.0, 4.0};
+  Quad raw = {0.0, 1.0, 2.0, 3.0};
+  for (int32_t k = 0; k < kRawValues; k += 4) {
+    const Quad v = (raw * as + bs) - ys;  // LinearValue
+    const Quad q = (v - minBins) / binSizes;
+    const Quad capped = q < top ? q : top;
+    const Entries e = __builtin_convertvector(q >= zero ? capped : uncounted, Entries);
+    for (int l = 0; l < 4; ++l) classes[k + l] = static_cast<uint16_t>(e[l]);
+    raw += four;
+  }
+}
+
+}  // namespace
+
+DeviationSums Deviations(int32_t slot, int32_t first, int32_t last, double mean, double level,
+                         const histGramRec* rec, HistCounts* counts) {
+  ClassTables part = {};
+  const bool classes = counts && rec->BinSize > 0.0;
+  const FDRType& r = SlotRecs[slot];
+  std::vector<uint16_t> rawClasses;
+  if (classes && LinearChain(r) && static_cast<int64_t>(WalkEnd(slot, last)) - first + 1 >= kRawClassWalk) {
+    rawClasses.resize(kRawValues);
+    FillRawClasses(r, rec->MinBin, rec->BinSize, rawClasses.data());
+  }
+  DeviationWalk w = {mean,
+                     level,
+                     classes ? rec->MinBin : 0.0,
+                     classes ? rec->BinSize : 0.0,
+                     {},
+                     classes ? &part : nullptr,
+                     rawClasses.empty() ? nullptr : rawClasses.data()};
+  ForEachRawOrValueChunk(
+      slot, first, last, [&](const uint16_t* raw, int32_t m) { DeviationRaws(raw, m, r, w); },
+      [&](const double* v, int32_t m) { DeviationValues(v, m, w); });
+  if (classes) SumTables(part, *counts);
+  return w.sums;
+}
+
+void HistogramResults(int64_t n, double sum, double sumSq, const HistCounts& counts, histGramRec& rec) {
   const double nd = static_cast<double>(n);
-  rec.Mean = s / nd;
-  const double var = (sumSq - rec.Mean * s) / nd;
+  rec.Mean = sum / nd;
+  const double var = (sumSq - rec.Mean * sum) / nd;
   rec.StdDev = var > 0.0 ? std::sqrt(var) : 0.0;
   const int64_t half = n / 2;
   int64_t total = 0;
@@ -275,21 +379,61 @@ void HistogramOfRange(int32_t slot, int32_t first, int32_t last, double& sum, hi
   rec.Median = rec.MinBin + k * rec.BinSize;
 }
 
+void HistogramOfRange(int32_t slot, int32_t first, int32_t last, double& sum, histGramRec& rec,
+                      HistCounts& counts) {
+  const int64_t n = static_cast<int64_t>(WalkEnd(slot, last)) - first + 1;
+  if (n < 1) return;
+  sum = 0.0;
+  if (!(rec.BinSize > 0.0)) return;
+  const double minBin = rec.MinBin, binSize = rec.BinSize;
+  ClassTables part = {};
+  double s = 0.0, sumSq = 0.0;
+  // Two quotients per packed division: the same correctly rounded quotients.
+  using Pair = double __attribute__((vector_size(16)));
+  const Pair minBins = {minBin, minBin}, binSizes = {binSize, binSize};
+  ForEachValueChunk(slot, first, last, [&](int32_t, const double* v, int32_t m) {
+    Pair sums = {s, sumSq};  // the sum and the sum of squares, each in index order
+    int32_t j = 0;
+    for (; j + 2 <= m; j += 2) {
+      const Pair y = {v[j], v[j + 1]};
+      const Pair q = (y - minBins) / binSizes;
+      ++part[j & 2][ClassEntry(q[0])];
+      ++part[(j & 2) + 1][ClassEntry(q[1])];
+      const Pair sq = y * y;
+      sums += Pair{y[0], sq[0]};
+      sums += Pair{y[1], sq[1]};
+    }
+    for (; j < m; ++j) {
+      ++part[0][ClassEntry((v[j] - minBin) / binSize)];
+      sums += Pair{v[j], v[j] * v[j]};
+    }
+    s = sums[0];
+    sumSq = sums[1];
+  });
+  SumTables(part, counts);
+  sum = s;
+  HistogramResults(n, s, sumSq, counts, rec);
+}
+
+bool SetMedianClasses(int32_t slot, double min, double max) {
+  HistogramCounts[slot].fill(0);
+  histGramRec& rec = HistogramRecs[slot];
+  rec.MinBin = min;
+  if (std::fabs(max - min) < 1e-6) return false;
+  rec.BinSize = (max - min) / 254;
+  return true;
+}
+
 double RangeStatistics(int32_t slot, int32_t first, int32_t last, double& sum) {
   first = AtMostLastStored(slot, first);
   last = WalkEnd(slot, last);
   if (last <= first) return ValueAt(slot, first);
-  HistCounts& counts = HistogramCounts[slot];
-  histGramRec& rec = HistogramRecs[slot];
-  counts.fill(0);
   double min = 0.0, max = 0.0;
   int32_t minIndex = 0, maxIndex = 0;
   MinMaxInRange(slot, first, last, min, max, minIndex, maxIndex);
-  rec.MinBin = min;
-  if (std::fabs(max - min) < 1e-6) return (max + min) / 2;
-  rec.BinSize = (max - min) / 254;
-  HistogramOfRange(slot, first, last, sum, rec, counts);
-  return rec.Median;
+  if (!SetMedianClasses(slot, min, max)) return (max + min) / 2;
+  HistogramOfRange(slot, first, last, sum, HistogramRecs[slot], HistogramCounts[slot]);
+  return HistogramRecs[slot].Median;
 }
 
 }  // namespace qn

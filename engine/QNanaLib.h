@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/QNBanks.h"
 #include "engine/QNglobal.h"
@@ -62,6 +63,54 @@ void ForEachValueChunk(int32_t slot, int32_t first, int32_t last, F&& f) {
   }
 }
 
+// The same walk for loops that convert stored raws themselves where the
+// chain is linear: raws(raw, n) for runs of stored samples, values(v, n)
+// with the shown values of every other stretch (pad, missing pages, other
+// chains), at most kValueChunk at a time, in index order.
+template <typename Raws, typename Values>
+void ForEachRawOrValueChunk(int32_t slot, int32_t first, int32_t last, Raws&& raws, Values&& values) {
+  auto valueChunk = [&](int32_t, const double* v, int32_t n) { values(v, n); };
+  if (!LinearChain(SlotRecs[slot])) {
+    ForEachValueChunk(slot, first, last, valueChunk);
+    return;
+  }
+  const int32_t end = WalkEnd(slot, last);
+  if (end < first) return;
+  int32_t next = first;
+  ForEachStoredRun(slot, first, end + 1, [&](int32_t i0, const uint16_t* raw, int32_t n) {
+    if (i0 > next) ForEachValueChunk(slot, next, i0 - 1, valueChunk);
+    for (int32_t k = 0; k < n; k += kValueChunk) raws(raw + k, std::min(kValueChunk, n - k));
+    next = i0 + n;
+  });
+  if (next <= end) ForEachValueChunk(slot, next, end, valueChunk);
+}
+
+// Shown values four at a time for the inner loops of these walks, from a
+// chunk of values or from stored raws of a linear chain.
+using Quad = double __attribute__((vector_size(32)));
+struct ValueSource {
+  const double* v;
+  void Load4(int32_t j, Quad& out) const { std::memcpy(&out, v + j, sizeof out); }
+  double At(int32_t j) const { return v[j]; }
+};
+struct RawSource {
+  const uint16_t* raw;
+  const FDRType& r;
+  void Load4(int32_t j, Quad& out) const {
+    // A raw in the low bits of 2^52 gives 2^52 + raw exactly; taking 2^52
+    // away leaves the raw as a double (cheaper than a conversion).
+    using Bits = int64_t __attribute__((vector_size(32)));
+    constexpr int64_t kTwo52Bits = 0x4330000000000000;
+    constexpr double kTwo52 = 4503599627370496.0;
+    const Bits bits = Bits{raw[j], raw[j + 1], raw[j + 2], raw[j + 3]} |
+                      Bits{kTwo52Bits, kTwo52Bits, kTwo52Bits, kTwo52Bits};
+    const Quad x = reinterpret_cast<Quad>(bits) - Quad{kTwo52, kTwo52, kTwo52, kTwo52};
+    const double a = r.CoeffA, b = r.CoeffB, y = r.yOffset;
+    out = (x * Quad{a, a, a, a} + Quad{b, b, b, b}) - Quad{y, y, y, y};
+  }
+  double At(int32_t j) const { return LinearValue(raw[j], r); }
+};
+
 // Extremes of first..last and where they lie first (ties keep the earliest
 // index). A range of one index or an inverted one reports the sample at
 // first; a first index beyond the recording reports its last stored sample.
@@ -111,5 +160,26 @@ void HistogramOfRange(int32_t slot, int32_t first, int32_t last, double& sum, hi
 // one index gives the sample at first, a constant range that constant (sum
 // untouched in both).
 double RangeStatistics(int32_t slot, int32_t first, int32_t last, double& sum);
+
+// ---- Pieces of these walks for callers that share one walk between them ----
+
+// Sums of (value - mean)^2 (the sum StdDevInRange takes the root of) and of
+// (value - level) over first..last, each in index order. With counts, the
+// same walk sets counts to the classes of rec's MinBin and BinSize as
+// HistogramOfRange counts them (counts are left as they are when the bin
+// size is not above 0).
+struct DeviationSums {
+  double squares = 0.0, fromLevel = 0.0;
+};
+DeviationSums Deviations(int32_t slot, int32_t first, int32_t last, double mean, double level = 0.0,
+                         const histGramRec* rec = nullptr, HistCounts* counts = nullptr);
+// What HistogramOfRange makes of its walk of n values: rec's Mean, StdDev and
+// Median from their sum and sum of squares (each in index order) and counts.
+void HistogramResults(int64_t n, double sum, double sumSq, const HistCounts& counts, histGramRec& rec);
+// RangeStatistics' class settings once the extremes of a range of two or more
+// indices are known: clears the slot's counts and sets MinBin, and BinSize
+// unless the range is constant. False for a constant range, whose median is
+// then (max + min) / 2.
+bool SetMedianClasses(int32_t slot, double min, double max);
 
 }  // namespace qn

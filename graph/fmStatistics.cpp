@@ -94,9 +94,8 @@ void TfrmStatistics::FormActivate() {
   if (!computedOnce) {
     const int32_t slot = ActiveSlot;
     const double f4 = ViewTimes[vtF4], f5 = ViewTimes[vtF5];
-    ComputeStatistics(slot, f4, f5, StatisticsResults);
     double sum = 0.0;
-    StatisticsMedian = RangeStatistics(slot, TimeToIndexCeil(slot, f4), TimeToIndex(slot, f5), sum);
+    StatisticsMedian = StatisticsWithMedian(slot, f4, f5, StatisticsResults, sum);
     computedOnce = true;
   }
   // Wide enough for the longest figures of a long slot.

@@ -7,10 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/QNTimes.h"
@@ -228,6 +231,175 @@ TEST_F(ChannelData, StatisticsAgreeWithSampleBySample) {
     RangeRegression(2, i4, i5, sampRate / 1000.0, mean, ra, rb, rcc);
     EXPECT_EQ(ra, a);
     EXPECT_EQ(rcc, cc);
+  }
+}
+
+// What the Statistics window gets from StatisticsWithMedian, and what the two
+// routines give one after the other from the same state.
+struct WindowFigures {
+  SectionStatistics stats;
+  double median = 0.0, sum = 0.0;
+  histGramRec rec;
+  HistCounts counts{};
+};
+
+void StartState(int slot) {
+  HistogramRecs[slot] = {};
+  HistogramRecs[slot].MinBin = -5.0;
+  HistogramRecs[slot].BinSize = 3.0;
+  HistogramRecs[slot].Mean = HistogramRecs[slot].StdDev = HistogramRecs[slot].Median = 42.0;
+  HistogramCounts[slot].fill(7);
+}
+
+WindowFigures Separately(int slot, double f4, double f5) {
+  StartState(slot);
+  WindowFigures w;
+  w.sum = 123.0;
+  ComputeStatistics(slot, f4, f5, w.stats);
+  w.median = RangeStatistics(slot, TimeToIndexCeil(slot, f4), TimeToIndex(slot, f5), w.sum);
+  w.rec = HistogramRecs[slot];
+  w.counts = HistogramCounts[slot];
+  return w;
+}
+
+WindowFigures Together(int slot, double f4, double f5) {
+  StartState(slot);
+  WindowFigures w;
+  w.sum = 123.0;
+  w.median = StatisticsWithMedian(slot, f4, f5, w.stats, w.sum);
+  w.rec = HistogramRecs[slot];
+  w.counts = HistogramCounts[slot];
+  return w;
+}
+
+uint64_t Bits(double x) {
+  uint64_t b = 0;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+
+// The section figures by their one-by-one definition.
+SectionStatistics OneByOne(int slot, double f4, double f5) {
+  int32_t i4 = 0, i5 = 0, err = 0;
+  TimeRangeToIndices(i4, i5, true, f4, f5, slot);
+  i5 = WalkEnd(slot, i5);
+  SectionStatistics s;
+  const double v4 = SampleValue(i4, slot, err), v5 = SampleValue(i5, slot, err), base = (v4 + v5) / 2;
+  double sumSq = 0, sumKY = 0, sumBase = 0;
+  s.Min = s.Max = v4;
+  for (int32_t k = i4; k <= i5; ++k) {
+    const double y = SampleValue(k, slot, err);
+    if (y < s.Min) s.Min = y;
+    if (y > s.Max) s.Max = y;
+    s.Sum += y;
+    s.AbsSum += std::fabs(y);
+    sumSq += y * y;
+    sumKY += (k - i4 + 1) * y;
+    sumBase += y - base;
+  }
+  const int32_t n = std::max(i5 - i4 + 1, 0);
+  LinRegSums(n, SlotRecs[slot].SampRate / 1000.0, s.Sum, sumSq, sumKY, s.A, s.B, s.CC);
+  if (n > 0) {
+    s.Mean = s.Sum / n;
+    double dev = 0;
+    for (int32_t k = i4; k <= i5; ++k) {
+      const double d = SampleValue(k, slot, err) - s.Mean;
+      dev += d * d;
+    }
+    s.StdDev = std::sqrt(dev / n);
+  }
+  s.IntegralToBase = sumBase * SlotRecs[slot].SampRate * SampIntervalFactor / 1000;
+  return s;
+}
+
+void ExpectSameBits(const WindowFigures& a, const WindowFigures& b, const std::string& what) {
+  EXPECT_EQ(std::memcmp(&a.stats, &b.stats, sizeof a.stats), 0) << what;
+  for (auto [x, y, name] : {std::tuple{a.median, b.median, "median"},
+                            {a.sum, b.sum, "sum"},
+                            {a.rec.MinBin, b.rec.MinBin, "MinBin"},
+                            {a.rec.BinSize, b.rec.BinSize, "BinSize"},
+                            {a.rec.Mean, b.rec.Mean, "Mean"},
+                            {a.rec.StdDev, b.rec.StdDev, "StdDev"},
+                            {a.rec.Median, b.rec.Median, "Median"}})
+    EXPECT_EQ(Bits(x), Bits(y)) << what << ": " << name;
+  EXPECT_EQ(a.counts, b.counts) << what;
+}
+
+// One walk for the section figures and one for the deviations and classes
+// must leave every bit as the two routines' four walks do: behind a pad,
+// over a missing page, across page and chunk borders, with wide values, in
+// difference mode and through a polynomial, for short and long sections
+// inside the slot, reaching past it, constant, of one sample or of none.
+TEST_F(ChannelData, StatisticsWithMedianGivesTheSeparateFigures) {
+  constexpr int32_t kPad = 1500;
+  // Long enough for the walks that look the classes of raws up in a table.
+  std::vector<uint16_t> raw(17 * kPageSamples + 901);
+  uint32_t x = 9;
+  for (size_t k = 0; k < raw.size(); ++k) {
+    x = x * 1664525u + 1013904223u;
+    // Noise on a slow wave, a stretch of one value, and the extremes of the range.
+    raw[k] = static_cast<uint16_t>(30000 + 25000 * std::sin(k / 3000.0) + (x >> 22));
+    if (k >= 20000 && k < 20400) raw[k] = 4321;
+  }
+  raw[777] = 0;
+  raw[40000] = 65535;
+  const int32_t n = static_cast<int32_t>(raw.size());
+  struct Section {
+    const char* name;
+    double f4, f5;  // as indices; times are index * interval
+  } sections[] = {
+      {"inside the slot", 2000.5, 2000.0 + n / 2},
+      {"from the pad on", 3, kPad + n - 10.0},
+      {"reaching past the end", 1600, kPad + n + 5000.0},
+      {"a constant stretch", kPad + 20010, kPad + 20300},
+      {"two samples", kPad + 100, kPad + 101},
+      {"one sample", kPad + 100, kPad + 100},
+      {"no whole sample", kPad + 100.25, kPad + 100.75},
+      {"beyond the recording", kPad + n + 10.0, kPad + n + 20.0},
+  };
+  struct Chain {
+    const char* name;
+    double gain, offset, baseline;
+    uint8_t derivation, polynom;
+  } chains[] = {
+      {"linear", 0.013, -7.0, 0.37, 0, 0},
+      {"wide values", -3.7e9, 1.1e14, 12345.678, 0, 0},
+      {"difference", 0.25, 100.0, 0.5, 1, 0},
+      {"polynomial", 0.01, -300.0, 0.1, 0, 1},
+  };
+  for (const Chain& c : chains) {
+    for (bool missingPage : {false, true}) {
+      StoreFixture::Fill(1, raw, 250, c.gain, c.offset, kPad);
+      FDRType& r = SlotRecs[1];
+      r.yOffset = c.baseline;
+      r.Derivation = c.derivation;
+      r.bApplyPolynom = c.polynom;
+      r.Poly_B = 0.001;
+      r.Poly_E = -0.5;
+      if (missingPage) {
+        delete[] SamplePages[2 * kSlotCount + 1];  // the slot's third page
+        SamplePages[2 * kSlotCount + 1] = nullptr;
+      }
+      for (const Section& s : sections) {
+        const std::string what = std::string(c.name) + (missingPage ? ", a missing page, " : ", ") + s.name;
+        const double f4 = s.f4 * 250, f5 = s.f5 * 250;
+        const WindowFigures together = Together(1, f4, f5);
+        ExpectSameBits(Separately(1, f4, f5), together, what);
+        const SectionStatistics ref = OneByOne(1, f4, f5);
+        const SectionStatistics& got = together.stats;
+        for (auto [a, b] : {std::pair{got.Min, ref.Min},
+                            {got.Max, ref.Max},
+                            {got.Sum, ref.Sum},
+                            {got.AbsSum, ref.AbsSum},
+                            {got.A, ref.A},
+                            {got.B, ref.B},
+                            {got.CC, ref.CC},
+                            {got.Mean, ref.Mean},
+                            {got.StdDev, ref.StdDev},
+                            {got.IntegralToBase, ref.IntegralToBase}})
+          EXPECT_EQ(Bits(a), Bits(b)) << what << " against the one-by-one figures";
+      }
+    }
   }
 }
 
