@@ -415,17 +415,23 @@ TEST_F(MarkPane, CrowdedColumnsAndPanesNarrowerOrWiderThanTheImageEqualMarkingEv
     n.Kind = i % 2 ? 1 : -1;
     ExtremaList.push_back(n);
   }
-  for (int32_t paneWidth : {200, 150, 300, 1}) {
-    PaneRects[0] = {0, 0, paneWidth, 100};
-    for (const auto& [t1, t2] : {std::pair{0.0, 8e6}, {1234567.0, 1334567.0}, {100.0, 100500.0}}) {
-      Canvas reference(200, 100, clWhite);
-      for (const ExtremaNode& n : ExtremaList)
-        DrawValueMark(reference, 0, 1, IndexToTime(0, n.Index), n.Value, t1, t2, 4, 255);
-      canvas = Canvas(200, 100, clWhite);
-      ViewTimes[vtF1] = t1;
-      ViewTimes[vtF2] = t2;
-      DrawExtremumTags(canvas);
-      EXPECT_EQ(canvas.Buffer(), reference.Buffer()) << "pane " << paneWidth << ", " << t1 << " .. " << t2;
+  // Panes and images of several heights, so that bars cross and end on the
+  // image's edges and on every 64th row.
+  for (const auto& [paneHeight, imageHeight] : {std::pair{100, 100}, {260, 300}, {300, 200}, {64, 64}}) {
+    for (int32_t paneWidth : {200, 150, 300, 1}) {
+      PaneRects[0] = {0, 0, paneWidth, paneHeight};
+      for (const auto& [t1, t2] : {std::pair{0.0, 8e6}, {1234567.0, 1334567.0}, {100.0, 100500.0}}) {
+        Canvas reference(200, imageHeight, clWhite);
+        for (const ExtremaNode& n : ExtremaList)
+          DrawValueMark(reference, 0, 1, IndexToTime(0, n.Index), n.Value, t1, t2, 4, 255);
+        canvas = Canvas(200, imageHeight, clWhite);
+        ViewTimes[vtF1] = t1;
+        ViewTimes[vtF2] = t2;
+        DrawExtremumTags(canvas);
+        EXPECT_EQ(canvas.Buffer(), reference.Buffer())
+            << "pane " << paneWidth << "x" << paneHeight << ", image height " << imageHeight << ", " << t1
+            << " .. " << t2;
+      }
     }
   }
   FreeExtremumList();
