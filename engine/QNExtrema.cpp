@@ -1,7 +1,9 @@
 #include "engine/QNExtrema.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -281,67 +283,99 @@ void DrawExtremumTags(Canvas& image) {
   constexpr int64_t kReach = 256;
   image.pen.mode = PenMode::NotXor;
   image.pen.color = 255;
-  std::vector<uint8_t> toggles(static_cast<size_t>(height) + 1, 0);
+  // Whole words of them are read, so the rows are padded to a word.
+  std::vector<uint8_t> toggles(static_cast<size_t>(height) / 8 * 8 + 16, 0);
   int32_t column = -1;
   bool pending = false;
-  int64_t rowsFrom = height, rowsTo = 0;  // the rows a column's bars touched
   auto flush = [&] {
     if (!pending) return;
-    uint8_t odd = 0;
+    // The parity changes exactly on the rows that are toggled, so these
+    // rows, in order, start and end the runs by turns.
     int64_t runStart = -1;
-    for (int64_t y = rowsFrom; y <= rowsTo; ++y) {
-      odd ^= toggles[y];
-      toggles[y] = 0;
-      if (odd && runStart < 0) runStart = y;
-      if (!odd && runStart >= 0) {
-        image.MoveTo(column, static_cast<int>(runStart));
-        image.LineTo(column, static_cast<int>(y));
-        runStart = -1;
+    for (int64_t at = 0; at <= height; at += 8) {
+      uint64_t word;
+      std::memcpy(&word, toggles.data() + at, sizeof word);
+      if (!word) continue;
+      std::memset(toggles.data() + at, 0, sizeof word);
+      if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+      for (; word; word &= word - 1) {
+        const int64_t y = at + std::countr_zero(word) / 8;
+        if (runStart < 0) {
+          runStart = y;
+        } else {
+          image.MoveTo(column, static_cast<int>(runStart));
+          image.LineTo(column, static_cast<int>(y));
+          runStart = -1;
+        }
       }
     }
-    rowsFrom = height;
-    rowsTo = 0;
     pending = false;
   };
-  auto columnOf = [&](const ExtremaNode& n) {
-    return ClampPixelCoord(Trunc((IndexToTime(slot, n.Index) - t1) * w / (t2 - t1)));
+  auto columnAt = [&](int64_t i) {
+    return ClampPixelCoord(Trunc((IndexToTime(slot, static_cast<int32_t>(i)) - t1) * w / (t2 - t1)));
+  };
+  auto columnOf = [&](const ExtremaNode& n) { return columnAt(n.Index); };
+  // The first index past column x, from where it should lie and checked
+  // exactly against its neighbour; -1 when the guess is not that close.
+  const double msPerIndex = double(r.SampRate) * SampIntervalFactor;
+  auto nextColumnStart = [&](int32_t from, int32_t x) -> int64_t {
+    if (!(msPerIndex > 0) || w <= 0) return -1;
+    const double guess = std::ceil((t1 + double(x + 1) * (t2 - t1) / w) / msPerIndex);
+    if (!(guess < double(std::numeric_limits<int32_t>::max()))) return -1;
+    int64_t j = std::max<int64_t>(int64_t{from} + 1, static_cast<int64_t>(std::max(guess, 0.0)));
+    for (int tries = 0; tries < 4 && j <= std::numeric_limits<int32_t>::max(); ++tries) {
+      if (columnAt(j) <= x) {
+        ++j;
+      } else if (j - 1 > from && columnAt(j - 1) > x) {
+        --j;
+      } else {
+        return j;
+      }
+    }
+    return -1;
   };
   for (auto it = first; it != last;) {
     const int32_t x = columnOf(*it);
     // With a pane of some width the columns only grow along the list: the
-    // nodes of one column are found by galloping over them, and past the
-    // last column nothing more is drawn.
+    // column ends before the first index of the next one, or, where that
+    // index is not found at once, the nodes of the column are found by
+    // galloping over them; past the last column nothing more is drawn.
     auto end = it + 1;
+    int64_t below = std::numeric_limits<int64_t>::max();
     if (w > 0) {
       if (x > w || x >= width) break;
-      auto same = it;
-      for (ptrdiff_t step = 1; end != last && columnOf(*end) == x; step *= 2) {
-        same = end;
-        end = last - end > step ? end + step : last;
+      if (const int64_t next = nextColumnStart(it->Index, x); next >= 0) {
+        end = last;
+        below = next;
+      } else {
+        auto same = it;
+        for (ptrdiff_t step = 1; end != last && columnOf(*end) == x; step *= 2) {
+          same = end;
+          end = last - end > step ? end + step : last;
+        }
+        end = std::partition_point(same + 1, end, [&](const ExtremaNode& n) { return columnOf(n) == x; });
       }
-      end = std::partition_point(same + 1, end, [&](const ExtremaNode& n) { return columnOf(n) == x; });
     }
     if (x > w || x < 0 || x >= width) {
-      it = end;
+      while (it != end && it->Index < below) ++it;
       continue;
     }
-    for (; it != end; ++it) {
+    // A new column: the bars of the one before are complete.
+    if (x != column) {
+      flush();
+      column = x;
+    }
+    for (; it != end && it->Index < below; ++it) {
       int64_t y = ClampPixelCoord(Round((it->Value - lo) * h / (hi - lo)));
       if (r.GrRepr > 0) y = h - y;
       const bool visible = x >= -kReach && y >= -kReach && y <= int64_t(height) + kReach &&
                            int64_t(x) <= int64_t(width) + kReach;
       if (!visible) continue;
-      if (x != column) {
-        flush();
-        column = x;
-      }
       const int64_t a = std::clamp<int64_t>(y - kHalf, 0, height);
       const int64_t b = std::clamp<int64_t>(y + kHalf, 0, height);
       if (a >= b) continue;
       toggles[a] ^= 1;
       toggles[b] ^= 1;
-      rowsFrom = std::min(rowsFrom, a);
-      rowsTo = std::max(rowsTo, b);
       pending = true;
     }
   }

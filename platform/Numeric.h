@@ -2,9 +2,14 @@
 // Rounding and conversions to integers. Every double that becomes an integer
 // goes through these: NaN gives 0, everything else saturates.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace qn {
 
@@ -29,10 +34,27 @@ constexpr Int SaturateTo(double x) {
 }
 
 // Round to the nearest 32-bit integer, halves to even, saturated.
-inline int32_t Round(double x) { return SaturateTo<int32_t>(RoundEven(x)); }
+inline int32_t Round(double x) {
+#if defined(__x86_64__)
+  // The processor's conversion rounds in the default mode, halves to even,
+  // exactly; only far out does it need the saturating path.
+  if (std::fabs(x) < 4611686018427387904.0) {
+    const int64_t v = _mm_cvtsd_si64(_mm_set_sd(x));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  }
+#endif
+  return SaturateTo<int32_t>(RoundEven(x));
+}
 inline int64_t Round64(double x) { return SaturateTo<int64_t>(RoundEven(x)); }
 // Truncate towards zero, saturated.
-inline int32_t Trunc(double x) { return SaturateTo<int32_t>(std::trunc(x)); }
+inline int32_t Trunc(double x) {
+  // Converting cuts towards zero, exactly, wherever the result fits.
+  if (std::fabs(x) < 4611686018427387904.0)
+    return static_cast<int32_t>(std::clamp<int64_t>(
+        static_cast<int64_t>(x), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  return SaturateTo<int32_t>(std::trunc(x));
+}
 inline int64_t Trunc64(double x) { return SaturateTo<int64_t>(std::trunc(x)); }
 
 // Clamp a rounded value into the raw sample range 0..65535.

@@ -415,9 +415,20 @@ TEST_F(MarkPane, CrowdedColumnsAndPanesNarrowerOrWiderThanTheImageEqualMarkingEv
     n.Kind = i % 2 ? 1 : -1;
     ExtremaList.push_back(n);
   }
-  // Panes and images of several heights, so that bars cross and end on the
-  // image's edges and on every 64th row.
-  for (const auto& [paneHeight, imageHeight] : {std::pair{100, 100}, {260, 300}, {300, 200}, {64, 64}}) {
+  // Sample intervals and interval factors whose times are rounded, so that
+  // a column's first index is not where a plain division puts it; panes and
+  // images of several heights, so that bars cross and end on the image's
+  // edges and on every 8th and 64th row.
+  const struct {
+    int32_t interval;
+    double factor;
+    int paneHeight, imageHeight;
+  } shapes[] = {{1000, 1.0, 100, 100}, {1000, 1.0, 260, 300}, {1000, 1.0, 300, 200}, {1000, 1.0, 64, 64},
+                {7, 1.5, 100, 100},    {3, 0.3, 100, 100},    {1000, 1e-9, 100, 100}};
+  const double factor = SampIntervalFactor;
+  for (const auto& [interval, intervalFactor, paneHeight, imageHeight] : shapes) {
+    SlotRecs[0].SampRate = interval;
+    SampIntervalFactor = intervalFactor;
     for (int32_t paneWidth : {200, 150, 300, 1}) {
       PaneRects[0] = {0, 0, paneWidth, paneHeight};
       for (const auto& [t1, t2] : {std::pair{0.0, 8e6}, {1234567.0, 1334567.0}, {100.0, 100500.0}}) {
@@ -430,10 +441,11 @@ TEST_F(MarkPane, CrowdedColumnsAndPanesNarrowerOrWiderThanTheImageEqualMarkingEv
         DrawExtremumTags(canvas);
         EXPECT_EQ(canvas.Buffer(), reference.Buffer())
             << "pane " << paneWidth << "x" << paneHeight << ", image height " << imageHeight << ", " << t1
-            << " .. " << t2;
+            << " .. " << t2 << ", interval " << interval << " x " << intervalFactor;
       }
     }
   }
+  SampIntervalFactor = factor;
   FreeExtremumList();
 }
 
