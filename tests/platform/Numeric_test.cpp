@@ -93,21 +93,22 @@ TEST(RoundEven, EqualsNearbyIntBitForBit) {
   }
 }
 
-// Round as the rounding of the double followed by saturation, whatever path
-// it takes: halves, the 32-bit ends, where the fast conversion stops.
-TEST(Round, EqualsSaturatedRoundEven) {
-  auto expected = [](double x) {
-    const double r = RoundEven(x);
-    if (std::isnan(r)) return int32_t{0};
-    if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(r);
+// Round and Trunc as the whole double they stand for, saturated, whatever
+// path they take: halves, the 32-bit ends, where the fast conversion stops.
+TEST(IntegerConversions, EqualTheSaturatedWholeDouble) {
+  auto saturated = [](double whole) {
+    if (std::isnan(whole)) return int32_t{0};
+    if (whole <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    if (whole >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(whole);
   };
   const double far = 4611686018427387904.0;
   const double edges[] = {0.0,
                           -0.0,
                           0.5,
                           -0.5,
+                          0.9,
+                          -0.9,
                           1.5,
                           -1.5,
                           2.5,
@@ -117,9 +118,11 @@ TEST(Round, EqualsSaturatedRoundEven) {
                           2147483647.0,
                           2147483647.4,
                           2147483647.5,
+                          2147483647.9,
                           2147483648.0,
                           -2147483648.4,
                           -2147483648.5,
+                          -2147483648.9,
                           -2147483649.0,
                           9.3e18,
                           -9.3e18,
@@ -132,48 +135,18 @@ TEST(Round, EqualsSaturatedRoundEven) {
                           std::numeric_limits<double>::infinity(),
                           -std::numeric_limits<double>::infinity(),
                           std::nan("")};
-  for (double x : edges) EXPECT_EQ(Round(x), expected(x)) << x;
+  auto same = [&](double x) {
+    return Round(x) == saturated(RoundEven(x)) && Trunc(x) == saturated(std::trunc(x));
+  };
+  for (double x : edges) EXPECT_TRUE(same(x)) << x;
   std::mt19937_64 rng(11);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::uniform_int_distribution<int> exponent(-3, 66);
   for (int k = 0; k < 1000000; ++k) {
     const double x = std::ldexp(unit(rng), exponent(rng));
     const double half = std::floor(x) + 0.5;
-    ASSERT_EQ(Round(x), expected(x)) << x;
-    ASSERT_EQ(Round(half), expected(half)) << half;
-  }
-}
-
-TEST(Trunc, EqualsSaturatedTrunc) {
-  auto expected = [](double x) {
-    const double r = std::trunc(x);
-    if (std::isnan(r)) return int32_t{0};
-    if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(r);
-  };
-  const double far = 4611686018427387904.0;
-  const double edges[] = {0.0,
-                          -0.0,
-                          0.9,
-                          -0.9,
-                          2147483647.9,
-                          2147483648.0,
-                          -2147483648.9,
-                          -2147483649.0,
-                          far,
-                          -far,
-                          std::nextafter(far, 0.0),
-                          1e300,
-                          -std::numeric_limits<double>::infinity(),
-                          std::nan("")};
-  for (double x : edges) EXPECT_EQ(Trunc(x), expected(x)) << x;
-  std::mt19937_64 rng(12);
-  std::uniform_real_distribution<double> unit(-1.0, 1.0);
-  std::uniform_int_distribution<int> exponent(-3, 66);
-  for (int k = 0; k < 1000000; ++k) {
-    const double x = std::ldexp(unit(rng), exponent(rng));
-    ASSERT_EQ(Trunc(x), expected(x)) << x;
+    ASSERT_TRUE(same(x)) << x;
+    ASSERT_TRUE(same(half)) << half;
   }
 }
 
