@@ -4,31 +4,24 @@
 // /tmp/quarnel-bench). The output goes into the same folder.
 
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/BenchFiles.h"
 #include "engine/QNBanks.h"
 #include "engine/QNExport.h"
 #include "engine/QNFLoad.h"
 #include "engine/QNglobal.h"
+#include "platform/FileNames.h"
 
 namespace {
 
 using namespace qn;
 
-std::string BenchFile(const char* name) {
-  const char* dir = std::getenv("QN_BENCH_DIR");
-  return std::string(dir && *dir ? dir : "/tmp/quarnel-bench") + "/" + name;
-}
-
-bool Exists(const std::string& name) {
-  struct stat st {};
-  return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+using bench::BenchFile;
 
 // Slot 0 loaded once from full.bin, calibrated as the reference's text
 // (raw * 0.01 - 20).
@@ -37,7 +30,7 @@ bool PrepareFullSlot() {
   if (state) return state > 0;
   const std::string name = BenchFile("full.bin");
   state = -1;
-  if (!Exists(name)) return false;
+  if (!FileExists(name)) return false;
   InitGlobals();
   SlotPresent = {true, false, false};
   AllocSamplePages();

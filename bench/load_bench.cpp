@@ -4,28 +4,21 @@
 // folder; QN_BENCH_DIR names their folder (default /tmp/quarnel-bench).
 
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "bench/BenchFiles.h"
 #include "engine/QNBanks.h"
 #include "engine/QNFLoad.h"
 #include "engine/QNglobal.h"
+#include "platform/FileNames.h"
 
 namespace {
 
 using namespace qn;
 
-std::string BenchFile(const char* name) {
-  const char* dir = std::getenv("QN_BENCH_DIR");
-  return std::string(dir && *dir ? dir : "/tmp/quarnel-bench") + "/" + name;
-}
-
-bool Exists(const std::string& name) {
-  struct stat st {};
-  return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+using bench::BenchFile;
 
 // One present slot with its pages allocated once for all runs.
 void PrepareSlot0() {
@@ -39,7 +32,7 @@ void PrepareSlot0() {
 
 void BM_LoadBinaryFullSlot(benchmark::State& state) {
   const std::string name = BenchFile("full.bin");
-  if (!Exists(name)) {
+  if (!FileExists(name)) {
     state.SkipWithError((name + " missing: run peers.py first").c_str());
     return;
   }
@@ -59,7 +52,7 @@ BENCHMARK(BM_LoadBinaryFullSlot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadTextAutoScaling(benchmark::State& state) {
   const std::string name = BenchFile("temp.txt");
-  if (!Exists(name)) {
+  if (!FileExists(name)) {
     state.SkipWithError((name + " missing: run peers.py first").c_str());
     return;
   }

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "graph/NamedWidgets.h"
 #include "graph/core/ProcessCommands.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
@@ -17,16 +18,6 @@
 namespace qn {
 
 TfrmAddRamp* frmAddRamp = nullptr;
-
-namespace {
-
-template <typename T>
-T* Named(T* w, const char* name) {
-  w->setObjectName(name);
-  return w;
-}
-
-}  // namespace
 
 TfrmAddRamp::TfrmAddRamp(QWidget* owner) : QDialog(owner) {
   setObjectName("TfrmAddRamp");

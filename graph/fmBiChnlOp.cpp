@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "graph/NamedWidgets.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtUi.h"
@@ -18,18 +19,6 @@ namespace qn {
 TfrmBiChannel* frmBiChannel = nullptr;
 
 namespace {
-
-template <typename T>
-T* Named(T* w, const char* name) {
-  w->setObjectName(name);
-  return w;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = Named(new QPushButton(caption, parent), name);
-  b->setAutoDefault(false);
-  return b;
-}
 
 QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 TColor FromQColor(const QColor& c) {

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "engine/QNglobal.h"
+#include "graph/NamedWidgets.h"
 #include "platform/Ui.h"
 #include "platform/qt/Activation.h"
 #include "platform/qt/QtUi.h"
@@ -42,13 +43,6 @@ QComboBox* Combo(QWidget* parent, const char* name, const QStringList& items) {
   c->setEditable(true);
   c->addItems(items);
   return c;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
 }
 
 }  // namespace

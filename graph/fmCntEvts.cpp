@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "engine/QNglobal.h"
+#include "graph/NamedWidgets.h"
 #include "platform/FileNames.h"
 #include "platform/NumText.h"
 #include "platform/Regional.h"
@@ -20,17 +21,6 @@
 namespace qn {
 
 TfrmCntEvts* frmCntEvts = nullptr;
-
-namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
-}  // namespace
 
 TfrmCntEvts::TfrmCntEvts(QWidget* parent) : QDialog(parent) {
   setObjectName("frmCntEvts");

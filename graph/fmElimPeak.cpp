@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "graph/NamedWidgets.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtUi.h"
@@ -18,22 +19,6 @@
 namespace qn {
 
 TfrmElimPeaks* frmElimPeaks = nullptr;
-
-namespace {
-
-template <typename T>
-T* Named(T* w, const char* name) {
-  w->setObjectName(name);
-  return w;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = Named(new QPushButton(caption, parent), name);
-  b->setAutoDefault(false);
-  return b;
-}
-
-}  // namespace
 
 TfrmElimPeaks::TfrmElimPeaks(QWidget* owner) : QDialog(owner) {
   setObjectName("TfrmElimPeaks");

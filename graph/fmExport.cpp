@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "engine/QNglobal.h"
+#include "graph/NamedWidgets.h"
 #include "platform/Ui.h"
 #include "platform/qt/Activation.h"
 #include "platform/qt/QtUi.h"
@@ -21,13 +22,6 @@ namespace qn {
 namespace {
 
 constexpr int kCommentChars = 70;
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
 
 QGroupBox* RadioGroup(QWidget* parent, const char* name, const char* title,
                       std::initializer_list<const char*> items, QButtonGroup*& group) {

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "graph/NamedWidgets.h"
 #include "graph/core/ProcessCommands.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtUi.h"
@@ -15,16 +16,6 @@
 namespace qn {
 
 TfrmStretchTime* frmStretchTime = nullptr;
-
-namespace {
-
-template <typename T>
-T* Named(T* w, const char* name) {
-  w->setObjectName(name);
-  return w;
-}
-
-}  // namespace
 
 TfrmStretchTime::TfrmStretchTime(QWidget* owner) : QDialog(owner) {
   setObjectName("TfrmStretchTime");

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "engine/QNglobal.h"
+#include "graph/NamedWidgets.h"
 #include "platform/FileNames.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
@@ -25,13 +26,6 @@ QLineEdit* Edit(QWidget* parent, const char* name) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(name);
   return e;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
 }
 
 }  // namespace
