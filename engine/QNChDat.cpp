@@ -425,6 +425,52 @@ bool ExportHistogram(HistCounts counts, histGramRec rec, int32_t mode, double f5
   return true;
 }
 
+const char* const kTempResultHeader =
+    "Onset\t\tEnd\t\tDuration\tIntegral[min*deg]\tEventMin\tBaseLevel\tCaption\r\n";
+
+std::string TempResultLine(double start, double end, double integral, double eventMin, double baseLevel,
+                           const std::string& caption) {
+  const double abs0 = AbsViewTime(start), abs1 = AbsViewTime(end);
+  std::string line = AbsDateTimeStr(abs0, '\t');
+  line += '\t';
+  line += AbsDateTimeStr(abs1, '\t');
+  line += '\t';
+  line += DurationStr(abs1 > abs0 ? abs1 - abs0 : 0.0);
+  for (const double x : {integral, eventMin, baseLevel}) {
+    line += '\t';
+    line += StatNumber(x);
+  }
+  line += '\t';
+  // A caption keeps the record on its line and in its columns.
+  for (const char c : caption) line += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+  line += "\r\n";
+  return line;
+}
+
+int32_t ExportTempResult(const std::string& fileName, bool overwrite, const std::string& line) {
+  const PathKind kind = KindOf(fileName);
+  mode_t mode = NewFileMode();
+  int err = 0;
+  if (kind == PathKind::Other) {
+    err = EISDIR;
+  } else if (kind == PathKind::Regular) {
+    err = CheckWritable(fileName, mode);
+  }
+  if (!err && kind == PathKind::Regular && !overwrite) {
+    FileAppend file;
+    err = file.Open(fileName);
+    if (!err) err = file.Write(line);
+    if (!err) err = file.Commit();
+  } else if (!err) {
+    err = ReplaceFile(fileName, kTempResultHeader + line, mode);
+  }
+  if (err) {
+    ui().IoError(fileName, Reason(err));
+    return kExportIoError;
+  }
+  return kExportWritten;
+}
+
 int32_t CountEvents(const std::string& fileName, bool store, int32_t slot, double f4, double f5,
                     double threshold) {
   int32_t first = 0, last = 0;

@@ -67,6 +67,17 @@ constexpr int32_t kHistOverwrite = 7;
 // True when written.
 bool ExportHistogram(HistCounts counts, histGramRec rec, int32_t mode, double f5, double f4);
 
+// The header line of a result file of the temperature analysis.
+extern const char* const kTempResultHeader;
+// One result line of an analysed event: onset and end (view times, ms),
+// duration, integral, minimum and base level, and the caption.
+std::string TempResultLine(double start, double end, double integral, double eventMin, double baseLevel,
+                           const std::string& caption);
+// Writes that line to the result file: appended to an existing file, or
+// with overwrite (or for a new file) as the whole new file after the
+// header. kExportWritten, or kExportIoError once the I/O error box was shown.
+int32_t ExportTempResult(const std::string& fileName, bool overwrite, const std::string& line);
+
 // Number of runs of values above threshold between f4 and f5; with store,
 // also the events file (header and one line per event) when CanWriteFile
 // accepts its name. -1 when writing that file failed (the I/O error box was

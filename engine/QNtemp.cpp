@@ -475,17 +475,28 @@ void StoreTempEvent(bool setLevel) {
   TempResult.EventDone = true;
 }
 
-void TempAnalyseSlot(int32_t slot, bool setLevel) {
+void TempAnalyseSlot(int32_t slot, bool setLevel, TempEventOutput output) {
   if (slot < 0 || slot >= kSlotCount) return;
   ViewTimesToIndices(slot, true);
-  if (slot == AnalysisSlot && SlotPresent[AnalysisSlot]) StoreTempEvent(setLevel);
-  TempEventDone();
+  const bool stored = slot == AnalysisSlot && SlotPresent[AnalysisSlot];
+  if (stored) StoreTempEvent(setLevel);
+  // Only an event stored just now has a line to write.
+  TempEventDone(stored ? output : TempEventOutput::Show);
 }
 
 void SetTempResultHook(TempResultHook hook) { resultHook = std::move(hook); }
 
-void TempEventDone() {
-  if (TempResult.EventDone && resultHook) resultHook(TempResult.Integral);
+void TempEventDone(TempEventOutput output) {
+  if (!TempResult.EventDone) return;
+  if (resultHook) resultHook(TempResult.Integral);
+  if (output != TempEventOutput::ShowAndWrite || AnalysisSlot < 0 || AnalysisSlot >= kSlotCount) return;
+  const TTempResult& r = TempResult;
+  const std::string line = TempResultLine(r.EventStart, r.EventEnd, r.Integral, r.EventMin, r.BaseLevel,
+                                          SlotRecs[AnalysisSlot].Caption);
+  // Overwrite replaces what the file held before this series of events, not
+  // the lines written since.
+  if (ExportTempResult(NameOutFile[AnalysisSlot], !TempParms.AppendResults, line) == kExportWritten)
+    TempParms.AppendResults = true;
 }
 
 }  // namespace qn

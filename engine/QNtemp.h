@@ -90,9 +90,14 @@ void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms pa
 int32_t FindTempEventEnd(const TempSearch& search, int32_t onset, int32_t asyPoints, double preOnset,
                          double asySlope);
 
+// What the result hook does with an event: show its integral, or also
+// write its line to the result file (Write results only).
+enum class TempEventOutput { Show, ShowAndWrite };
+
 // Stores the event between F4 and F5 when slot is the analysis slot and holds
-// a channel, then hands the integral to the result edit.
-void TempAnalyseSlot(int32_t slot, bool setLevel);
+// a channel, then hands the integral to the result edit and, when asked to
+// and an event was stored, its line to the result file.
+void TempAnalyseSlot(int32_t slot, bool setLevel, TempEventOutput output = TempEventOutput::Show);
 void StoreTempEvent(bool setLevel);
 // Refills TempMarks from start to F5; their number (at most 65,535).
 uint16_t CollectRecoveryPoints(int32_t start, uint16_t& count);
@@ -104,7 +109,12 @@ double TempEventIntegral(double& minimum, bool setLevel);
 // window installs it (an empty hook drops the result).
 using TempResultHook = std::function<void(double integral)>;
 void SetTempResultHook(TempResultHook hook);
-// After every stored or recomputed event: shows the integral of a stored event.
-void TempEventDone();
+// After every stored or recomputed event: shows the integral of a stored
+// event. With ShowAndWrite the event's line then goes to the analysis slot's
+// result file (NameOutFile): appended, or replacing the file when the
+// parameter dialog was told to overwrite it; after one successful overwrite
+// the following events append. An I/O error has its box and leaves the
+// event as it is shown.
+void TempEventDone(TempEventOutput output = TempEventOutput::Show);
 
 }  // namespace qn

@@ -39,9 +39,9 @@ bool AnalysisSlotValid() { return AnalysisSlot >= 0 && AnalysisSlot < kSlotCount
 
 // The next event from F5 on, stored with a new level. A search that found
 // nothing stores nothing: the old section would count as an event again.
-void SearchAndStore(int32_t slot) {
+void SearchAndStore(int32_t slot, TempEventOutput output) {
   FindNextTempEvent(slot, TempEventFound, TempViewMoved, TempParms);
-  if (TempEventFound) TempAnalyseSlot(slot, true);
+  if (TempEventFound) TempAnalyseSlot(slot, true, output);
 }
 
 void Redraw(uint32_t requests) {
@@ -73,7 +73,7 @@ void SearchNextCommand() {
   SearchCursor cursor;
   TempParms.ShowResults = true;
   SaveViewTimes();
-  if (ActiveSlot == AnalysisSlot) SearchAndStore(AnalysisSlot);
+  if (ActiveSlot == AnalysisSlot) SearchAndStore(AnalysisSlot, TempEventOutput::Show);
   Redraw(rdPageScale);
 }
 
@@ -82,7 +82,7 @@ void WriteResultsCommand() {
   SearchCursor cursor;
   if (ActiveSlot != AnalysisSlot) return;
   TempParms.ShowResults = true;
-  SearchAndStore(ActiveSlot);
+  SearchAndStore(ActiveSlot, TempEventOutput::ShowAndWrite);
   // No second save of the view times here: the redraw moves the total
   // window's marks from the times saved above.
   Redraw(rdPageScale);

@@ -18,8 +18,8 @@ void ParametersCommand(const std::function<void()>& runDialog);
 // Search next: the next event from F5 on in the analysis slot while it is
 // the active one; the page is redrawn in any case.
 void SearchNextCommand();
-// Write results: the same search, but nothing at all while another slot is
-// active.
+// Write results: the same search, and the line of the event it found
+// written to the result file; nothing at all while another slot is active.
 void WriteResultsCommand();
 // Analyse: the working section of the analysis slot, its level kept.
 void AnalyseCommand();

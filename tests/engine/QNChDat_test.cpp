@@ -547,6 +547,13 @@ TEST_F(ChannelData, WritersWriteThroughLinksAndAppendInPlace) {
     return ExportHistogram(counts, rec, kHistOverwrite, 1000, 0);
   };
   auto events = [&](const std::string& f) { return CountEvents(f, true, 0, 0, 4000, 2) == 2; };
+  const std::string line = TempResultLine(0, 1000, 1, 2, 3, "c");
+  auto resultAppend = [&](const std::string& f) {
+    return ExportTempResult(f, false, line) == kExportWritten;
+  };
+  auto resultOverwrite = [&](const std::string& f) {
+    return ExportTempResult(f, true, line) == kExportWritten;
+  };
   struct Case {
     const char* name;
     std::function<bool(const std::string&)> write;
@@ -559,6 +566,9 @@ TEST_F(ChannelData, WritersWriteThroughLinksAndAppendInPlace) {
       {"histogram, appended", histAppend, true, true},
       {"histogram, overwritten", histOverwrite, true, false},
       {"events", events, true, false},
+      {"result, new", resultAppend, false, false},
+      {"result, appended", resultAppend, true, true},
+      {"result, overwritten", resultOverwrite, true, false},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -710,6 +720,87 @@ TEST_F(ChannelData, EventsFile) {
             "01.01.1982\t00:00:04\t01.01.1982\t00:00:05\t00:00:01:000\t    7.5000\r\n"
             "01.01.1982\t00:00:07\t01.01.1982\t00:00:07\t00:00:00:000\t    3.0000\r\n");
   EXPECT_TRUE(ui.Calls().empty());
+}
+
+TEST_F(ChannelData, TempResultLines) {
+  struct Case {
+    const char* name;
+    double start, end, integral, eventMin, baseLevel;
+    const char* caption;
+    const char* line;
+  } cases[] = {
+      {"an event of ten minutes", 99000, 717000, 54.0375, 28, 38, "Temp. Channel",
+       "01.01.1982\t00:01:39\t01.01.1982\t00:11:57\t00:10:18:000\t   54.0375\t   28.0000\t   38.0000\t"
+       "Temp. Channel\r\n"},
+      {"an event ending at its onset, values wider than the field", 5000, 5000, 123456.789, -4, 1, "",
+       "01.01.1982\t00:00:05\t01.01.1982\t00:00:05\t00:00:00:000\t123456.7890\t   -4.0000\t    1.0000\t\r\n"},
+      {"a caption with tabs and line ends", 0, 3600000.5, 0, 0, 0, "a\tb\r\nc",
+       "01.01.1982\t00:00:00\t01.01.1982\t01:00:00\t01:00:00:000\t    0.0000\t    0.0000\t    0.0000\t"
+       "a b  c\r\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TempResultLine(c.start, c.end, c.integral, c.eventMin, c.baseLevel, c.caption), c.line)
+        << c.name;
+  EXPECT_STREQ(kTempResultHeader,
+               "Onset\t\tEnd\t\tDuration\tIntegral[min*deg]\tEventMin\tBaseLevel\tCaption\r\n");
+}
+
+TEST_F(ChannelData, TempResultFileHeaderOnceAppendAndOverwrite) {
+  const std::string file = dir.File("bird.ex1");
+  const std::string header = kTempResultHeader;
+  EXPECT_EQ(ExportTempResult(file, false, "one\r\n"), kExportWritten);
+  EXPECT_EQ(dir.Read("bird.ex1"), header + "one\r\n") << "a new file starts with the header";
+  EXPECT_EQ(ExportTempResult(file, false, "two\r\n"), kExportWritten);
+  EXPECT_EQ(dir.Read("bird.ex1"), header + "one\r\ntwo\r\n") << "appended without a second header";
+  EXPECT_EQ(ExportTempResult(file, true, "three\r\n"), kExportWritten);
+  EXPECT_EQ(dir.Read("bird.ex1"), header + "three\r\n") << "overwritten: a new file with its header";
+  EXPECT_EQ(ExportTempResult(dir.File("new.ex1"), true, "four\r\n"), kExportWritten);
+  EXPECT_EQ(dir.Read("new.ex1"), header + "four\r\n");
+  dir.Write("empty.ex1", "");
+  EXPECT_EQ(ExportTempResult(dir.File("empty.ex1"), false, "five\r\n"), kExportWritten);
+  EXPECT_EQ(dir.Read("empty.ex1"), "five\r\n") << "an existing file is appended to as it is";
+  EXPECT_TRUE(ui.Calls().empty());
+}
+
+TEST_F(ChannelData, TempResultFileErrorsHaveTheirBox) {
+  namespace fs = std::filesystem;
+  dir.Write("locked.ex1", "keep");
+  ::chmod(dir.File("locked.ex1").c_str(), 0444);
+  fs::create_directory(dir.path() / "folder.ex1");
+  dir.Write("failing.ex1", "keep");
+  struct Case {
+    const char* name;
+    std::string file;
+    bool overwrite;
+    int goodWrites;  // writes let through before the disk fails; -1: none fails
+    const char* reason;
+  } cases[] = {
+      {"missing folder", dir.File("missing/r.ex1"), false, -1, "No such file or directory"},
+      {"read-only file, appended", dir.File("locked.ex1"), false, -1, "Permission denied"},
+      {"read-only file, overwritten", dir.File("locked.ex1"), true, -1, "Permission denied"},
+      {"folder", dir.File("folder.ex1"), false, -1, "Is a directory"},
+      {"disk fails while appending", dir.File("failing.ex1"), false, 1, "Input/output error"},
+      {"disk fails while overwriting", dir.File("failing.ex1"), true, 1, "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.Clear();
+    int32_t result = 0;
+    if (c.goodWrites >= 0) {
+      FailingWrites failing(c.goodWrites);
+      result = ExportTempResult(c.file, c.overwrite, "a line of a result\r\n");
+    } else {
+      result = ExportTempResult(c.file, c.overwrite, "a line of a result\r\n");
+    }
+    EXPECT_EQ(result, kExportIoError);
+    ASSERT_EQ(ui.Count("io"), 1u);
+    EXPECT_NE(ui.Calls().back().text.find(c.file), std::string::npos);
+    EXPECT_NE(ui.Calls().back().text.find(c.reason), std::string::npos) << ui.Calls().back().text;
+  }
+  EXPECT_EQ(dir.Read("locked.ex1"), "keep");
+  EXPECT_EQ(dir.Read("failing.ex1"), "keep") << "a failed write takes back what it wrote";
+  EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 3) << "no temporary file left";
 }
 
 TEST_F(ChannelData, EventsFileOnlyWhenItCanBeWritten) {

@@ -10,9 +10,13 @@
 
 #include "engine/QNBanks.h"
 #include "engine/QNChDat.h"
+#include "engine/QNTimes.h"
 #include "engine/QNglobal.h"
+#include "platform/NumText.h"
+#include "platform/Regional.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
+#include "support/TempDir.h"
 
 namespace qn {
 namespace {
@@ -665,6 +669,139 @@ TEST_F(TempAnalysis, RampAtTheSlopeLimitMatchesTheLiteralDecision) {
       EXPECT_EQ(end, expected.end) << slope << " at " << onset;
       EXPECT_EQ(TempResult.MinIndex, expected.minIndex);
     }
+  }
+}
+
+// Three drops from 38, by 10, 12 and 11, starting at the samples 100, 1100
+// and 2100, each falling by 1 a sample and recovering by 1/64 a sample to
+// 38; 3100 samples at 1000 ms.
+std::vector<double> ThreeDrops() {
+  std::vector<double> v(3100, 38.0);
+  const int depths[] = {10, 12, 11};
+  for (int k = 0; k < 3; ++k) {
+    const int o = 99 + 1000 * k, d = depths[k];
+    for (int i = o + 1; i <= o + d; ++i) v[i] = 38 - (i - o);
+    for (int i = o + d + 1; i < o + d + 64 * d; ++i) v[i] = 38 - d + (i - o - d) / 64.0;
+  }
+  return v;
+}
+
+std::vector<std::string> Split(const std::string& text, const std::string& sep) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (size_t at; (at = text.find(sep, from)) != std::string::npos; from = at + sep.size())
+    out.push_back(text.substr(from, at - from));
+  out.push_back(text.substr(from));
+  return out;
+}
+
+class TempResultFile : public TempAnalysis {
+ protected:
+  void SetUp() override {
+    TempAnalysis::SetUp();
+    Load(ThreeDrops());
+    View(10);
+    RecordingStart = DateTimeToMsec(1982, 1, 1, 0, 0, 0, 0);
+    DateSeparator = '.';
+    SampIntervalFactor = 1.0;
+    AnalysisSlot = 0;
+    SlotRecs[0].Caption = "Temp. Channel";
+    NameOutFile[0] = dir.File("bird.ex1");
+    TempParms.AsyMin = 1;
+  }
+  // What Write results runs: the next event, stored and written.
+  bool WriteNext() {
+    if (!Search(TempParms)) return false;
+    TempAnalyseSlot(0, true, TempEventOutput::ShowAndWrite);
+    return true;
+  }
+  std::string Written() const { return dir.Read("bird.ex1"); }
+  test::TempDir dir;
+};
+
+TEST_F(TempResultFile, OneLinePerWrittenEventWithItsOnsetAndTheIntegralShown) {
+  std::vector<int32_t> onsets;
+  while (WriteNext()) onsets.push_back(F4());
+  EXPECT_EQ(onsets, (std::vector<int32_t>{99, 1099, 2099}));
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{" No further event found. "});
+  ASSERT_EQ(shown.size(), 3u);
+
+  const std::vector<std::string> lines = Split(Written(), "\r\n");
+  ASSERT_EQ(lines.size(), 5u) << "header, three lines and nothing after the last line end";
+  EXPECT_EQ(lines[0], "Onset\t\tEnd\t\tDuration\tIntegral[min*deg]\tEventMin\tBaseLevel\tCaption");
+  EXPECT_EQ(lines[1],
+            "01.01.1982\t00:01:39\t01.01.1982\t00:11:57\t00:10:18:000\t   54.0375\t   28.0000\t   38.0000\t"
+            "Temp. Channel");
+  EXPECT_EQ(lines[4], "");
+  const char* onsetTimes[] = {"00:01:39", "00:18:19", "00:34:59"};
+  const char* minima[] = {"   28.0000", "   26.0000", "   27.0000"};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const std::vector<std::string> cells = Split(lines[1 + k], "\t");
+    ASSERT_EQ(cells.size(), 9u);
+    EXPECT_EQ(cells[0], "01.01.1982");
+    EXPECT_EQ(cells[1], onsetTimes[k]);
+    EXPECT_EQ(cells[5], FloatToStrFixed(shown[k], 10, 4)) << "the integral the result edit showed";
+    EXPECT_EQ(cells[6], minima[k]);
+    EXPECT_EQ(cells[7], "   38.0000");
+  }
+  EXPECT_NE(shown[1], shown[0]);
+}
+
+TEST_F(TempResultFile, OnlyWriteResultsWrites) {
+  // Search next and the recomputations after a cursor move or a level shift.
+  ASSERT_TRUE(Search(TempParms));
+  TempAnalyseSlot(0, true);
+  TempAnalyseSlot(0, false);
+  TempEventDone();
+  EXPECT_EQ(shown.size(), 3u);
+  EXPECT_FALSE(std::filesystem::exists(NameOutFile[0]));
+  // An event that is not stored has no line, written or not.
+  TempResult.EventDone = false;
+  TempEventDone(TempEventOutput::ShowAndWrite);
+  SlotPresent[0] = false;
+  TempAnalyseSlot(0, true, TempEventOutput::ShowAndWrite);
+  EXPECT_FALSE(std::filesystem::exists(NameOutFile[0]));
+  EXPECT_EQ(shown.size(), 3u);
+  EXPECT_TRUE(ui.Calls().empty());
+}
+
+TEST_F(TempResultFile, OverwriteReplacesTheFileOnceThenTheEventsAppend) {
+  const std::string header = kTempResultHeader;
+  for (bool append : {true, false}) {
+    SCOPED_TRACE(append ? "append" : "overwrite");
+    View(10);
+    dir.Write("bird.ex1", header + "an earlier line\r\n");
+    TempParms.AppendResults = append;
+    ASSERT_TRUE(WriteNext());
+    ASSERT_TRUE(WriteNext());
+    const std::vector<std::string> lines = Split(Written(), "\r\n");
+    ASSERT_EQ(lines.size(), append ? 5u : 4u);
+    EXPECT_EQ(lines[0] + "\r\n", header);
+    EXPECT_EQ(lines[1] == "an earlier line", append);
+    EXPECT_EQ(Split(lines[lines.size() - 3], "\t")[1], "00:01:39");
+    EXPECT_EQ(Split(lines[lines.size() - 2], "\t")[1], "00:18:19");
+    EXPECT_TRUE(TempParms.AppendResults);
+  }
+}
+
+TEST_F(TempResultFile, AFileThatCannotBeWrittenHasItsBoxAndTheEventStaysShown) {
+  for (const std::string& name : {dir.File("missing/bird.ex1"), dir.File("folder.ex1")}) {
+    SCOPED_TRACE(name);
+    std::filesystem::create_directory(dir.path() / "folder.ex1");
+    NameOutFile[0] = name;
+    View(10);
+    ui.Clear();
+    shown.clear();
+    TempParms.AppendResults = false;
+    ASSERT_TRUE(WriteNext());
+    ASSERT_EQ(ui.Count("io"), 1u);
+    EXPECT_EQ(ui.Calls()[0].text.rfind(name + ": ", 0), 0u) << ui.Calls()[0].text;
+    EXPECT_TRUE(TempResult.EventDone);
+    EXPECT_EQ(F4(), 99);
+    EXPECT_DOUBLE_EQ(TempResult.Integral, 54.0375);
+    EXPECT_EQ(shown, std::vector<double>{TempResult.Integral});
+    EXPECT_FALSE(TempParms.AppendResults) << "the overwrite is still to come";
   }
 }
 

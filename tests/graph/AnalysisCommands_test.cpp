@@ -2,18 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/QNChDat.h"
+#include "engine/QNTimes.h"
 #include "engine/QNglobal.h"
 #include "engine/QNtemp.h"
 #include "graph/core/ChanImage.h"
+#include "graph/core/CursorLines.h"
 #include "graph/core/Unit3Core.h"
 #include "graph/core/ViewModel.h"
+#include "platform/NumText.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
+#include "support/TempDir.h"
 
 namespace qn {
 namespace {
@@ -189,6 +196,80 @@ TEST_F(AnalysisCommands, CountEventsTellsTheEventsOfTheActiveSlotBetweenTheWorki
   ui.Clear();
   CountEventsCommand({"", false, 950.0});
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{" Nr of events between F4 and F5 : 0"});
+}
+
+// Two drops from 38, by 10 at sample 100 and by 12 at sample 1100, each
+// recovering by 1/64 a sample; 2100 samples at 1 s.
+std::vector<uint16_t> TwoDrops() {
+  std::vector<double> v(2100, 38.0);
+  for (int k = 0; k < 2; ++k) {
+    const int o = 99 + 1000 * k, d = 10 + 2 * k;
+    for (int i = o + 1; i <= o + d; ++i) v[i] = 38 - (i - o);
+    for (int i = o + d + 1; i < o + d + 64 * d; ++i) v[i] = 38 - d + (i - o - d) / 64.0;
+  }
+  std::vector<uint16_t> raw;
+  for (double x : v) raw.push_back(static_cast<uint16_t>(x * 64));
+  return raw;
+}
+
+// Only Write results writes the result file: one line for each event it
+// finds, none for Search next, Analyse, a level shift or a cursor move.
+TEST_F(AnalysisCommands, OnlyWriteResultsWritesTheResultFile) {
+  test::TempDir dir;
+  test::StoreFixture::Fill(0, TwoDrops(), 1000, 1.0 / 64);
+  SlotRecs[0].Min = 20;
+  SlotRecs[0].Max = 40;
+  SlotRecs[0].Caption = "Temp. Channel";
+  RecordingStart = DateTimeToMsec(1982, 1, 1, 0, 0, 0, 0);
+  TotalDuration = 2100000;
+  ViewTimes[vtF1] = 0, ViewTimes[vtF2] = 2100000, ViewTimes[vtF4] = 0, ViewTimes[vtF5] = 10000;
+  TempParms.AsyMin = 1;
+  ActiveSlot = 0;
+  NameOutFile[0] = dir.File("r.ex1");
+  const bool exists = std::filesystem::exists(NameOutFile[0]);
+  ASSERT_FALSE(exists);
+
+  SearchNextCommand();
+  ASSERT_TRUE(TempResult.EventDone);
+  EXPECT_EQ(ViewTimes[vtF4], 99000);
+  AnalyseCommand();
+  ShiftLineCommand(1);
+  ShiftLineCommand(-1);
+  SaveViewTimes();
+  ViewTimes[vtF5] -= 1000;
+  MoveCursorLines(0, zmF5);
+  EXPECT_FALSE(std::filesystem::exists(NameOutFile[0])) << "nothing written by the other commands";
+  EXPECT_TRUE(ui.Calls().empty());
+
+  ViewTimes[vtF5] = 10000;
+  std::vector<double> onsets;
+  std::vector<std::string> integrals;
+  for (int k = 0; k < 3; ++k) {
+    WriteResultsCommand();
+    onsets.push_back(ViewTimes[vtF4]);
+    integrals.push_back(FloatToStrFixed(TempResult.Integral, 10, 4));
+  }
+  EXPECT_EQ(onsets, (std::vector<double>{99000, 1099000, 1099000})) << "the third search finds nothing";
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{" No further event found. "});
+  const std::string text = dir.Read("r.ex1");
+  EXPECT_EQ(text.rfind(kTempResultHeader, 0), 0u);
+  const std::string lines = text.substr(std::string(kTempResultHeader).size());
+  const std::string first = "01.01.1982\t00:01:39\t01.01.1982\t00:11:57\t00:10:18:000\t" + integrals[0] +
+                            "\t   28.0000\t   38.0000\tTemp. Channel\r\n";
+  EXPECT_EQ(integrals[0], "   54.0375");
+  EXPECT_EQ(lines.rfind(first, 0), 0u) << lines;
+  const std::string second = lines.substr(first.size());
+  EXPECT_EQ(second.rfind("01.01.1982\t00:18:19\t", 0), 0u) << second;
+  EXPECT_NE(second.find("\t" + integrals[1] + "\t   26.0000\t   38.0000\tTemp. Channel\r\n"),
+            std::string::npos)
+      << second;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2);
+
+  // With another slot active Write results does nothing, so writes nothing.
+  ActiveSlot = 1;
+  ViewTimes[vtF5] = 10000;
+  WriteResultsCommand();
+  EXPECT_EQ(dir.Read("r.ex1"), text);
 }
 
 TEST_F(AnalysisCommands, HelpOpensTheAnalysisPage) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/QNChDat.h"
 #include "engine/QNInitial.h"
+#include "engine/QNTimes.h"
 #include "engine/QNglobal.h"
 #include "engine/QNtemp.h"
 #include "graph/Unit3.h"
@@ -93,6 +96,7 @@ class TempAnalysis : public ::testing::Test {
     AnalysisSlot = 0;
     ActiveSlot = 0;
     TempParms.AsyMin = 1;
+    NameOutFile[0] = dir.File("bird.ex1");
     ViewTimes[vtF1] = 0;
     ViewTimes[vtF2] = 1000000;
     ViewTimes[vtF4] = 0;
@@ -265,6 +269,70 @@ TEST_F(TempAnalysis, AnalysisCommandsLeaveWhatAFullRedrawShows) {
     EXPECT_EQ(TempMarks.size(), 2u);
     delete window.data();
   }
+}
+
+// Write results leaves one line per event it finds in the result file,
+// with the integral the result edit shows; the parameter dialog's Overwrite
+// replaces the file once; a file that cannot be written has its box and the
+// event stays shown.
+TEST_F(TempAnalysis, WriteResultsWritesOneLinePerEventToTheResultFile) {
+  std::vector<uint16_t> two = DropEvent();
+  two.insert(two.end(), two.begin(), two.end());
+  slot0 = two;
+  Open();
+  TotalDuration = 2000000;
+  ViewTimes[vtF2] = 2000000;
+  RecordingStart = DateTimeToMsec(1982, 1, 1, 0, 0, 0, 0);
+  SlotRecs[0].Caption = "Temp. Channel";
+  const std::string header = kTempResultHeader;
+  const std::string first =
+      "01.01.1982\t00:01:39\t01.01.1982\t00:11:57\t00:10:18:000\t   54.0375\t   28.0000\t   38.0000\t"
+      "Temp. Channel\r\n";
+  const std::string second =
+      "01.01.1982\t00:18:19\t01.01.1982\t00:28:37\t00:10:18:000\t   54.0375\t   28.0000\t   38.0000\t"
+      "Temp. Channel\r\n";
+
+  Trigger("mniSearchnext");
+  ASSERT_TRUE(TempResult.EventDone);
+  Trigger("mniAnalyze");
+  EXPECT_FALSE(std::filesystem::exists(NameOutFile[0])) << "Search next and Analyse write nothing";
+
+  ViewTimes[vtF5] = 10000;
+  Trigger("mniWriteResults");
+  EXPECT_EQ(Result(), "54.0375");
+  Trigger("mniWriteResults");
+  EXPECT_EQ(ViewTimes[vtF4], 1099000.0);
+  EXPECT_EQ(dir.Read("bird.ex1"), header + first + second);
+  EXPECT_EQ(ui.Count("io"), 0u);
+
+  // Overwrite, answered in the parameter dialog: the next event replaces
+  // the file, the one after it is appended.
+  {
+    TfrmTempParm d(Form());
+    d.cbxEventHandle->setCurrentIndex(0);
+    ui.Answer(mrNo);
+    d.btnOKClick();
+    ASSERT_EQ(d.result(), mrOk);
+    ASSERT_FALSE(TempParms.AppendResults);
+  }
+  ViewTimes[vtF5] = 10000;
+  Trigger("mniWriteResults");
+  EXPECT_EQ(dir.Read("bird.ex1"), header + first);
+  Trigger("mniWriteResults");
+  EXPECT_EQ(dir.Read("bird.ex1"), header + first + second);
+
+  ::chmod(NameOutFile[0].c_str(), 0444);
+  ViewTimes[vtF5] = 10000;
+  Form()->edtRes1->clear();
+  ui.Clear();
+  Trigger("mniWriteResults");
+  ASSERT_EQ(ui.Count("io"), 1u);
+  EXPECT_EQ(ui.Calls().back().text, NameOutFile[0] + ": Permission denied");
+  EXPECT_EQ(dir.Read("bird.ex1"), header + first + second);
+  EXPECT_TRUE(TempResult.EventDone);
+  EXPECT_EQ(ViewTimes[vtF4], 99000.0);
+  EXPECT_EQ(ViewTimes[vtF5], 717000.0);
+  EXPECT_EQ(Result(), "54.0375") << "the event stays shown";
 }
 
 TEST_F(TempAnalysis, CommentAsksForTheStatisticsComment) {
