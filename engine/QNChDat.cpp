@@ -479,14 +479,14 @@ int32_t CountEvents(const std::string& fileName, bool store, int32_t slot, doubl
   last = WalkEnd(slot, last);
   if (first >= last) return 0;
 
-  if (store && !CanWriteFile(fileName)) store = false;
+  // Without a chosen file there is nothing to store into.
+  if (fileName.empty()) store = false;
   FileReplacement file;
   std::string text;
   if (store) {
-    mode_t mode = NewFileMode();
-    struct stat st {};
-    if (::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
-    if (const int err = file.Open(fileName, mode)) {
+    // The replacement refuses a file that may not be written, and keeps the
+    // mode of the one it replaces.
+    if (const int err = file.Open(fileName, NewFileMode())) {
       ui().IoError(fileName, Reason(err));
       return -1;
     }

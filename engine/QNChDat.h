@@ -78,10 +78,10 @@ std::string TempResultLine(double start, double end, double integral, double eve
 // header. kExportWritten, or kExportIoError once the I/O error box was shown.
 int32_t ExportTempResult(const std::string& fileName, bool overwrite, const std::string& line);
 
-// Number of runs of values above threshold between f4 and f5; with store,
-// also the events file (header and one line per event) when CanWriteFile
-// accepts its name. -1 when writing that file failed (the I/O error box was
-// shown).
+// Number of runs of values above threshold between f4 and f5; with store
+// and a file name, also the events file (header and one line per event).
+// -1 when that file could not be written (the I/O error box, naming the file
+// and the reason, was shown).
 int32_t CountEvents(const std::string& fileName, bool store, int32_t slot, double f4, double f5,
                     double threshold);
 

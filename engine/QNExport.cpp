@@ -1,6 +1,5 @@
 #include "engine/QNExport.h"
 
-#include <sys/stat.h>
 #include <sys/uio.h>
 
 #include <algorithm>
@@ -31,13 +30,13 @@ constexpr size_t kCommentBytes = 70;
 constexpr size_t kFlushBytes = size_t{1} << 20;
 constexpr size_t kGatherBytes = size_t{4} << 20;
 
-// Header lines are single lines: CR and LF go, and the text is cut.
+// Header lines are single lines: CR and LF go, and the text is cut between
+// two characters.
 std::string HeaderLine(const std::string& text, size_t maxBytes) {
   std::string out;
   for (char c : text)
     if (c != '\r' && c != '\n') out += c;
-  if (out.size() > maxBytes) out.resize(maxBytes);
-  return out;
+  return CutUtf8(out, maxBytes);
 }
 
 // Shortest text that reads back as the same double, never in the locale.
@@ -58,28 +57,13 @@ int64_t WholeTime(double t) {
   return static_cast<int64_t>(std::clamp(t, -9.0e18, 9.0e18));
 }
 
-bool FolderWritable(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
-  struct stat st {};
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR);
-}
-
 // A whole file through the replacement, buffered; the first error is kept
 // and shown once.
 class ExportFile {
  public:
-  explicit ExportFile(const std::string& name) : name_(name) {
-    struct stat st {};
-    const bool exists = ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    // The read-only marks of the file and of its folder hold for root too.
-    if (exists ? !(CanWriteFile(name) && FolderWritable(name)) : !CanWriteFile(name)) {
-      // Let the replacement name the reason where it has one of its own.
-      const int e = exists ? 0 : file_.Open(name, NewFileMode());
-      err_ = e ? e : EACCES;
-      return;
-    }
-    err_ = file_.Open(name, exists ? (st.st_mode & 07777) : NewFileMode());
+  // The replacement refuses what may not be replaced and keeps the mode of
+  // the file it replaces.
+  explicit ExportFile(const std::string& name) : name_(name), err_(file_.Open(name, NewFileMode())) {
     buf_.reserve(kFlushBytes + 4096);
   }
 
@@ -229,6 +213,16 @@ void StoredIndexRange(int32_t slot, double start, double end, int32_t& first, in
   if (end < 0.0) last = -1;
 }
 
+bool HoldsStoredSample(int32_t slot, double start, double end) {
+  int32_t first = 0, last = -1;
+  StoredIndexRange(slot, start, end, first, last);
+  return first <= last;
+}
+
+std::string NoStoredSampleText(const std::string& fileName) {
+  return " " + fileName + " : the section holds no stored sample. Nothing exported.";
+}
+
 std::string SlotFileName(const std::string& name, int32_t slot) {
   const size_t slash = name.rfind('/');
   const size_t dot = name.rfind('.');
@@ -260,8 +254,13 @@ bool ExportTextFile(int32_t slot, const std::string& fileName, bool allInOneFile
   if (!ValidSlot(slot)) return false;
   int32_t first = 0, last = -1;
   StoredIndexRange(slot, start, end, first, last);
+  // An empty file would replace a good one.
+  if (first > last) {
+    ui().ShowMessage(NoStoredSampleText(fileName));
+    return false;
+  }
   ExportFile file(fileName);
-  if (file.Ok() && first <= last) {
+  if (file.Ok()) {
     if (allInOneFile)
       WriteAllColumns(file, slot, first, last);
     else
@@ -274,6 +273,10 @@ bool ExportBinarySlot(const std::string& fileName, int32_t slot, double start, d
   if (!ValidSlot(slot)) return false;
   int32_t first = 0, last = -1;
   StoredIndexRange(slot, start, end, first, last);
+  if (first > last) {
+    ui().ShowMessage(NoStoredSampleText(fileName));
+    return false;
+  }
   const FDRType& r = SlotRecs[slot];
   ExportFile file(fileName);
   if (file.Ok()) {
@@ -306,6 +309,12 @@ bool ExportBinarySlot(const std::string& fileName, int32_t slot, double start, d
 }
 
 bool ExportBinaryAll(const std::string& fileName, double start, double end) {
+  for (int32_t s = 0; s < kSlotCount; ++s) {
+    if (SlotPresent[s] && !HoldsStoredSample(s, start, end)) {
+      ui().ShowMessage(NoStoredSampleText(SlotFileName(fileName, s)));
+      return false;
+    }
+  }
   for (int32_t s = 0; s < kSlotCount; ++s) {
     if (!SlotPresent[s]) continue;
     if (!ExportBinarySlot(SlotFileName(fileName, s), s, start, end)) return false;

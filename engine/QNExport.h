@@ -13,6 +13,11 @@ namespace qn {
 // start, both ends included): first..last, empty when last < first.
 void StoredIndexRange(int32_t slot, double start, double end, int32_t& first, int32_t& last);
 
+// Whether start..end holds a stored sample of slot. An export of a section
+// that holds none is refused with NoStoredSampleText of its file.
+bool HoldsStoredSample(int32_t slot, double start, double end);
+std::string NoStoredSampleText(const std::string& fileName);
+
 // The name with its extension replaced by MsFractionStr(slot) (".000" ..
 // ".002"), or with it appended when the name has none.
 std::string SlotFileName(const std::string& name, int32_t slot);
@@ -24,7 +29,8 @@ std::string BinaryExportHeader(int32_t slot, int32_t first);
 // One line per stored sample of slot in start..end: its time in ms from the
 // recording start, then its shown value; with allInOneFile one value column
 // per present slot, at the same time (empty where that slot stores none).
-// Columns are separated by OutDlmt. True when the file was written.
+// Columns are separated by OutDlmt. True when the file was written; a
+// section without a stored sample of slot writes nothing.
 bool ExportTextFile(int32_t slot, const std::string& fileName, bool allInOneFile, double start, double end);
 
 // The header and the raw samples of slot in start..end. An export of every
@@ -32,7 +38,8 @@ bool ExportTextFile(int32_t slot, const std::string& fileName, bool allInOneFile
 bool ExportBinarySlot(const std::string& fileName, int32_t slot, double start, double end);
 
 // ExportBinarySlot for every present slot into SlotFileName(fileName, slot).
-// True when every file was written; stops at the first failure.
+// True when every file was written; stops at the first failure. Writes
+// nothing when the section holds no stored sample of one of them.
 bool ExportBinaryAll(const std::string& fileName, double start, double end);
 
 }  // namespace qn

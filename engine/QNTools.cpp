@@ -273,6 +273,16 @@ void InsertBeforeExt(std::string& fileName, std::string_view text) {
     fileName.insert(dot, text);
 }
 
+std::string CutUtf8(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  auto continuation = [&](size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+  // A character has at most three continuation bytes after its lead byte.
+  size_t end = maxBytes;
+  while (end > 0 && maxBytes - end < 3 && continuation(end)) --end;
+  if (continuation(end)) end = maxBytes;
+  return std::string(text.substr(0, end));
+}
+
 void TrimTrailingBlanks(std::string& text) {
   while (text.size() > 1 && text.back() == ' ') text.pop_back();
 }

@@ -59,6 +59,9 @@ std::string MsFractionStr(int32_t n);
 
 // Inserts text before the last "." of the whole name, or appends it.
 void InsertBeforeExt(std::string& fileName, std::string_view text);
+// The longest start of text of at most maxBytes bytes that does not end
+// inside a UTF-8 character. Bytes that are no UTF-8 are cut where they lie.
+std::string CutUtf8(std::string_view text, size_t maxBytes);
 // Drops trailing blanks but keeps at least one character.
 void TrimTrailingBlanks(std::string& text);
 // Up to three whole numbers separated by blanks; missing ones are 0.

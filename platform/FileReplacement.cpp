@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "platform/FileNames.h"
@@ -18,6 +21,7 @@ namespace qn {
 namespace {
 
 WriteCall writeCall = nullptr;
+bool unnamedFiles = true;
 
 int WriteAll(int fd, const std::string& bytes) {
   for (size_t done = 0; done < bytes.size();) {
@@ -60,6 +64,49 @@ int WriteAllPieces(int fd, std::span<const iovec> pieces) {
   return 0;
 }
 
+// Whether the file that real names may be replaced, and the mode the new
+// file is to get: that of the file it replaces, else mode. A file or folder
+// whose owner may not write it is read-only, whoever runs the program.
+int CheckTarget(const std::string& real, mode_t& mode) {
+  struct stat st {};
+  if (::lstat(real.c_str(), &st) == 0) {
+    // Still a link after following them: they go round.
+    if (S_ISLNK(st.st_mode)) return ELOOP;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (!(st.st_mode & S_IWUSR)) return EACCES;
+    if (::access(real.c_str(), W_OK) != 0) return errno;
+    mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return errno;
+  }
+  const std::string folder = FolderOf(real);
+  struct stat ds {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &ds) != 0) return errno;
+  if (!S_ISDIR(ds.st_mode)) return ENOTDIR;
+  return ds.st_mode & S_IWUSR ? 0 : EACCES;
+}
+
+std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A file without a name in folder, or -1 with errno set. Only where it can
+// be given a name later on.
+int OpenUnnamed(const std::string& folder) {
+  if (!unnamedFiles) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::stat(FdPath(fd).c_str(), &st) != 0) {
+    ::close(fd);
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return fd;
+}
+
 // Large files are handed to the disk while later parts are still being
 // written, so that the final flush has less left to wait for.
 constexpr off_t kWritebackBytes = off_t{8} << 20;
@@ -89,16 +136,47 @@ FileReplacement::~FileReplacement() {
 int FileReplacement::Open(const std::string& target, mode_t mode) {
   const std::string real = FollowLinks(target);
   if (BaseName(real).empty()) return ENOENT;
-  // Short, so that a target name of any allowed length leaves room for it.
-  const std::string folder = FolderOf(real);
-  std::string tmp = (folder.empty() ? std::string("./") : folder) + ".qnXXXXXX";
-  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
+  if (const int err = CheckTarget(real, mode)) return err;
+  const std::string folder = FolderOf(real).empty() ? std::string("./") : FolderOf(real);
+  int fd = OpenUnnamed(folder);
+  if (fd >= 0) {
+    unnamed_ = true;
+  } else {
+    // Filesystems without unnamed files say so in one of these ways.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+    // Short, so that a target name of any allowed length leaves room for it.
+    std::string tmp = folder + ".qnXXXXXX";
+    fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    tmp_ = tmp;
+  }
   fd_ = fd;
-  tmp_ = tmp;
+  folder_ = folder;
   target_ = real;
   if (::fchmod(fd_, mode) != 0) return errno;
   return 0;
+}
+
+// The complete unnamed file gets a passing name beside the target, to be
+// renamed over it.
+int FileReplacement::NameUnnamedFile() {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  // Any spread will do: a name taken is tried again.
+  static uint64_t calls = 0;
+  std::mt19937_64 pick(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                       (static_cast<uint64_t>(::getpid()) << 32) ^ ++calls);
+  std::uniform_int_distribution<size_t> letter(0, sizeof kLetters - 2);
+  const std::string from = FdPath(fd_);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = folder_ + ".qn";
+    for (int i = 0; i < 6; ++i) name += kLetters[letter(pick)];
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      tmp_ = name;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
 }
 
 int FileReplacement::Write(const std::string& bytes) {
@@ -125,6 +203,8 @@ void FileReplacement::StartWriteback() {
 
 int FileReplacement::Commit() {
   if (::fsync(fd_) != 0) return errno;
+  if (unnamed_)
+    if (const int err = NameUnnamedFile()) return err;
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) return errno;
@@ -179,5 +259,7 @@ mode_t NewFileMode() {
 }
 
 void SetWriteCallForTesting(WriteCall call) { writeCall = call; }
+
+void SetUnnamedFilesForTesting(bool allowed) { unnamedFiles = allowed; }
 
 }  // namespace qn

@@ -21,7 +21,11 @@ class FileReplacement {
   // Removes the new file unless it has taken the target's place.
   ~FileReplacement();
 
-  // errno-style codes, 0 on success.
+  // errno-style codes, 0 on success. An existing target that its owner may
+  // not write is refused with EACCES (also for root), as is one in a folder
+  // its owner may not write; a replaced file keeps the target's mode, a new
+  // one gets mode. The new file has no name until Commit where the system
+  // allows, so a process killed while writing leaves nothing behind.
   int Open(const std::string& target, mode_t mode);
   int Write(const std::string& bytes);
   // The pieces one after the other, as they lie in memory.
@@ -31,8 +35,11 @@ class FileReplacement {
 
  private:
   void StartWriteback();
+  int NameUnnamedFile();
 
   int fd_ = -1;
+  bool unnamed_ = false;
+  std::string folder_;
   std::string tmp_;
   std::string target_;
   off_t written_ = 0;
@@ -76,5 +83,9 @@ mode_t NewFileMode();
 // it fail; nullptr gives the system's back.
 using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
 void SetWriteCallForTesting(WriteCall call);
+
+// Lets a test take the way of filesystems that have no unnamed files (the
+// new file is then named from the start); true gives the system's way back.
+void SetUnnamedFilesForTesting(bool allowed);
 
 }  // namespace qn

@@ -1,9 +1,8 @@
 #include "graph/core/ExportCommands.h"
 
-#include <sys/stat.h>
-
 #include "engine/QNExport.h"
 #include "engine/QNglobal.h"
+#include "platform/FileNames.h"
 #include "platform/Ui.h"
 
 namespace qn {
@@ -14,11 +13,6 @@ int32_t ExportChannelChoice = 0;
 const char* const kOverwriteQuestion = " already exists. Overwrite ? ";
 
 namespace {
-
-bool RegularFileExists(const std::string& name) {
-  struct stat st {};
-  return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 int32_t SlotOf(int32_t requested) { return requested >= 0 ? requested : ActiveSlot; }
 bool ValidSlot(int32_t s) { return s >= 0 && s < kSlotCount; }
@@ -45,11 +39,34 @@ std::vector<std::string> SeparateFiles(const std::string& name) {
   return files;
 }
 
+// The slot each file of ExportTargets takes its samples from.
+std::vector<int32_t> TargetSlots(const ExportRequest& r, bool binary) {
+  const bool separate = binary ? r.channel == 1 : r.channel == 2;
+  if (!separate) return {SlotOf(r.slot)};
+  std::vector<int32_t> slots;
+  for (int32_t s = 0; s < kSlotCount; ++s)
+    if (SlotPresent[s]) slots.push_back(s);
+  return slots;
+}
+
+// Said before the overwrite question: there is nothing to replace a file
+// with.
+bool HoldsSamples(const ExportRequest& r, bool binary, double start, double end) {
+  const std::vector<std::string> files = ExportTargets(r, binary);
+  const std::vector<int32_t> slots = TargetSlots(r, binary);
+  for (size_t i = 0; i < files.size() && i < slots.size(); ++i) {
+    if (!HoldsStoredSample(slots[i], start, end)) {
+      ui().ShowMessage(NoStoredSampleText(files[i]));
+      return false;
+    }
+  }
+  return true;
+}
+
 // No existing file is replaced without the user's OK.
 bool MayOverwrite(const std::vector<std::string>& files) {
   for (const std::string& f : files)
-    if (RegularFileExists(f) &&
-        ui().MessageDlg(f + kOverwriteQuestion, DlgType::Confirmation, mbOKCancel) != mrOk)
+    if (FileExists(f) && ui().MessageDlg(f + kOverwriteQuestion, DlgType::Confirmation, mbOKCancel) != mrOk)
       return false;
   return true;
 }
@@ -68,25 +85,24 @@ bool ExportTextCommand(const ExportRequest& r) {
   Remember(r);
   double start = 0.0, end = 0.0;
   Range(r, start, end);
-  if (!MayOverwrite(ExportTargets(r, false))) return false;
+  if (r.channel != 2 && !ValidSlot(SlotOf(r.slot))) return false;
+  if (!HoldsSamples(r, false, start, end) || !MayOverwrite(ExportTargets(r, false))) return false;
   if (r.channel == 2) {
     for (int32_t s = 0; s < kSlotCount; ++s)
       if (SlotPresent[s] && !ExportTextFile(s, SlotFileName(r.fileName, s), false, start, end)) return false;
     return true;
   }
-  const int32_t slot = SlotOf(r.slot);
-  if (!ValidSlot(slot)) return false;
-  return ExportTextFile(slot, r.fileName, r.channel == 1, start, end);
+  return ExportTextFile(SlotOf(r.slot), r.fileName, r.channel == 1, start, end);
 }
 
 bool ExportBinaryCommand(const ExportRequest& r) {
   Remember(r);
   double start = 0.0, end = 0.0;
   Range(r, start, end);
-  if (!MayOverwrite(ExportTargets(r, true))) return false;
+  if (r.channel != 1 && !ValidSlot(SlotOf(r.slot))) return false;
+  if (!HoldsSamples(r, true, start, end) || !MayOverwrite(ExportTargets(r, true))) return false;
   if (r.channel == 1) return ExportBinaryAll(r.fileName, start, end);
   const int32_t slot = SlotOf(r.slot);
-  if (!ValidSlot(slot)) return false;
   BinComment1[slot] = r.comment1;
   BinComment2[slot] = r.comment2;
   return ExportBinarySlot(r.fileName, slot, start, end);

@@ -803,19 +803,52 @@ TEST_F(ChannelData, TempResultFileErrorsHaveTheirBox) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 3) << "no temporary file left";
 }
 
-TEST_F(ChannelData, EventsFileOnlyWhenItCanBeWritten) {
+TEST_F(ChannelData, EventsFileWithoutAFileChosenOrStoreOnlyCounts) {
   FillValues(0, {0, 0, 5, 0, 5});
   EXPECT_EQ(CountEvents("", true, 0, 0, 4000, 2), 2) << "no file chosen: counted all the same";
-  EXPECT_EQ(CountEvents(dir.File("missing/e.txt"), true, 0, 0, 4000, 2), 2);
-  dir.Write("locked.txt", "keep");
-  ::chmod(dir.File("locked.txt").c_str(), 0444);
-  EXPECT_EQ(CountEvents(dir.File("locked.txt"), true, 0, 0, 4000, 2), 2);
-  EXPECT_EQ(dir.Read("locked.txt"), "keep");
   EXPECT_EQ(CountEvents(dir.File("one.txt"), true, 0, 1000, 1000, 2), 0);
   EXPECT_FALSE(std::filesystem::exists(dir.File("one.txt"))) << "a section of one sample writes no file";
   EXPECT_EQ(CountEvents(dir.File("plain.txt"), false, 0, 0, 4000, 2), 2);
   EXPECT_FALSE(std::filesystem::exists(dir.File("plain.txt")));
-  EXPECT_TRUE(ui.Calls().empty()) << "refused files are passed over without a box";
+  EXPECT_TRUE(ui.Calls().empty());
+}
+
+// An events file that cannot be written is named with the reason, and no
+// count is reported as if it had been stored.
+TEST_F(ChannelData, EventsFileThatCannotBeWrittenSaysWhy) {
+  namespace fs = std::filesystem;
+  FillValues(0, {0, 0, 5, 0, 5});
+  dir.Write("locked.txt", "last week");
+  ::chmod(dir.File("locked.txt").c_str(), 0444);
+  fs::create_directory(dir.path() / "folder");
+  fs::create_symlink("loop2", dir.path() / "loop1");
+  fs::create_symlink("loop1", dir.path() / "loop2");
+  const struct {
+    const char* name;
+    const char* target;
+    const char* reason;
+  } cases[] = {
+      {"a read-only file", "locked.txt", "Permission denied"},
+      {"a missing folder", "missing/e.txt", "No such file or directory"},
+      {"a folder at the name", "folder", "Is a directory"},
+      {"links that go round", "loop1", "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    ui.Clear();
+    const std::string name = dir.File(c.target);
+    EXPECT_EQ(CountEvents(name, true, 0, 0, 4000, 2), -1) << c.name;
+    ASSERT_EQ(ui.Count("io"), 1u) << c.name;
+    EXPECT_EQ(ui.Calls()[0].text, name + ": " + c.reason) << c.name;
+  }
+  EXPECT_EQ(dir.Read("locked.txt"), "last week");
+
+  // A dangling link is written through, like every other writer does.
+  ui.Clear();
+  fs::create_symlink("real.txt", dir.path() / "dangling");
+  EXPECT_EQ(CountEvents(dir.File("dangling"), true, 0, 0, 4000, 2), 2);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling"));
+  EXPECT_EQ(dir.Read("real.txt").rfind("Onset\t\tEnd", 0), 0u);
+  EXPECT_TRUE(ui.Calls().empty());
 }
 
 }  // namespace

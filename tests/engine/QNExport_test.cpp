@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -21,6 +23,7 @@
 #include "engine/QNTools.h"
 #include "engine/QNanaLib.h"
 #include "engine/QNglobal.h"
+#include "platform/FileReplacement.h"
 #include "platform/NumText.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
@@ -348,11 +351,171 @@ TEST(ExportText, MatchesThePerSampleReference) {
   }
 }
 
-TEST(ExportText, EmptyRangeWritesAnEmptyFile) {
-  Exporter e;
-  e.Slot(0, Wave(10), 5, "");
-  ASSERT_TRUE(ExportTextFile(0, e.dir.File("e.txt"), false, 0.0, 4.0 * kRate));
-  EXPECT_EQ(e.dir.Read("e.txt"), "");
+// An empty export would replace a good one: nothing is written and the
+// user is told.
+TEST(ExportEmptySection, WritesNothingAndKeepsTheOldFile) {
+  const struct {
+    const char* name;
+    bool binary, all;
+  } cases[] = {
+      {"text", false, false},
+      {"text, all slots into one file", false, true},
+      {"binary", true, false},
+      {"binary, every slot into its own file", true, true},
+  };
+  for (const auto& c : cases) {
+    Exporter e;
+    e.Slot(0, Wave(10), 5, "");
+    e.Slot(2, Wave(100), 0, "");
+    SlotPresent = {true, false, true};
+    // Only the pad of slot 0 lies in 0..4 s; slot 2 stores samples there.
+    const double start = 0.0, end = 4.0 * kRate;
+    const std::string name = c.binary && c.all ? "e.000" : "e.dat";
+    e.dir.Write(name, "good");
+    const bool ok = c.binary ? (c.all ? ExportBinaryAll(e.dir.File("e.dat"), start, end)
+                                      : ExportBinarySlot(e.dir.File(name), 0, start, end))
+                             : ExportTextFile(0, e.dir.File(name), c.all, start, end);
+    EXPECT_FALSE(ok) << c.name;
+    EXPECT_EQ(e.dir.Read(name), "good") << c.name;
+    EXPECT_FALSE(std::filesystem::exists(e.dir.File("e.002"))) << c.name;
+    ASSERT_EQ(e.ui.Count("message"), 1u) << c.name;
+    EXPECT_EQ(e.ui.Calls()[0].text, NoStoredSampleText(e.dir.File(name))) << c.name;
+    EXPECT_TRUE(ChannelModified[0]) << c.name;
+    EXPECT_FALSE(HoldsStoredSample(0, start, end)) << c.name;
+    EXPECT_TRUE(HoldsStoredSample(0, start, 5.0 * kRate)) << c.name;
+  }
+}
+
+// Refusals name the system's own reason, and links are written through as
+// by every other writer.
+TEST(ExportFailure, NamesTheSystemsReason) {
+  const struct {
+    const char* name;
+    const char* target;
+    const char* reason;
+  } cases[] = {
+      {"a folder at the name", "folder", "Is a directory"},
+      {"links that go round", "loop1", "Too many levels of symbolic links"},
+      {"a read-only file", "ro.dat", "Permission denied"},
+      {"a missing folder", "missing/x.dat", "No such file or directory"},
+  };
+  for (bool binary : {true, false}) {
+    for (const auto& c : cases) {
+      Exporter e;
+      e.Slot(0, Wave(100), 0, "");
+      std::filesystem::create_directory(e.dir.path() / "folder");
+      std::filesystem::create_symlink("loop2", e.dir.path() / "loop1");
+      std::filesystem::create_symlink("loop1", e.dir.path() / "loop2");
+      e.dir.Write("ro.dat", "keep");
+      chmod(e.dir.File("ro.dat").c_str(), 0444);
+      const std::string name = e.dir.File(c.target);
+      const bool ok = binary ? ExportBinarySlot(name, 0, 0.0, TotalDuration)
+                             : ExportTextFile(0, name, false, 0.0, TotalDuration);
+      const std::string what = std::string(c.name) + (binary ? ", binary" : ", text");
+      EXPECT_FALSE(ok) << what;
+      ASSERT_EQ(e.ui.Count("io"), 1u) << what;
+      EXPECT_EQ(e.ui.Calls()[0].text, name + ": " + c.reason) << what;
+      EXPECT_EQ(e.dir.Read("ro.dat"), "keep") << what;
+      EXPECT_TRUE(std::filesystem::is_symlink(e.dir.path() / "loop1")) << what;
+    }
+  }
+}
+
+TEST(ExportBinary, WritesThroughLinksAlsoDanglingOnesAndKeepsTheMode) {
+  for (bool binary : {true, false}) {
+    Exporter e;
+    e.Slot(0, Wave(100), 0, "");
+    std::filesystem::create_directory(e.dir.path() / "real");
+    e.dir.Write("real/old.dat", "old");
+    chmod(e.dir.File("real/old.dat").c_str(), 0600);
+    std::filesystem::create_symlink("real/old.dat", e.dir.path() / "link");
+    std::filesystem::create_symlink("real/new.dat", e.dir.path() / "dangling");
+    for (const char* link : {"link", "dangling"}) {
+      const std::string name = e.dir.File(link);
+      EXPECT_TRUE(binary ? ExportBinarySlot(name, 0, 0.0, TotalDuration)
+                         : ExportTextFile(0, name, false, 0.0, TotalDuration))
+          << link << binary;
+      EXPECT_TRUE(std::filesystem::is_symlink(name)) << link << binary;
+    }
+    const size_t size = binary ? size_t(kHeaderSize + 200) : e.dir.Read("real/new.dat").size();
+    EXPECT_EQ(std::filesystem::file_size(e.dir.File("real/old.dat")), size) << binary;
+    EXPECT_EQ(std::filesystem::file_size(e.dir.File("real/new.dat")), size) << binary;
+    struct stat st {};
+    ASSERT_EQ(stat(e.dir.File("real/old.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << binary;
+    EXPECT_TRUE(e.ui.Calls().empty()) << binary;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(e.dir.path() / "real"), {}), 2) << binary;
+  }
+}
+
+// Header texts are cut within their byte limits but never inside a
+// character, so they read back as whole characters.
+TEST(ExportBinary, HeaderTextsAreCutBetweenCharacters) {
+  const std::string e2 = "\xC3\xA9", e3 = "\xE2\x82\xAC", e4 = "\xF0\x9F\x90\xA7";
+  const struct {
+    const char* name;
+    std::string caption, comment;
+    std::string wantCaption, wantComment;
+  } cases[] = {
+      {"two-byte letters", std::string(254, 'c') + e2, std::string(69, 'a') + e2, std::string(254, 'c'),
+       std::string(69, 'a')},
+      {"70 accented letters keep 35", "x",
+       [&] {
+         std::string t;
+         for (int i = 0; i < 70; ++i) t += e2;
+         return t;
+       }(),
+       "x",
+       [&] {
+         std::string t;
+         for (int i = 0; i < 35; ++i) t += e2;
+         return t;
+       }()},
+      {"three and four bytes", std::string(253, 'c') + e3, std::string(67, 'a') + e4, std::string(253, 'c'),
+       std::string(67, 'a')},
+      {"a character that just fits", std::string(252, 'c') + e3, std::string(66, 'a') + e4,
+       std::string(252, 'c') + e3, std::string(66, 'a') + e4},
+  };
+  for (const auto& c : cases) {
+    Exporter e;
+    e.Slot(0, Wave(100), 0, c.comment);
+    SlotRecs[0].Caption = c.caption;
+    const std::string name = e.dir.File("u.bin");
+    ASSERT_TRUE(ExportBinarySlot(name, 0, 0.0, TotalDuration)) << c.name;
+    const FDRType& r = e.Reload(name);
+    EXPECT_EQ(r.Caption, c.wantCaption) << c.name;
+    EXPECT_EQ(BinComment1[1], c.wantComment) << c.name;
+  }
+}
+
+// A write call that kills the process once the export has begun.
+ssize_t DieWhileWriting(int fd, const void* data, size_t size) {
+  static int calls = 0;
+  if (++calls > 1) ::kill(::getpid(), SIGKILL);
+  return ::write(fd, data, size);
+}
+
+TEST(ExportFailure, AKilledExportLeavesTheOldFileAndNoPassingFile) {
+  for (bool binary : {true, false}) {
+    Exporter e;
+    e.Slot(0, Wave(200000), 0, "");
+    e.dir.Write("k.dat", "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SetWriteCallForTesting(DieWhileWriting);
+      if (binary)
+        ExportBinarySlot(e.dir.File("k.dat"), 0, 0.0, TotalDuration);
+      else
+        ExportTextFile(0, e.dir.File("k.dat"), false, 0.0, TotalDuration);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << binary;
+    EXPECT_EQ(e.dir.Read("k.dat"), "old") << binary;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(e.dir.path()), {}), 1) << binary;
+  }
 }
 
 }  // namespace

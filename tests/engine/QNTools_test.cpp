@@ -348,6 +348,29 @@ TEST(TrimTrailingBlanks, KeepsOneCharacter) {
   }
 }
 
+TEST(CutUtf8, NeverEndsInsideACharacter) {
+  const std::string e2 = "\xC3\xA9", e3 = "\xE2\x82\xAC", e4 = "\xF0\x9F\x90\xA7";
+  const struct {
+    const char* name;
+    std::string text;
+    size_t max;
+    std::string want;
+  } cases[] = {
+      {"short enough", "abc", 3, "abc"},
+      {"plain bytes", "abcdef", 4, "abcd"},
+      {"two bytes cut after the first", "ab" + e2, 3, "ab"},
+      {"two bytes that fit", "ab" + e2 + "c", 4, "ab" + e2},
+      {"three bytes cut after two", "a" + e3, 3, "a"},
+      {"four bytes cut after three", "a" + e4, 4, "a"},
+      {"four bytes that fit", "a" + e4 + "b", 5, "a" + e4},
+      {"nothing left", e2, 1, ""},
+      {"a stray run of continuation bytes is cut where it lies", "a\x80\x80\x80\x80\x80", 5,
+       "a\x80\x80\x80\x80"},
+      {"Latin-1 bytes", "caf\xE9s", 4, "caf\xE9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutUtf8(c.text, c.max), c.want) << c.name;
+}
+
 TEST(ParseThreeInts, Table) {
   struct Case {
     const char* text;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/QNExport.h"
 #include "engine/QNglobal.h"
 #include "graph/core/CloseCommands.h"
 #include "platform/Ui.h"
@@ -182,6 +183,46 @@ TEST(ExportOverwrite, SeparateBinaryFilesAskForEachExistingOne) {
   EXPECT_EQ(rec.Questions().size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(rec.dir.File("all.000")));
   EXPECT_EQ(rec.dir.Read("all.001"), "old");
+}
+
+// An export with nothing to write says so before anything is asked or
+// replaced.
+TEST(ExportEmptySection, SaidBeforeTheOverwriteQuestion) {
+  const struct {
+    const char* name;
+    bool binary;
+    int32_t channel;
+    bool shortSlot;  // slot 2 alone stores nothing in the section
+    const char* existing;
+    const char* named;
+  } cases[] = {
+      {"text, active channel", false, 0, false, "x.dat", "x.dat"},
+      {"text, all into one file", false, 1, false, "x.dat", "x.dat"},
+      {"text, separate files", false, 2, true, "x.000", "x.002"},
+      {"binary, active channel", true, 0, false, "x.dat", "x.dat"},
+      {"binary, separate files", true, 1, true, "x.000", "x.002"},
+  };
+  for (const auto& c : cases) {
+    Recording rec;
+    ActiveSlot = 0;
+    if (c.shortSlot) {
+      StoreFixture::Fill(2, std::vector<uint16_t>(10, 0x9000), 10);
+    } else {
+      ViewTimes[vtF4] = 2000.0;
+      ViewTimes[vtF5] = 3000.0;
+    }
+    rec.dir.Write(c.existing, "good");
+    ExportRequest r;
+    r.section = 0;
+    r.channel = c.channel;
+    r.fileName = rec.dir.File("x.dat");
+    EXPECT_FALSE(c.binary ? ExportBinaryCommand(r) : ExportTextCommand(r)) << c.name;
+    ASSERT_EQ(rec.ui.Calls().size(), 1u) << c.name << ": no overwrite question";
+    EXPECT_EQ(rec.ui.Calls()[0].kind, "message") << c.name;
+    EXPECT_EQ(rec.ui.Calls()[0].text, NoStoredSampleText(rec.dir.File(c.named))) << c.name;
+    EXPECT_EQ(rec.dir.Read(c.existing), "good") << c.name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rec.dir.path()), {}), 1) << c.name;
+  }
 }
 
 TEST(ExportComments, SameCommentForPresentSlotsAcceptForTheActiveOne) {
