@@ -52,6 +52,8 @@ void TForm1::ButtonStartClick() {
     ui().ShowMessage("Close QN graph-window before loading next channels");
     return;
   }
+  // The count of an earlier text load does not belong to this one.
+  lblLoadCount->clear();
   // Leave the focused control now, as a click on Start would: its exit
   // handler must not run when loading brings another page to the front, after
   // the headers have set the slots.

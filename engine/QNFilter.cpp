@@ -171,9 +171,16 @@ bool ClearlyQuiet(double v, double left, double right, double a, double margin) 
 
 }  // namespace
 
+bool PeakWindowFits(int32_t slot, int32_t length) {
+  if (length <= 1) return true;  // a spike is judged by its two neighbours only
+  if (!SlotUsable(slot)) return false;
+  return 4 * static_cast<int64_t>(length) + 1 <= static_cast<int64_t>(SlotRecs[slot].DataCnt);
+}
+
 void ElimPeaksByAmplitude(int32_t length, int32_t slot, double amplitude, double tolerance,
                           double sectionStart, double sectionEnd) {
   if (length <= 0 || !SlotUsable(slot)) return;
+  if (!PeakWindowFits(slot, length)) return;
   if (RefuseValueEdit(slot)) return;
   int32_t i1 = 0;
   int64_t last = 0;

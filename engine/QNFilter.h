@@ -17,8 +17,13 @@ void ElimHighLow(int32_t slot, double sectionStart, double sectionEnd);
 // Removes spikes (length 1) or peaks (length > 1) that stand out from their
 // surroundings by more than amplitude; tolerance: how close the neighbours of
 // a spike must agree for it to take their mean.
+// Does nothing when the window of a peak does not fit the slot's samples.
 void ElimPeaksByAmplitude(int32_t length, int32_t slot, double amplitude, double tolerance,
                           double sectionStart, double sectionEnd);
+// Whether the samples a peak of this length is judged and bridged by,
+// 2 * length on either side of it, fit the slot's samples. A longer peak would
+// bridge far outside the section and its window would be of no use.
+bool PeakWindowFits(int32_t slot, int32_t length);
 
 // Relations of ReplaceValues.
 constexpr int32_t kRelLess = 0;

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/QNTagLst.h"
 #include "engine/QNTimes.h"
@@ -66,8 +69,7 @@ constexpr char kTab = '\t';
 
 // ---------------------------------------------------------------- defaults
 
-void SlotDefaults(int s) {
-  FDRType& r = SlotRecs[s];
+void SlotDefaultsOf(FDRType& r, int s) {
   r.NameIn = kNoFile;
   r.Caption = "Channel" + std::string(1, static_cast<char>('1' + s)) + std::string(13, ' ');
   r.SampRate = 1000;
@@ -106,6 +108,8 @@ void SlotDefaults(int s) {
   r.bSet = 0;
   r.bApplyPolynom = 0;
 }
+
+void SlotDefaults(int s) { SlotDefaultsOf(SlotRecs[s], s); }
 
 // Only kind 3 names its channels; other kinds keep the generic captions.
 void CaptionsByKind() {
@@ -250,13 +254,53 @@ std::string StartDateText(double t) {
   return " (" + DateTimeStr(d, mo, y, h, mi, s, ' ') + ")";
 }
 
+// An infinity or NaN would not read back, and an infinite gain kept would
+// show the next run's values as infinite: such a setting is written as its
+// default.
+double Writable(double x, double fallback) { return std::isfinite(x) ? x : fallback; }
+
+const FDRType& DefaultSlot() {
+  static const FDRType d = [] {
+    FDRType r;
+    SlotDefaultsOf(r, 0);
+    return r;
+  }();
+  return d;
+}
+
+// The real-valued global settings as the defaults set them.
+std::vector<std::pair<const double*, double>>& GlobalRealDefaults() {
+  static std::vector<std::pair<const double*, double>> defaults;
+  return defaults;
+}
+
+void KeepGlobalRealDefaults() {
+  auto& defaults = GlobalRealDefaults();
+  defaults.clear();
+  auto keep = [&](const GlobalKey& k) {
+    if (auto p = std::get_if<double*>(&k.field)) defaults.emplace_back(*p, **p);
+  };
+  for (const GlobalKey& k : kGlobalKeys) keep(k);
+  for (const GlobalKey& k : kTailKeys) keep(k);
+}
+
+double GlobalRealDefault(const double* field) {
+  for (const auto& [p, v] : GlobalRealDefaults())
+    if (p == field) return std::isfinite(v) ? v : 0.0;
+  return 0.0;
+}
+
 std::string SlotValue(const FDRType& r, const SlotKey& k) {
   switch (k.form) {
     case ValueForm::Int: return IntToStr(r.*std::get<int32_t FDRType::*>(k.field));
     case ValueForm::Byte: return IntToStr(r.*std::get<uint8_t FDRType::*>(k.field));
-    case ValueForm::Real: return SetupRealStr(r.*std::get<double FDRType::*>(k.field));
+    case ValueForm::Real: {
+      const auto field = std::get<double FDRType::*>(k.field);
+      return SetupRealStr(Writable(r.*field, DefaultSlot().*field));
+    }
     case ValueForm::StartTime: {
-      const double t = r.*std::get<double FDRType::*>(k.field);
+      const auto field = std::get<double FDRType::*>(k.field);
+      const double t = Writable(r.*field, DefaultSlot().*field);
       return SetupRealStr(t) + kTab + StartDateText(t);
     }
     case ValueForm::Char: return std::string(1, r.*std::get<char FDRType::*>(k.field));
@@ -269,7 +313,7 @@ std::string SlotValue(const FDRType& r, const SlotKey& k) {
 
 std::string GlobalValue(const GlobalField& f) {
   if (auto p = std::get_if<int32_t*>(&f)) return IntToStr(**p);
-  if (auto p = std::get_if<double*>(&f)) return SetupRealStr(**p);
+  if (auto p = std::get_if<double*>(&f)) return SetupRealStr(Writable(**p, GlobalRealDefault(*p)));
   if (auto p = std::get_if<std::string*>(&f)) return NameValue(**p);  // name_out_file
   return std::string(1, *std::get<char*>(f));
 }
@@ -309,8 +353,9 @@ std::string SetupFileText() {
   for (const GlobalKey& k : kTailKeys) (out << k.key << GlobalValue(k.field)).End();
   for (int i = 0; i < kSlotCount; ++i)
     for (int j = 0; j < 10; ++j)
-      (out << "subsidline" << IntToStr(i) << IntToStr(j) << SetupRealStr(SubsidiaryLines[i][j].Level)
-           << SetupRealStr(SubsidiaryLines[i][j].Enabled))
+      (out << "subsidline" << IntToStr(i) << IntToStr(j)
+           << SetupRealStr(Writable(SubsidiaryLines[i][j].Level, 0.0))
+           << SetupRealStr(Writable(SubsidiaryLines[i][j].Enabled, 0.0)))
           .End();
   return out.Text();
 }
@@ -625,6 +670,7 @@ void SetDefaultSettings(const std::string& programFolder) {
   HelpDir = ProgramDir + "/help/";
 
   CaptionsByKind();
+  KeepGlobalRealDefaults();
 }
 
 void ResetBeforeStart() {

@@ -78,6 +78,10 @@ void WorkSectionOp(int32_t op, int32_t anchor, int32_t slot, double sectionStart
     }
     case wsInsert:
       if (!ReadReal(ui().InputBox("Insert points after F4-cursor", "How many points", "0"), x)) return;
+      if (x < 0 || x != std::trunc(x)) {
+        ui().ShowMessage(kIllegalValue);
+        return;
+      }
       break;
     case wsRampOffset:
       if (anchor != kRampZeroAtF4 && anchor != kRampZeroAtF5) return;

@@ -580,6 +580,24 @@ void SetScalingFromRange(int32_t slot) {
   r.yOffset = 0;
 }
 
+namespace {
+
+// The fields a refused range must not leave changed.
+struct Calibration {
+  double LowRng, HighRng, CoeffA, CoeffB, CoeffC, Min, Max, yOffset;
+  char KindEqu;
+
+  static Calibration Of(const FDRType& r) {
+    return {r.LowRng, r.HighRng, r.CoeffA, r.CoeffB, r.CoeffC, r.Min, r.Max, r.yOffset, r.KindEqu};
+  }
+  void Restore(FDRType& r) const {
+    r.LowRng = LowRng, r.HighRng = HighRng, r.CoeffA = CoeffA, r.CoeffB = CoeffB, r.CoeffC = CoeffC;
+    r.Min = Min, r.Max = Max, r.yOffset = yOffset, r.KindEqu = KindEqu;
+  }
+};
+
+}  // namespace
+
 bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   if (slot == 0) SetSlot0Loaded(false);
   if (!SlotPresent[slot]) return false;
@@ -609,6 +627,7 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   const char delimiter = rec.InDelimiter;
   const bool plain = ColumnIsWholeLine(column, delimiter);
   bool askColumns = true;
+  const Calibration before = Calibration::Of(rec);
 
   if (rec.AutoScaling == 'Y') {
     skipHeader();
@@ -656,6 +675,14 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   }
 
   if (!ScalingUsable(rec)) {
+    // An infinite gain would stay in the slot and its setup file: the slot
+    // keeps the calibration it had, or shows raw values when that is no better.
+    before.Restore(rec);
+    if (!ScalingUsable(rec)) {
+      rec.LowRng = 0;
+      rec.HighRng = 65535;
+      SetScalingFromRange(slot);
+    }
     ui().ShowMessage(kRangeMsg);
     return true;
   }

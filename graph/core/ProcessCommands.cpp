@@ -17,6 +17,7 @@ BiChannelColourRule BiChannelColours;
 
 const char* const kChannelNotPresent = "Error. One of the channels is not present.";
 const char* const kChannelOutOfRange = "Error. Channel numbers are 1, 2 or 3.";
+const char* const kPeakLengthTooLarge = "Length too large for this channel.";
 const char* const kInvalidClockDrift = "Invalid clock drift. Enter hours, minutes and seconds of 0 or more.";
 
 const std::array<const char*, kPolyCoefficientCount> kPolyEditNames = {
@@ -59,6 +60,10 @@ bool RunElimPeaks(const ElimPeaksFields& f, char sep) {
       double a = 0.0;
       int32_t length = 0;
       if (!ReadReal(f.Ampl, a, sep) || !ReadWhole(f.Length, length)) return false;
+      if (!PeakWindowFits(ActiveSlot, length)) {
+        ui().ShowMessage(kPeakLengthTooLarge);
+        return false;
+      }
       a = std::fabs(a);
       ElimPeaksByAmplitude(length, ActiveSlot, a, 0.6 * a, f4, f5);
       break;

@@ -24,8 +24,11 @@ struct ElimPeaksFields {
 };
 
 // Runs the chosen routine on F4 .. F5 of the active slot and marks it
-// modified. False after the conversion error of a field: nothing changed.
+// modified. False after the conversion error of a field, or after telling the
+// user of a Length whose window does not fit the channel: nothing changed.
 bool RunElimPeaks(const ElimPeaksFields& fields, char decimalSep);
+
+extern const char* const kPeakLengthTooLarge;
 
 // ---- Two channels --------------------------------------------------------------
 

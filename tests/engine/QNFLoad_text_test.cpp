@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,6 +202,14 @@ TEST(TextChannel, AutomaticScalingSetsTheCalibration) {
   EXPECT_DOUBLE_EQ(SampleValue(2, 0, err), 4.0);
 }
 
+// Raw 0 shows 0 and raw 65535 shows 65535.
+FDRType RawCalibration() {
+  FDRType r;
+  r.LowRng = 0, r.HighRng = 65535, r.CoeffA = 1, r.CoeffB = 0, r.CoeffC = 0;
+  r.Min = 0, r.Max = 65535, r.yOffset = 0;
+  return r;
+}
+
 TEST(TextChannel, RangeNearTheLargestDouble) {
   // A span beyond the largest double has no usable gain: the file is refused
   // rather than loaded as zeros.
@@ -231,9 +240,23 @@ TEST(TextChannel, RangeNearTheLargestDouble) {
     SetScalingFromRange(0);
     r.DataCnt = 55;
     if (c.kept.empty()) {
+      const FDRType before = r;
       EXPECT_TRUE(LoadTextChannel(0, r));
       EXPECT_EQ(t.ui.Messages(), std::vector<std::string>{" Range of values too large"});
       EXPECT_EQ(r.DataCnt, 55);
+      // The refused range leaves no infinite gain behind: the calibration the
+      // slot had, or raw values where that one had none either.
+      const bool hadGain = std::isfinite(before.CoeffA);
+      const FDRType& want = hadGain ? before : RawCalibration();
+      EXPECT_EQ(r.CoeffA, want.CoeffA);
+      EXPECT_EQ(r.CoeffB, want.CoeffB);
+      EXPECT_EQ(r.CoeffC, want.CoeffC);
+      EXPECT_EQ(r.LowRng, want.LowRng);
+      EXPECT_EQ(r.HighRng, want.HighRng);
+      EXPECT_EQ(r.Min, want.Min);
+      EXPECT_EQ(r.Max, want.Max);
+      EXPECT_EQ(r.yOffset, want.yOffset);
+      EXPECT_EQ(r.KindEqu, before.KindEqu);
       continue;
     }
     ASSERT_FALSE(LoadTextChannel(0, r));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -323,6 +324,38 @@ TEST_F(SetupFileTest, WrittenValuesReadBackAsTheyWereWritten) {
     EXPECT_EQ(*c.field, c.readBack);
     EXPECT_EQ(Written(), first);
     SetDefaultSettings(dir.path().string());
+  }
+  EXPECT_TRUE(ui.Calls().empty());
+}
+
+// An infinite gain left by a refused load, or any other real that is no
+// number, is written as the setting's default, so the file reads back whole.
+TEST_F(SetupFileTest, RealsThatAreNoNumberAreWrittenAsTheirDefaults) {
+  const std::string defaults = Written();
+  struct Case {
+    const char* name;
+    double* field;
+  } cases[] = {
+      {"gain", &SlotRecs[0].CoeffA},
+      {"offset", &SlotRecs[1].CoeffB},
+      {"top of the range", &SlotRecs[2].HighRng},
+      {"start time with its date", &SlotRecs[0].StartTime},
+      {"end time", &SlotRecs[1].EndTime},
+      {"sensitivity", &FrequSensibility},
+      {"temperature level", &TempParms.Level},
+      {"air pressure", &AltNullmbar},
+      {"subsidiary line", &SubsidiaryLines[1][4].Level},
+  };
+  for (const Case& c : cases) {
+    for (const double x : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(x));
+      *c.field = x;
+      const std::string written = Written();
+      EXPECT_EQ(written, defaults);
+      EXPECT_EQ(written.find("INF"), std::string::npos);
+      EXPECT_EQ(written.find("NAN"), std::string::npos);
+      SetDefaultSettings(dir.path().string());
+    }
   }
   EXPECT_TRUE(ui.Calls().empty());
 }

@@ -222,6 +222,35 @@ TEST_F(Filters, PeakBridgedByALineBetweenItsSurroundings) {
   EXPECT_EQ(Raws(0), want);
 }
 
+TEST_F(Filters, PeakLengthWhoseWindowDoesNotFitTheSlotChangesNothing) {
+  // A two-sample peak on a flat 100; F4..F5 around it. A peak is judged and
+  // bridged by the 2 * Length samples on either side, 4 * Length + 1 in all.
+  struct Case {
+    const char* name;
+    int32_t length;
+    int32_t samples;
+    bool removed;
+  } cases[] = {
+      {"window of exactly the slot's samples", 10, 41, true},
+      {"one sample short", 10, 40, false},
+      {"longer than the slot", 10000, 41, false},
+      {"1e8", 100000000, 41, false},
+      {"largest whole number", 2147483647, 41, false},
+      {"a window past 32 bits", 1073741824, 41, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint16_t> raw(static_cast<size_t>(c.samples), 100);
+    raw[20] = raw[21] = 200;
+    Load(raw);
+    EXPECT_EQ(PeakWindowFits(0, c.length), c.removed);
+    ElimPeaksByAmplitude(c.length, 0, 10.0, 6.0, 18000.0, 23000.0);
+    std::vector<uint16_t> want = raw;
+    if (c.removed) want[20] = want[21] = 100;
+    EXPECT_EQ(Raws(0), want);
+  }
+}
+
 // Peak removal written out as documented, each mean a fresh sum in index
 // order; a walk reads the last stored sample for indices beyond it.
 void LiteralPeaks(int slot, int32_t L, double A) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/QNBanks.h"
@@ -93,6 +94,32 @@ TEST_F(ProcessCommands, AFieldThatIsNoNumberChangesNothing) {
     EXPECT_FALSE(ChannelModified[0]);
     EXPECT_EQ(Raw(0), before);
   }
+}
+
+TEST_F(ProcessCommands, APeakLengthWhoseWindowDoesNotFitIsRefusedBeforeAnythingChanges) {
+  // The slots hold 20 samples: a window of 4 * Length + 1 fits up to Length 4.
+  SetRawSample(6, 120, 0);
+  SetRawSample(7, 120, 0);
+  const auto before = Raw(0);
+  for (const char* length : {"5", "10000", "100000000", "2147483647"}) {
+    SCOPED_TRACE(length);
+    ui.Clear();
+    ChannelModified = {};
+    ElimPeaksFields f;
+    f.Length = length;
+    EXPECT_FALSE(RunElimPeaks(f, '.'));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{kPeakLengthTooLarge});
+    EXPECT_FALSE(ChannelModified[0]);
+    EXPECT_EQ(Raw(0), before);
+  }
+  ui.Clear();
+  ElimPeaksFields f;
+  f.Length = "4";
+  EXPECT_TRUE(RunElimPeaks(f, '.'));
+  EXPECT_TRUE(ui.Messages().empty());
+  EXPECT_TRUE(ChannelModified[0]);
+  EXPECT_EQ(GetRawSample(6, 0), 100);
+  EXPECT_EQ(GetRawSample(7, 0), 100);
 }
 
 TEST_F(ProcessCommands, BiChannelRunsTheModeOnTheThreeSlots) {

@@ -110,6 +110,24 @@ TEST_F(ProcessMenu, PeakEliminationEnablingAndABadFieldKeepTheDialogOpen) {
   ASSERT_EQ(ui.Count("help"), 1u);
 }
 
+TEST_F(ProcessMenu, PeakLengthBeyondTheChannelIsRefusedAndKeepsTheDialogOpen) {
+  // 60 samples: a window of 4 * Length + 1 fits up to Length 14.
+  const auto before = Raw(0);
+  RunItem("mniPeakElim", [this](QWidget* w) {
+    for (const char* length : {"15", "10000", "2147483647"}) {
+      SCOPED_TRACE(length);
+      ui.Clear();
+      SetText(w, "edtLength", length);
+      Click(w, "btnOK");
+      EXPECT_EQ(ui.Messages(), std::vector<std::string>{kPeakLengthTooLarge});
+      EXPECT_TRUE(w->isVisible());
+    }
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  EXPECT_EQ(Raw(0), before);
+  EXPECT_FALSE(ChannelModified[0]);
+}
+
 TEST_F(ProcessMenu, BiChannelCaptionsAndRefusals) {
   BiChannelArgs = {0, 1, 1};
   RunItem("mniSubtrChanel", [this](QWidget* w) {

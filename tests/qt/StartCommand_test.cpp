@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -262,6 +263,31 @@ TEST_F(StartCommand, AFailingLoaderShakesTheDialogAndStartWorksAgain) {
   EXPECT_EQ(SlotRecs[1].DataCnt, 1500);
   EXPECT_EQ(SlotRecs[2].DataCnt, 4);
   EXPECT_TRUE(form->GraphWindowOpen());
+}
+
+TEST_F(StartCommand, TheTextLoadersCountIsClearedAtEachStart) {
+  dir.Write("a.bin", BinaryChannel("01.01.1990 10:00:00", 1000, 0, 1, {1, 2, 3}));
+  dir.Write("c.txt", TextChannel(5000));
+  BinarySlot(0, "a.bin");
+  TextSlot(1, "c.txt", DateTimeToMsec(1990, 1, 1, 10, 0, 0, 1), 1000);
+  SlotRecs[2].NameIn.clear();
+  UseFakeGraphWindow();
+  ShowActive();
+  PressStart();
+  ASSERT_TRUE(form->GraphWindowOpen());
+  EXPECT_EQ(form->lblLoadCount->text().toStdString(), "4096")
+      << "the count of the text file stays after its load";
+  graph->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(form->GraphWindowOpen());
+
+  // Without the text file only the binary one loads: no count of the last Start.
+  std::filesystem::remove(dir.File("c.txt"));
+  PressStart();
+  EXPECT_TRUE(ui.Calls().empty());
+  ASSERT_EQ(ChannelCount, 1);
+  ASSERT_TRUE(form->GraphWindowOpen());
+  EXPECT_EQ(form->lblLoadCount->text().toStdString(), "");
 }
 
 TEST_F(StartCommand, AnIntervalThatIsNoNumberEndsStartBeforeLoading) {

@@ -91,6 +91,37 @@ TEST(StatisticsLines, NumbersKeepTenDigitsAndTheRegionalSeparator) {
   EXPECT_EQ(lines[10], " Std. Dev., Median 0,00000   0,50000");
 }
 
+TEST(StatisticsLines, EveryNumberInFixedNotationWithFiveDecimals) {
+  struct Case {
+    double x;
+    char sep;
+    const char* shown;
+  } cases[] = {
+      {9999.999999951, '.', "10000.00000"},
+      {123456.78916, '.', "123456.78920"},
+      {9999999999.0, '.', "9999999999.00000"},
+      {1e10, '.', "10000000000.00000"},
+      {-2.5e11, '.', "-250000000000.00000"},
+      {-2.5e11, ',', "-250000000000,00000"},
+      {12345678901234.0, '.', "12345678900000.00000"},  // ten significant digits
+      {1e15, '.', "1000000000000000.00000"},
+      {1e20, '.', "100000000000000000000.00000"},
+      {-1.5e25, '.', "-15000000000000000000000000.00000"},  // no double is exactly this
+      {1e23, ',', "100000000000000000000000,00000"},
+      {0.000123456, '.', "0.00012"},
+      {0.000015, ',', "0,00002"},
+      {-0.000004, '.', "0.00000"},
+      {1.5e-7, '.', "0.00000"},
+      {1e-300, '.', "0.00000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    SectionStatistics s;
+    s.A = c.x;
+    EXPECT_EQ(StatisticsLines(s, 0.0, c.sep)[1], std::string(" a = ") + c.shown);
+  }
+}
+
 TEST_F(StatisticsWindow, ShowsTheSectionStatisticsAndMedianOnce) {
   SectionStatistics expected;
   ComputeStatistics(0, 105.0, 4000.0, expected);
