@@ -242,20 +242,29 @@ namespace {
 // millions of extrema never lies in memory whole.
 constexpr size_t kFrequencyBlock = size_t{1} << 20;
 
+// General float text; a whole number of up to 15 digits (every time of a
+// row, the many zeros) reads the same in integer form, which is much quicker.
+void AppendGeneral(std::string& out, double x) {
+  if (x == std::trunc(x) && std::fabs(x) < 1e15)
+    out += IntToStr(static_cast<int64_t>(x));
+  else
+    out += FloatToStr(x);
+}
+
 void AppendFrequencyRow(std::string& out, const ExtremaNode& e, int32_t slot) {
   out += IntToStr(e.Index);
   out += '\t';
-  out += FloatToStr(IndexToTime(slot, e.Index));
+  AppendGeneral(out, IndexToTime(slot, e.Index));
   out += '\t';
-  out += FloatToStr(e.Value);
+  AppendGeneral(out, e.Value);
   out += '\t';
   out += e.Kind > 0 ? "max" : "min";
   out += '\t';
-  out += FloatToStr(e.Diff);
+  AppendGeneral(out, e.Diff);
   out += '\t';
-  out += FloatToStr(e.Frequency);
+  AppendGeneral(out, e.Frequency);
   out += '\t';
-  out += FloatToStr(e.CycleArea);
+  AppendGeneral(out, e.CycleArea);
   out += "\r\n";
 }
 

@@ -387,6 +387,9 @@ TEST_F(ProcessMenuCommands, FrequencyFileInBlocksEqualsTheWholeText) {
     ExtremaNode e;
     e.Index = 3 * i + static_cast<int32_t>(next() % 3);
     e.Value = (static_cast<double>(next()) - 2147483648.0) / (1 << (next() % 24));
+    // Whole numbers on both sides of 15 digits, and a negative zero.
+    static constexpr double kWhole[] = {-0.0, 7.0, -123456789012345.0, 999999999999999.0, 1e15, -1e15, 4e17};
+    if (i % 5 == 0) e.Value = kWhole[(i / 5) % 7];
     e.Diff = i % 7 == 0 ? 0.0 : -e.Value / 3;
     e.Frequency = i % 2 ? 1.0 / (1 + next() % 1000) : 0.0;
     e.CycleArea = i % 2 ? static_cast<double>(next()) * 1e-9 : 0.0;
