@@ -1,14 +1,23 @@
 // Calc. Frequ. over a full slot of noise, whose low threshold gives millions
 // of extrema, in page walks ("passes", a SampleValues pass over the full slot
-// timed just before each run); and a redraw of the active pane with its
-// cursors and scale, with and without the tags of those extrema shown.
+// timed just before each run); the same with the frequency file written, and
+// the memory that takes beyond the extremum list; and a redraw of the active
+// pane with its cursors and scale, with and without the tags of those extrema
+// shown.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "bench/QuietUi.h"
@@ -111,6 +120,69 @@ BENCHMARK(BM_CalcFrequFullSlot)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Peak resident memory of the process in kB (ru_maxrss), after the peak was
+// set back to the memory resident now where the system allows it.
+bool ResetPeakRss() {
+  const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool done = ::write(fd, "5", 1) == 1;
+  ::close(fd);
+  return done;
+}
+
+double PeakRssKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss);
+}
+
+double RssKb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+// The search and the frequency file it offers, from a disposed list: time,
+// and the peak memory above what was resident before ("peak_MB"), against
+// the list's nodes ("list_MB"); "excess_MB" = peak_MB - list_MB.
+void BM_CalcFrequWithFile(benchmark::State& state) {
+  Window& w = W();
+  std::string folder = (std::filesystem::temp_directory_path() / "qnfreqXXXXXX").string();
+  if (!::mkdtemp(folder.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string file = folder + "/noise_Frequ.xls";
+  double peak = 0, list = 0, bytes = 0, writing = 0;
+  bool reset = true;
+  for (auto _ : state) {
+    FreeExtremumList();
+    reset = ResetPeakRss() && reset;
+    const double before = RssKb();
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(SearchFrequency(w.pane.canvas));
+    const auto t1 = std::chrono::steady_clock::now();
+    WriteFrequencyFile(file, 0);
+    const auto t2 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    writing += std::chrono::duration<double>(t2 - t1).count();
+    peak = std::max(peak, (PeakRssKb() - before) / 1024.0);
+    list = static_cast<double>(ExtremaList.size() * sizeof(ExtremaNode)) / (1 << 20);
+    bytes = static_cast<double>(std::filesystem::file_size(file));
+  }
+  std::filesystem::remove_all(folder);
+  state.counters["peak_MB"] = peak;
+  state.counters["list_MB"] = list;
+  state.counters["excess_MB"] = peak - list;
+  state.counters["file_MB"] = bytes / (1 << 20);
+  state.counters["write_s"] = writing / static_cast<double>(state.iterations());
+  if (!reset) state.SetLabel("peak since start: no reset of the peak");
+}
+BENCHMARK(BM_CalcFrequWithFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The redraw Calc. Frequ. requests, over the start view.
 void Redraw(benchmark::State& state, bool tags) {

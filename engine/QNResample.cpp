@@ -256,15 +256,16 @@ void CorrectClockDrift(int32_t hours, int32_t minutes, int32_t seconds, Progress
                      " in order to correct for clock drift.");
     return;
   }
-  // The expanded slot, and with insertion the inserted samples too, must fit the store.
-  auto fits = [&](int64_t f) {
-    const int64_t expanded = f * n + (ahead ? 0 : Round64(static_cast<double>(f) * D));
-    return f * n < SlotCapacity && expanded < SlotCapacity;
-  };
-  while (F >= 1 && !fits(F)) --F;
-  if (F < 1) {
-    ui().ShowMessage(kCapacityMsg);
-    return;
+  // An expansion that would fill the store is the expansion's own to refuse,
+  // after the confirmation. Inserted samples need room beyond the expanded
+  // slot: a smaller factor gives it, and without one nothing is done.
+  if (!ahead && (F == 1 || F * n < SlotCapacity)) {
+    auto fits = [&](int64_t f) { return f * n + Round64(static_cast<double>(f) * D) < SlotCapacity; };
+    while (F > 1 && !fits(F)) --F;
+    if (!fits(F)) {
+      ui().ShowMessage(kCapacityMsg);
+      return;
+    }
   }
   const int64_t cnt = Round64(static_cast<double>(F) * D);
   const int64_t q = r0 / F;

@@ -30,7 +30,7 @@ void TForm3::mniSearchExtremaClick() {
     mniShowResultClick();
     if (const std::optional<std::string> name = RunSaveDialog("Save frequencies in: ", FreqFileName, false)) {
       FreqFileName = *name;
-      WriteFrequencyFile(FreqFileName, ActiveSlot, DecimalSeparator);
+      WriteFrequencyFile(FreqFileName, ActiveSlot);
     }
   }
   // Also after an empty search: the marks of the one before must go.

@@ -98,7 +98,7 @@ void TForm3::Stretchtime1Click() {
     BarProgress progress(ProgressBar1);
     CorrectClockDrift(hours, minutes, seconds, &progress, ahead, ActiveSlot);
   }
-  if (ActiveSlot >= 0 && ActiveSlot < kSlotCount) ChannelModified[ActiveSlot] = true;
+  // The routine marks the slot itself when it changed samples; a refusal leaves it as it was.
   RedrawFlags = rdActivePaneCursors;
   UpdateGraphWindow(RedrawFlags);
 }

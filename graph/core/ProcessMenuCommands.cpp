@@ -236,33 +236,62 @@ std::string FrequencyResultText() {
   return s;
 }
 
-bool WriteFrequencyFile(const std::string& fileName, int32_t slot, char sep) {
+namespace {
+
+// Handed to the file whenever this much has gathered, so that the file of
+// millions of extrema never lies in memory whole.
+constexpr size_t kFrequencyBlock = size_t{1} << 20;
+
+// General float text; a whole number of up to 15 digits (every time of a
+// row, the many zeros) reads the same in integer form, which is much quicker.
+void AppendGeneral(std::string& out, double x) {
+  if (x == std::trunc(x) && std::fabs(x) < 1e15)
+    out += IntToStr(static_cast<int64_t>(x));
+  else
+    out += FloatToStr(x);
+}
+
+void AppendFrequencyRow(std::string& out, const ExtremaNode& e, int32_t slot) {
+  out += IntToStr(e.Index);
+  out += '\t';
+  AppendGeneral(out, IndexToTime(slot, e.Index));
+  out += '\t';
+  AppendGeneral(out, e.Value);
+  out += '\t';
+  out += e.Kind > 0 ? "max" : "min";
+  out += '\t';
+  AppendGeneral(out, e.Diff);
+  out += '\t';
+  AppendGeneral(out, e.Frequency);
+  out += '\t';
+  AppendGeneral(out, e.CycleArea);
+  out += "\r\n";
+}
+
+}  // namespace
+
+bool WriteFrequencyFile(const std::string& fileName, int32_t slot) {
   const TFreqResults& r = FreqResults;
   const std::string caption = slot >= 0 && slot < kSlotCount ? SlotRecs[slot].Caption : std::string();
   std::string out;
-  out.reserve(64 * ExtremaList.size() + 256);
-  out += "Channel\t" + IntToStr(slot + 1) + "\t" + caption + "\n";
-  out += "Frequency (Hz)\t" + FloatToStr(r.Frequency, sep) + "\n";
-  out += "Mean min\t" + FloatToStr(r.MeanMin, sep) + "\tSpread min\t" + FloatToStr(r.SpreadMin, sep) + "\n";
-  out += "Mean max\t" + FloatToStr(r.MeanMax, sep) + "\tSpread max\t" + FloatToStr(r.SpreadMax, sep) + "\n";
-  out += "Index\tTime (ms)\tValue\tKind\tDiff\tFrequency (Hz)\tCycle area\n";
-  for (const ExtremaNode& e : ExtremaList) {
-    out += IntToStr(e.Index);
-    out += '\t';
-    out += FloatToStr(IndexToTime(slot, e.Index), sep);
-    out += '\t';
-    out += FloatToStr(e.Value, sep);
-    out += '\t';
-    out += e.Kind > 0 ? "max" : "min";
-    out += '\t';
-    out += FloatToStr(e.Diff, sep);
-    out += '\t';
-    out += FloatToStr(e.Frequency, sep);
-    out += '\t';
-    out += FloatToStr(e.CycleArea, sep);
-    out += '\n';
+  out.reserve(kFrequencyBlock + 256);
+  out += "Channel\t" + IntToStr(slot + 1) + "\t" + caption + "\r\n";
+  out += "Frequency (Hz)\t" + FloatToStr(r.Frequency) + "\r\n";
+  out += "Mean min\t" + FloatToStr(r.MeanMin) + "\tSpread min\t" + FloatToStr(r.SpreadMin) + "\r\n";
+  out += "Mean max\t" + FloatToStr(r.MeanMax) + "\tSpread max\t" + FloatToStr(r.SpreadMax) + "\r\n";
+  out += "Index\tTime (ms)\tValue\tKind\tDiff\tFrequency (Hz)\tCycle area\r\n";
+  FileReplacement file;
+  int err = file.Open(fileName, NewFileMode());
+  for (size_t k = 0; !err && k < ExtremaList.size(); ++k) {
+    AppendFrequencyRow(out, ExtremaList[k], slot);
+    if (out.size() >= kFrequencyBlock) {
+      err = file.Write(out);
+      out.clear();
+    }
   }
-  if (const int err = ReplaceFile(fileName, out, 0644)) {
+  if (!err) err = file.Write(out);
+  if (!err) err = file.Commit();
+  if (err) {
     ui().IoError(fileName, std::strerror(err));
     return false;
   }

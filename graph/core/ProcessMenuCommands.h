@@ -68,7 +68,8 @@ bool SearchFrequency(Canvas& image);
 // What "&Show result" presents.
 std::string FrequencyResultText();
 // The frequency file of the slot: the results, then one TAB-separated row per
-// extremum. False after the I/O error box.
-bool WriteFrequencyFile(const std::string& fileName, int32_t slot, char decimalSep);
+// extremum, CR LF line ends and full stops whatever the user's locale. False
+// after the I/O error box.
+bool WriteFrequencyFile(const std::string& fileName, int32_t slot);
 
 }  // namespace qn

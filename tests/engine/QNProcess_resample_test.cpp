@@ -354,13 +354,80 @@ TEST_F(Resample, InsertionThatCannotFitTheStore) {
   EXPECT_EQ(ui.Messages(), std::vector<std::string>({"Not enough capacity for this operation."}));
   EXPECT_EQ(SlotRecs[0].DataCnt, 2500);
 
-  // Drift 0 back on a slot whose factor would fill the store exactly: a smaller factor is used.
+  // Drift 0 back on a slot whose factor would fill the store exactly: the
+  // expansion refuses after the confirmation.
   Load(Wave(100), 1000);
   SlotCapacity = 1000;
+  ui.Clear();
   ui.Answer(mrOk);
   CorrectClockDrift(0, 0, 0, nullptr, false, 0);
   EXPECT_EQ(Raws(0), Wave(100));
-  EXPECT_EQ(ui.Calls().back().text, "Insert 111 msec\r\nevery 2 minutes");
+  ASSERT_EQ(ui.Calls().size(), 2u);
+  EXPECT_EQ(ui.Calls()[0].text, "Insert 100 msec\r\nevery 2 minutes");
+  EXPECT_EQ(ui.Calls()[1].text, "Not enough capacity for this operation.");
+  EXPECT_FALSE(ChannelModified[0]);
+}
+
+// Fault: with the expanded slot at the store's capacity a smaller factor was
+// used and the correction carried on. The factor is (capacity + room for
+// insertions) div the sample count; the expansion refuses to fill the store,
+// after the confirmation; a factor of 1 expands nothing and may cut a full
+// slot; inserted samples that do not fit take a smaller factor, or with none
+// left the capacity message before anything is asked.
+TEST_F(Resample, ClockDriftAtTheEdgeOfTheCapacity) {
+  const char* const kCapacity = "Not enough capacity for this operation.";
+  struct Case {
+    const char* name;
+    int32_t capacity, n, rate, seconds;
+    bool ahead;
+    const char* confirmation;  // nullptr: none asked
+    const char* message;       // after it, nullptr: none
+    int32_t count;             // samples at the end
+  } cases[] = {
+      {"16,384 s, 10 s ahead: 800 times fills the store", kSlotCapacity, 16384, 1000, 10, true,
+       "Cut 1 msec\r\nevery 0 minutes", kCapacity, 16384},
+      {"ahead, factor 10 fills the store", 20000, 2000, 10, 1, true, "Cut 1 msec\r\nevery 0 minutes",
+       kCapacity, 2000},
+      {"ahead, one sample of room more", 20001, 2000, 10, 1, true, "Cut 1 msec\r\nevery 0 minutes", nullptr,
+       1900},
+      {"ahead, one sample of room less: factor 9", 19999, 2000, 10, 1, true, "Cut 1 msec\r\nevery 0 minutes",
+       nullptr, 1900},
+      {"ahead, a full slot: factor 1 cuts whole samples", 2000, 2000, 1, 1, true,
+       "Cut 1 msec\r\nevery 0 minutes", nullptr, 1000},
+      {"back, factor 10 fills the store", 20000, 2000, 10, 1, false, "Insert 1 msec\r\nevery 0 minutes",
+       kCapacity, 2000},
+      {"back, the insertions need the last sample of room: factor 9", 21000, 2000, 10, 1, false,
+       "Insert 1 msec\r\nevery 0 minutes", nullptr, 2100},
+      {"back, room for the insertions", 21001, 2000, 10, 1, false, "Insert 1 msec\r\nevery 0 minutes",
+       nullptr, 2100},
+      {"back, a full slot: no room to insert", 2000, 2000, 1, 1, false, nullptr, kCapacity, 2000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint16_t> raw = Wave(c.n);
+    Load(raw, c.rate);
+    SlotCapacity = c.capacity;
+    ScriptedUi script;
+    if (c.confirmation) script.Answer(mrOk);
+    CorrectClockDrift(0, 0, c.seconds, nullptr, c.ahead, 0);
+    std::vector<std::string> shown;
+    for (const auto& call : script.Calls()) shown.push_back(call.text);
+    std::vector<std::string> want;
+    if (c.confirmation) want.push_back(c.confirmation);
+    if (c.message) want.push_back(c.message);
+    EXPECT_EQ(shown, want);
+    EXPECT_FALSE(script.AnswersLeft());
+    EXPECT_EQ(SlotRecs[0].DataCnt, c.count);
+    EXPECT_EQ(SlotRecs[0].SampRate, c.rate);
+    EXPECT_EQ(SlotRecs[0].CorrSmpDelay, 0);
+    if (c.message) {
+      EXPECT_EQ(Raws(0), raw);
+      EXPECT_FALSE(ChannelModified[0]);
+    } else {
+      EXPECT_TRUE(ChannelModified[0]);
+    }
+    SlotCapacity = kSlotCapacity;
+  }
 }
 
 }  // namespace

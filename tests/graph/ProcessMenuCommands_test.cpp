@@ -1,8 +1,11 @@
 #include "graph/core/ProcessMenuCommands.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <sstream>
 #include <vector>
@@ -12,6 +15,9 @@
 #include "engine/QNglobal.h"
 #include "graph/core/Unit3Core.h"
 #include "platform/Canvas.h"
+#include "platform/FileReplacement.h"
+#include "platform/NumText.h"
+#include "platform/Regional.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
 #include "support/TempDir.h"
@@ -300,13 +306,16 @@ TEST_F(ProcessMenuCommands, FrequencyOfASampledSineAndItsFile) {
   EXPECT_NEAR(FreqResults.SpreadMin, 0.0, 1e-9);
   EXPECT_NE(FrequencyResultText().find("0.1000 Hz"), std::string::npos);
 
+  // The file is locale-free whatever separator the user's locale has.
+  DecimalSeparator = ',';
   test::TempDir dir;
-  ASSERT_TRUE(WriteFrequencyFile(dir.File("f.xls"), 0, ','));
+  ASSERT_TRUE(WriteFrequencyFile(dir.File("f.xls"), 0));
+  DecimalSeparator = '.';
   std::istringstream in(dir.Read("f.xls"));
   std::string line;
   std::getline(in, line);
   std::getline(in, line);
-  EXPECT_EQ(line, "Frequency (Hz)\t0,1");
+  EXPECT_EQ(line, "Frequency (Hz)\t0.1\r");
   int rows = 0;
   while (std::getline(in, line))
     if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) {
@@ -316,13 +325,104 @@ TEST_F(ProcessMenuCommands, FrequencyOfASampledSineAndItsFile) {
   EXPECT_EQ(rows, static_cast<int>(ExtremaList.size()));
   EXPECT_EQ(rows, 10);
 
-  EXPECT_FALSE(WriteFrequencyFile(dir.File("none/f.xls"), 0, '.'));
+  EXPECT_FALSE(WriteFrequencyFile(dir.File("none/f.xls"), 0));
   EXPECT_EQ(ui.Count("io"), 1u);
 
   // A threshold above the swing finds nothing.
   FrequSensibility = 2.0;
   StoreFixture::Fill(0, std::vector<uint16_t>(200, 1000), 250, 0.001, -1.0);
   EXPECT_FALSE(SearchFrequency(image));
+}
+
+// Fault: the frequency file had LF line ends and the regional decimal
+// separator. Three maxima and two minima, every number known.
+TEST_F(ProcessMenuCommands, FrequencyFileBytesOfKnownExtrema) {
+  // Values 0 1 2 1 0 0.5 1.5 2.5 1.5 0.5 0 1 0 at 500 ms.
+  StoreFixture::Fill(0, {0, 4, 8, 4, 0, 2, 6, 10, 6, 2, 0, 4, 0}, 500, 0.25, 0.0);
+  SlotRecs[0].Caption = "Dive depth";
+  TotalDuration = 6500.0;
+  ViewTimes[vtF1] = 0.0;
+  ViewTimes[vtF2] = TotalDuration;
+  ViewTimes[vtF4] = 0.0;
+  ViewTimes[vtF5] = 6000.0;
+  FrequSensibility = 1.0;
+  Canvas image(200, 60);
+  ASSERT_TRUE(SearchFrequency(image));
+  DecimalSeparator = ',';
+  test::TempDir dir;
+  const bool written = WriteFrequencyFile(dir.File("f.xls"), 0);
+  DecimalSeparator = '.';
+  ASSERT_TRUE(written);
+  EXPECT_EQ(dir.Read("f.xls"),
+            "Channel\t1\tDive depth\r\n"
+            "Frequency (Hz)\t0.444444444444444\r\n"  // 4 half periods in 4.5 s
+            "Mean min\t0\tSpread min\t0\r\n"
+            "Mean max\t1.83333333333333\tSpread max\t0.623609564462324\r\n"
+            "Index\tTime (ms)\tValue\tKind\tDiff\tFrequency (Hz)\tCycle area\r\n"
+            "2\t1000\t2\tmax\t2\t0\t0\r\n"
+            "4\t2000\t0\tmin\t-2\t0\t0\r\n"
+            "7\t3500\t2.5\tmax\t2.5\t0.333333333333333\t3.25\r\n"  // minima 3 s apart
+            "10\t5000\t0\tmin\t-2.5\t0\t0\r\n"
+            "11\t5500\t1\tmax\t1\t0\t0\r\n");
+}
+
+// A failing write after a few blocks: the box names the reason, the old file
+// stays as it was and no temporary file is left.
+int writesLeft = 0;
+ssize_t FailingWrite(int fd, const void* data, size_t size) {
+  if (writesLeft-- > 0) return ::write(fd, data, size);
+  errno = ENOSPC;
+  return -1;
+}
+
+// Many extrema, so that the file is written in several blocks: the same bytes
+// as the whole text formatted at once.
+TEST_F(ProcessMenuCommands, FrequencyFileInBlocksEqualsTheWholeText) {
+  StoreFixture::Fill(0, std::vector<uint16_t>(100, 1000), 20, 0.001, -1.0);
+  SlotRecs[0].Caption = "Acc";
+  ExtremaList.clear();
+  uint32_t x = 12345;
+  const auto next = [&x] { return x = x * 1664525u + 1013904223u; };
+  for (int32_t i = 0; i < 60000; ++i) {
+    ExtremaNode e;
+    e.Index = 3 * i + static_cast<int32_t>(next() % 3);
+    e.Value = (static_cast<double>(next()) - 2147483648.0) / (1 << (next() % 24));
+    // Whole numbers on both sides of 15 digits, and a negative zero.
+    static constexpr double kWhole[] = {-0.0, 7.0, -123456789012345.0, 999999999999999.0, 1e15, -1e15, 4e17};
+    if (i % 5 == 0) e.Value = kWhole[(i / 5) % 7];
+    e.Diff = i % 7 == 0 ? 0.0 : -e.Value / 3;
+    e.Frequency = i % 2 ? 1.0 / (1 + next() % 1000) : 0.0;
+    e.CycleArea = i % 2 ? static_cast<double>(next()) * 1e-9 : 0.0;
+    e.Kind = i % 2 ? 1 : -1;
+    e.Next = i + 1 < 60000 ? i + 1 : -1;
+    ExtremaList.push_back(e);
+  }
+  FreqResults = {-1.25, 2.5e-7, 1e20, 0.1, 3.0};
+  std::string want =
+      "Channel\t1\tAcc\r\nFrequency (Hz)\t3\r\nMean min\t-1.25\tSpread min\t1E20\r\n"
+      "Mean max\t2.5E-7\tSpread max\t0.1\r\n"
+      "Index\tTime (ms)\tValue\tKind\tDiff\tFrequency (Hz)\tCycle area\r\n";
+  for (const ExtremaNode& e : ExtremaList)
+    want += std::to_string(e.Index) + "\t" + FloatToStr(e.Index * 20.0) + "\t" + FloatToStr(e.Value) + "\t" +
+            (e.Kind > 0 ? "max" : "min") + "\t" + FloatToStr(e.Diff) + "\t" + FloatToStr(e.Frequency) + "\t" +
+            FloatToStr(e.CycleArea) + "\r\n";
+  ASSERT_GT(want.size(), size_t{3} << 20);
+  test::TempDir dir;
+  ASSERT_TRUE(WriteFrequencyFile(dir.File("many.xls"), 0));
+  EXPECT_TRUE(dir.Read("many.xls") == want) << "the file differs from the whole text";
+
+  dir.Write("old.xls", "last week");
+  writesLeft = 2;
+  SetWriteCallForTesting(FailingWrite);
+  const bool written = WriteFrequencyFile(dir.File("old.xls"), 0);
+  SetWriteCallForTesting(nullptr);
+  EXPECT_FALSE(written);
+  ASSERT_EQ(ui.Count("io"), 1u);
+  EXPECT_NE(ui.Calls().back().text.find("No space left on device"), std::string::npos);
+  EXPECT_EQ(dir.Read("old.xls"), "last week");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2)
+      << "no temporary file left";
+  FreeExtremumList();
 }
 
 }  // namespace

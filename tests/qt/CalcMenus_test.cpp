@@ -152,7 +152,7 @@ TEST_F(CalcMenus, CalcFrequFindsTheSineWritesTheFileAndEnablesItsItems) {
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_NE(text.str().find("Frequency (Hz)\t5\n"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("Frequency (Hz)\t5\r\n"), std::string::npos) << text.str();
   ExpectFreshPane("tags shown");
   EXPECT_FALSE(ChannelModified[0]);
 

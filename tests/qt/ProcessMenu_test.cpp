@@ -287,6 +287,46 @@ TEST_F(ProcessMenu, ClockDriftRefusesBadInputAndKeepsTheDialogOpen) {
   EXPECT_FALSE(ChannelModified[0]);
 }
 
+// Fault: a correction the routine refused still marked the slot as changed,
+// so closing the window offered to save what nobody had changed.
+TEST_F(ProcessMenu, RefusedClockDriftLeavesTheSlotUnmodified) {
+  struct Case {
+    const char* name;
+    const char* seconds;
+    int32_t capacity;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"a drift of more milliseconds than samples",
+       "1",
+       kSlotCapacity,
+       {" Operation rejected.\r\n Adjust the original sampling rate (in the start menu)\r\n in order to "
+        "correct for clock drift."}},
+      {"an expansion that would fill the store",
+       "0",
+       600,
+       {"Cut 1 msec\r\nevery 0 minutes", "Not enough capacity for this operation."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = Raw(0);
+    ChannelModified = {};
+    SlotCapacity = c.capacity;  // 60 samples at 10 ms: factor 10
+    ui.Clear();
+    if (c.shown.size() > 1) ui.Answer(mrOk);
+    RunItem("Stretchtime1", [&c](QWidget* w) {
+      SetText(w, "edtSec", c.seconds);
+      Click(w, "btnOK");
+    });
+    SlotCapacity = kSlotCapacity;
+    std::vector<std::string> shown;
+    for (const auto& call : ui.Calls()) shown.push_back(call.text);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(Raw(0), before);
+    EXPECT_EQ(SlotRecs[0].SampRate, 10);
+    EXPECT_FALSE(ChannelModified[0]);
+  }
+}
+
 TEST_F(ProcessMenu, StoreTicksAtOnceAndOkMarksStored) {
   RunItem("mniSecStore", [](QWidget* w) {
     EXPECT_EQ(w->windowTitle(), "Store section");
