@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -135,17 +136,18 @@ bool QtUi::InputQuery(const std::string& caption, const std::string& prompt, std
   dlg.setTextValue(ToQ(value));
   dlg.setInputMode(QInputDialog::TextInput);
   MakeBox(dlg);
-  // Wide enough for the whole title, the prompt and the value.
-  int need = TitleRoom(dlg.windowTitle());
-  if (auto* label = dlg.findChild<QLabel*>()) need = std::max(need, label->sizeHint().width() + 24);
+  // Wide enough for the whole title and value. The dialog keeps to its
+  // layout's size, so the edit holds it open; the prompt sizes itself.
+  dlg.sizeHint();  // lays the dialog out
   if (auto* edit = dlg.findChild<QLineEdit*>()) {
+    const QMargins m = dlg.layout() ? dlg.layout()->contentsMargins() : QMargins();
     QStyleOptionFrame option;
     option.initFrom(edit);
     const QSize text(edit->fontMetrics().horizontalAdvance(edit->text()) + 8, edit->sizeHint().height());
-    need = std::max(need,
-                    edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width() + 24);
+    const int shown = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width();
+    const int title = TitleRoom(dlg.windowTitle()) - m.left() - m.right();
+    edit->setMinimumWidth(std::min(std::max(shown, title), ScreenRoom(&dlg) - m.left() - m.right()));
   }
-  dlg.setMinimumWidth(std::min(need, ScreenRoom(&dlg)));
   if (dlg.exec() != QDialog::Accepted) return false;
   value = FromQ(dlg.textValue());
   return true;
