@@ -2,10 +2,15 @@
 
 #include <QPointer>
 
+#include "platform/qt/Activation.h"
+
 namespace qn {
 
 void OwnDialog(QDialog& dlg, QWidget* owner) {
   QWidget* window = owner ? owner->window() : nullptr;
+  // Nothing is modal to the help viewer: a dialog asked for while it is
+  // active belongs to the window the user came from.
+  if (IsHelpViewer(window)) window = BoxOwner();
   if (window && dlg.parentWidget() != window) dlg.setParent(window, dlg.windowFlags());
   // Without a window to be modal to, the dialog blocks the program's own windows.
   dlg.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);

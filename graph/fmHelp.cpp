@@ -15,6 +15,7 @@
 #include "engine/QNglobal.h"
 #include "platform/Numeric.h"
 #include "platform/Ui.h"
+#include "platform/qt/Activation.h"
 #include "platform/qt/QtUi.h"
 #include "platform/qt/RtfReader.h"
 
@@ -37,6 +38,8 @@ void ScrollStep(QScrollBar* bar) {
 
 TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
   setObjectName("frmHelp");
+  // Coming back from help to a window counts as its activation; boxes are never modal to the viewer.
+  MarkHelpViewer(this);
   // Closing the last program window ends the program, whether help is open or not.
   setAttribute(Qt::WA_QuitOnClose, false);
   auto* layout = new QVBoxLayout(this);

@@ -9,10 +9,18 @@ namespace qn {
 
 // Marks a top-level window as one of the program's own windows.
 void MarkProgramWindow(QWidget* window);
+// Marks the help viewer: one of the program's windows, but never the window
+// a box or dialog is modal to, so it stays usable while they are up.
+void MarkHelpViewer(QWidget* window);
+bool IsHelpViewer(const QWidget* window);
 // Starts watching activations (once, after QApplication exists).
 void InstallActivationTracker();
 // True when this activation of window follows another program window (or is
 // its first activation).
 bool CountsAsActivation(QWidget* window);
+// The window a box is modal to: the active window, or, while the help
+// viewer (or another application) is active, the shown window that was
+// active before it. Null when there is none.
+QWidget* BoxOwner();
 
 }  // namespace qn

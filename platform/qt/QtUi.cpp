@@ -1,29 +1,79 @@
 #include "platform/qt/QtUi.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/Regional.h"
+#include "platform/qt/Activation.h"
 
 namespace qn {
 
 QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string FromQ(const QString& s) { return s.toUtf8().toStdString(); }
 
+namespace {
+
+// The widest the boxes grow to show a title or a value: the screen, less a margin.
+int ScreenRoom(const QWidget* box) {
+  const QScreen* screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry().width() - 40 : 1000;
+}
+
+// Modal to the window it belongs to only, and above the help viewer (which
+// stays on top), so the viewer can be scrolled and closed meanwhile.
+void MakeBox(QDialog& box) {
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.setWindowModality(Qt::WindowModal);
+}
+
+// A message box sizes itself at every show, to its text and a title room
+// that is short of what the window manager needs: a spacer across the
+// bottom row holds it open.
+int ExecMessageBox(QMessageBox& box) {
+  MakeBox(box);
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int room = std::min(TitleRoom(box.windowTitle()), ScreenRoom(&box));
+    const QMargins m = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(std::max(0, room - m.left() - m.right()), 0, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  return box.exec();
+}
+
+}  // namespace
+
+int TitleRoom(const QString& title) {
+  // Window managers draw titles bold, at the title-bar font or larger, with
+  // an icon and up to four buttons of the bar's height beside them.
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  if (QApplication::font().pointSizeF() > font.pointSizeF())
+    font.setPointSizeF(QApplication::font().pointSizeF());
+  font.setBold(true);
+  const QFontMetrics fm(font);
+  return fm.horizontalAdvance(title) + 5 * (fm.height() + 8) + 16;
+}
+
 QtUi::QtUi() = default;
 
-QWidget* QtUi::Parent() const { return QApplication::activeWindow(); }
+QWidget* QtUi::Parent() const { return BoxOwner(); }
 QString QtUi::Title() const { return QGuiApplication::applicationDisplayName(); }
 
 void QtUi::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, Title(), ToQ(text), QMessageBox::Ok, Parent());
-  box.exec();
+  ExecMessageBox(box);
 }
 
 int QtUi::MessageDlg(const std::string& text, DlgType type, unsigned buttons) {
@@ -41,7 +91,7 @@ int QtUi::MessageDlg(const std::string& text, DlgType type, unsigned buttons) {
   QPushButton* ok = (buttons & mbOK) ? box.addButton("OK", QMessageBox::AcceptRole) : nullptr;
   QPushButton* cancel = (buttons & mbCancel) ? box.addButton("Cancel", QMessageBox::RejectRole) : nullptr;
   if (cancel) box.setEscapeButton(cancel);
-  box.exec();
+  ExecMessageBox(box);
   QAbstractButton* hit = box.clickedButton();
   if (hit && hit == yes) return mrYes;
   if (hit && hit == no) return mrNo;
@@ -61,7 +111,7 @@ int QtUi::MessDialog(const std::vector<std::string>& lines, const std::string& o
   QPushButton* aux = auxCaption.empty() ? nullptr : box.addButton(ToQ(auxCaption), QMessageBox::ActionRole);
   QPushButton* cancel = box.addButton(ToQ(cancelCaption), QMessageBox::RejectRole);
   box.setEscapeButton(cancel);
-  box.exec();
+  ExecMessageBox(box);
   if (box.clickedButton() == ok) return mrOk;
   if (aux && box.clickedButton() == aux) return mrNo;
   return mrCancel;
@@ -85,6 +135,19 @@ bool QtUi::InputQuery(const std::string& caption, const std::string& prompt, std
   dlg.setLabelText(ToQ(prompt));
   dlg.setTextValue(ToQ(value));
   dlg.setInputMode(QInputDialog::TextInput);
+  MakeBox(dlg);
+  // Wide enough for the whole title and value. The dialog keeps to its
+  // layout's size, so the edit holds it open; the prompt sizes itself.
+  dlg.sizeHint();  // lays the dialog out
+  if (auto* edit = dlg.findChild<QLineEdit*>()) {
+    const QMargins m = dlg.layout() ? dlg.layout()->contentsMargins() : QMargins();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    const QSize text(edit->fontMetrics().horizontalAdvance(edit->text()) + 8, edit->sizeHint().height());
+    const int shown = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width();
+    const int title = TitleRoom(dlg.windowTitle()) - m.left() - m.right();
+    edit->setMinimumWidth(std::min(std::max(shown, title), ScreenRoom(&dlg) - m.left() - m.right()));
+  }
   if (dlg.exec() != QDialog::Accepted) return false;
   value = FromQ(dlg.textValue());
   return true;
@@ -94,12 +157,12 @@ void QtUi::ConversionError(const std::string& text, bool integer) {
   const std::string kind = integer ? "integer" : "floating point";
   QMessageBox box(QMessageBox::Critical, Title(), ToQ("'" + text + "' is not a valid " + kind + " value"),
                   QMessageBox::Ok, Parent());
-  box.exec();
+  ExecMessageBox(box);
 }
 
 void QtUi::IoError(const std::string& fileName, const std::string& reason) {
   QMessageBox box(QMessageBox::Critical, Title(), ToQ(fileName + "\n" + reason), QMessageBox::Ok, Parent());
-  box.exec();
+  ExecMessageBox(box);
 }
 
 void QtUi::Beep() { QApplication::beep(); }

@@ -51,6 +51,9 @@ class QtUi : public Ui {
   int cursor_ = crDefault;
 };
 
+// The width a window needs for the window manager to show its whole title.
+int TitleRoom(const QString& title);
+
 // Reads the regional decimal separator from the system locale.
 void InitRegionalSettings();
 
