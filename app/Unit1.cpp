@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <utility>
 
 #include "app/ControlEvents.h"
 #include "app/Unit1Parts.h"
@@ -184,6 +186,11 @@ void TForm1::FormCreate(const std::string& programFolder) {
     for (const ChannelPageControls& p : ChannelPages) {
       const int right = p.dtpStartDate->geometry().right() + 7;
       if (p.dtpStartTime->x() < right) p.dtpStartTime->move(right, p.dtpStartTime->y());
+      const std::pair<QWidget*, QWidget*> named[] = {
+          {p.lblSampRate, p.EditSI},   {p.lblStartTime, p.dtpStartDate}, {p.lblHeader, p.EditHead},
+          {p.lblColumn, p.EditColumn}, {p.lblSeparator, p.cbxSeparator}, {p.lblMin, p.EditMin},
+          {p.lblMax, p.EditMax}};
+      for (const auto& [label, control] : named) KeepLeftOf(label, control, 4);
     }
     try {
       ReadLastRunSettings();

@@ -48,4 +48,9 @@ void WidenToText(QWidget* root) {
   }
 }
 
+void KeepLeftOf(QWidget* label, const QWidget* control, int gap) {
+  const int overlap = label->geometry().right() + 1 + gap - control->x();
+  if (overlap > 0) label->move(std::max(0, label->x() - overlap), label->y());
+}
+
 }  // namespace qn

@@ -10,4 +10,9 @@ namespace qn {
 // under root that is narrower than its text.
 void WidenToText(QWidget* root);
 
+// A label widened to its text that now reaches the control it names, on its
+// right, moves left to keep gap pixels before it (never past its parent's
+// left edge); a label that fits stays where it was placed.
+void KeepLeftOf(QWidget* label, const QWidget* control, int gap);
+
 }  // namespace qn

@@ -89,6 +89,15 @@ TEST_F(GraphDialogCaptions, EveryDialogShowsItsCaptionsInFull) {
     Expect(&d);
   }
   {
+    // With the weight rows its caller builds, names with descenders among them.
+    for (int s = 0; s < kSlotCount; ++s) SlotPresent[s] = true;
+    SlotRecs[1].Caption = "Depth (gjpq)";
+    RunItem("mniWinSize", [this](QWidget* w) {
+      Expect(w);
+      qobject_cast<QDialog*>(w)->done(mrCancel);
+    });
+  }
+  {
     TfrmHelp d;
     Expect(&d);
   }
