@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "engine/QNglobal.h"
+#include "graph/FitText.h"
 #include "graph/NamedWidgets.h"
 #include "platform/Ui.h"
 #include "platform/qt/Activation.h"
@@ -178,7 +179,7 @@ TfrmExportBin::TfrmExportBin(QWidget* owner, int32_t slot) : TfrmExportText(owne
   edtHeadCmt2->setObjectName("edtHeadCmt2");
   for (QLineEdit* e : {edtHeadCmt1, edtHeadCmt2}) {
     e->setMaxLength(kCommentChars);
-    e->setMinimumWidth(fontMetrics().horizontalAdvance(QString(kCommentChars, QChar('n'))));
+    e->setMinimumWidth(EditWidthFor(e, QString(kCommentChars, QChar('0'))));
   }
   btnSameComment = Button(extra_, "btnSameComment", "");
   btnSameComment->setToolTip("Same comment for all channels");
