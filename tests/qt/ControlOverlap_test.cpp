@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "Overlaps.h"
 #include "SectionWindowHarness.h"
+#include "TextFits.h"
 #include "engine/QNglobal.h"
 #include "graph/FmWinHeight.h"
 #include "graph/fmAddRamp.h"
@@ -79,7 +82,16 @@ TEST_F(GraphOverlap, NoControlOfAnyDialogLiesOverAnother) {
   dialogs.emplace_back(new TfrmAddRamp(Form()));
   dialogs.emplace_back(new TfrmAppendOverwrite(Form()));
   dialogs.emplace_back(new TfrmBiChannel(Form()));
-  dialogs.emplace_back(new TfrmChartStyle(Form(), 0));
+  {
+    // With every hint label it can show.
+    SlotRecs[0].bApplyPolynom = 1;
+    auto* d = new TfrmChartStyle(Form(), 0);
+    d->edtChlCaption->setText("Temp. Channel 2");
+    SlotRecs[0].bApplyPolynom = 0;
+    EXPECT_TRUE(d->lblPolyApplied->isVisibleTo(d));
+    EXPECT_TRUE(d->lblChgCap2->isVisibleTo(d));
+    dialogs.emplace_back(d);
+  }
   {
     auto* d = new TfrmCntEvts(Form());
     d->CbxStoreRes->setChecked(true);
@@ -112,6 +124,20 @@ TEST_F(GraphOverlap, NoControlOfAnyDialogLiesOverAnother) {
   dialogs.emplace_back(new TFrmSubsidLine(Form(), 0));
   dialogs.emplace_back(new TfrmTempParm(Form()));
   for (auto& d : dialogs) Expect(d.get());
+}
+
+TEST_F(GraphOverlap, DialogsAsTheirMenuItemsOpenThemShowEveryControlInFull) {
+  for (const char* item : {"MniAsBinary", "mniAsText", "mniStyle", "mniSubsidiaryline"}) {
+    SCOPED_TRACE(item);
+    RunItem(item, [this](QWidget* w) {
+      Expect(w);
+      EXPECT_EQ(Joined(test::CutTexts(w)), "");
+      if (auto* l = w->findChild<QLabel*>("lblSameComment")) {
+        EXPECT_TRUE(l->isVisible());
+      }
+      qobject_cast<QDialog*>(w)->done(mrCancel);
+    });
+  }
 }
 
 TEST_F(GraphOverlap, NoControlOfTheHeightDialogLiesOverAnother) {
