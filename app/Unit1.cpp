@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <utility>
 
 #include "app/ControlEvents.h"
 #include "app/Unit1Parts.h"
@@ -17,6 +19,7 @@
 #include "engine/QNInitial.h"
 #include "engine/QNTools.h"
 #include "engine/QNglobal.h"
+#include "graph/ByteLimit.h"
 #include "graph/FitText.h"
 #include "platform/FileNames.h"
 #include "platform/NumText.h"
@@ -49,6 +52,8 @@ using form1::RegionalFloat;
 namespace {
 
 constexpr int kMainWidth = 591;
+// The setup file keeps 255 bytes of each comment.
+constexpr int kCommentBytes = 255;
 constexpr int kMainHeight = 522;
 constexpr TColor kActivationGreen = 0x008000;
 
@@ -139,6 +144,8 @@ void TForm1::BuildGeneralPage() {
   edtCmt1->setToolTip("Your comments, notes to this session/data ");
   edtCmt2 = Make<QLineEdit>(TabSheet1, "edtCmt2", 24, 336, 465, 21);
   edtCmt2->setToolTip("Your comment to this session/data");
+  LimitToBytes(edtCmt1, kCommentBytes);
+  LimitToBytes(edtCmt2, kCommentBytes);
   Label1 = Make<QLabel>(TabSheet1, "Label1", 496, 320, 60, 13);
   Label1->setText("Comment");
   Label2 = Make<QLabel>(TabSheet1, "Label2", 496, 344, 60, 13);
@@ -184,6 +191,11 @@ void TForm1::FormCreate(const std::string& programFolder) {
     for (const ChannelPageControls& p : ChannelPages) {
       const int right = p.dtpStartDate->geometry().right() + 7;
       if (p.dtpStartTime->x() < right) p.dtpStartTime->move(right, p.dtpStartTime->y());
+      const std::pair<QWidget*, QWidget*> named[] = {
+          {p.lblSampRate, p.EditSI},   {p.lblStartTime, p.dtpStartDate}, {p.lblHeader, p.EditHead},
+          {p.lblColumn, p.EditColumn}, {p.lblSeparator, p.cbxSeparator}, {p.lblMin, p.EditMin},
+          {p.lblMax, p.EditMax}};
+      for (const auto& [label, control] : named) KeepLeftOf(label, control, 4);
     }
     try {
       ReadLastRunSettings();

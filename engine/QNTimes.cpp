@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/QNglobal.h"
 #include "platform/Numeric.h"
@@ -140,6 +141,20 @@ class Axis {
   void Label(int x, int dx, int dy, const std::string& text) {
     image_.TextOut(ClipToInt(static_cast<int64_t>(x) + dx), ClipToInt(static_cast<int64_t>(y_) + dy), text);
   }
+  // Where Label would write text, as left, top, right, bottom (right and
+  // bottom excluded) in 64 bits.
+  struct Box {
+    int64_t left, top, right, bottom;
+    bool Meets(const Box& o) const {
+      return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+  };
+  Box LabelBox(int x, int dx, int dy, const std::string& text) const {
+    const int64_t left = static_cast<int64_t>(x) + dx, top = static_cast<int64_t>(y_) + dy;
+    return {left, top, left + image_.TextWidth(text), top + image_.TextHeight()};
+  }
+  // Labels of the year and month levels; a day number never covers them.
+  std::vector<Box> calendarLabels;
   Canvas& image() { return image_; }
 
  private:
@@ -157,6 +172,7 @@ struct ClockLevel {
   int dx, dy;
   int colourEntry;
   const char* unitLetter;
+  bool clearOfCalendar = false;  // no label over a year or month label
 };
 
 // Days, hours, minutes and seconds: every boundary after the one holding
@@ -174,7 +190,14 @@ void WalkClock(Axis& axis, int64_t startSecond, const ClockLevel& level, Number 
     const int x = axis.X(t);
     axis.Tick(x, level.tickLength);
     axis.image().font.color = GraphColours[level.colourEntry];
-    axis.Label(x, level.dx, level.dy, first ? Decimal(v) + level.unitLetter : Decimal(v));
+    const std::string text = first ? Decimal(v) + level.unitLetter : Decimal(v);
+    if (level.clearOfCalendar) {
+      const Axis::Box box = axis.LabelBox(x, level.dx, level.dy, text);
+      if (std::any_of(axis.calendarLabels.begin(), axis.calendarLabels.end(),
+                      [&](const Axis::Box& b) { return b.Meets(box); }))
+        continue;
+    }
+    axis.Label(x, level.dx, level.dy, text);
     first = false;
   }
 }
@@ -208,6 +231,7 @@ void DrawTimeTicks(Canvas& image, int32_t y, uint16_t unit, double density, doub
       image.pen.color = GraphColours[gcDawnMarker];
       axis.Tick(x, 16);
       axis.Label(x, -8, 18, Decimal(yr));
+      axis.calendarLabels.push_back(axis.LabelBox(x, -8, 18, Decimal(yr)));
     }
 
     if (S < 126144100) {
@@ -228,13 +252,14 @@ void DrawTimeTicks(Canvas& image, int32_t y, uint16_t unit, double density, doub
         if (mo % k == 0) {
           image.font.color = GraphColours[gcDuskMarker];
           axis.Label(x, -8, 17, kMonthNames[mo]);
+          axis.calendarLabels.push_back(axis.LabelBox(x, -8, 17, kMonthNames[mo]));
         }
       }
     }
 
     if (S < 17280000) {
       static constexpr StepRule kRules[] = {{2160000, 2}, {4320000, 4}, {8640000, 7}};
-      const ClockLevel level{86400, 1, LabelStep(S, kRules), 10, -4, 12, gcDawnMarker, "d"};
+      const ClockLevel level{86400, 1, LabelStep(S, kRules), 10, -4, 12, gcDawnMarker, "d", true};
       WalkClock(axis, startSecond, level, [unit](int64_t c) {
         int32_t p[7] = {};
         MsecToDateTime(static_cast<double>(c) * 1000.0, unit, p[0], p[1], p[2], p[3], p[4], p[5], p[6]);

@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -46,6 +47,18 @@ void WidenToText(QWidget* root) {
     const int need = NeededWidth(w);
     if (need > w->width()) w->resize(need, w->height());
   }
+}
+
+int EditWidthFor(const QLineEdit* edit, const QString& text) {
+  const int frame = 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+  const QMargins m = edit->textMargins();
+  // The edit keeps two pixels on either side of its text.
+  return edit->fontMetrics().horizontalAdvance(text) + frame + m.left() + m.right() + 4;
+}
+
+void KeepLeftOf(QWidget* label, const QWidget* control, int gap) {
+  const int overlap = label->geometry().right() + 1 + gap - control->x();
+  if (overlap > 0) label->move(std::max(0, label->x() - overlap), label->y());
 }
 
 }  // namespace qn

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "engine/QNglobal.h"
 #include "graph/DialogRunner.h"
@@ -37,13 +38,14 @@ bool ChangeWindowHeights(QWidget* window) {
 
       auto* label = new QLabel(ToQ(SlotRecs[s].Caption), &dlg);
       label->setObjectName(QString("WeightLabel%1").arg(s));
-      label->setGeometry(bar->width() + 20, 28 + 20 * s, 100, 12);
       if (s == TotalWindowSlot) {
         label->setToolTip("Channel of total window");
         QFont f = label->font();
         f.setBold(true);
         label->setFont(f);
       }
+      // As high as its font, so no descender is cut off.
+      label->setGeometry(bar->width() + 20, 28 + 20 * s, 100, std::max(12, label->fontMetrics().height()));
       label->setEnabled(SlotPresent[s]);
       dlg.WeightControls[3 + s] = label;
     }

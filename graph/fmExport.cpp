@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "engine/QNglobal.h"
+#include "graph/ByteLimit.h"
+#include "graph/FitText.h"
 #include "graph/NamedWidgets.h"
 #include "platform/Ui.h"
 #include "platform/qt/Activation.h"
@@ -21,7 +23,8 @@
 namespace qn {
 namespace {
 
-constexpr int kCommentChars = 70;
+// The header keeps 70 bytes of each comment.
+constexpr int kCommentBytes = 70;
 
 QGroupBox* RadioGroup(QWidget* parent, const char* name, const char* title,
                       std::initializer_list<const char*> items, QButtonGroup*& group) {
@@ -177,8 +180,8 @@ TfrmExportBin::TfrmExportBin(QWidget* owner, int32_t slot) : TfrmExportText(owne
   edtHeadCmt2 = new QLineEdit(extra_);
   edtHeadCmt2->setObjectName("edtHeadCmt2");
   for (QLineEdit* e : {edtHeadCmt1, edtHeadCmt2}) {
-    e->setMaxLength(kCommentChars);
-    e->setMinimumWidth(fontMetrics().horizontalAdvance(QString(kCommentChars, QChar('n'))));
+    LimitToBytes(e, kCommentBytes);
+    e->setMinimumWidth(EditWidthFor(e, QString(kCommentBytes, QChar('0'))));
   }
   btnSameComment = Button(extra_, "btnSameComment", "");
   btnSameComment->setToolTip("Same comment for all channels");

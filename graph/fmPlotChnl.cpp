@@ -6,9 +6,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 #include "engine/QNglobal.h"
 #include "graph/ChanImageWidget.h"
+#include "graph/FitText.h"
 #include "graph/core/QNGrWnd.h"
 #include "platform/Numeric.h"
 #include "platform/Regional.h"
@@ -84,15 +86,18 @@ TfrmPlotChnl1againstChnl2::TfrmPlotChnl1againstChnl2(QWidget* owner) : QDialog(o
   lblChannel1->setGeometry(8, row1, 120, 21);
   edtValChn1 = new QLineEdit(this);
   edtValChn1->setObjectName("edtValChn1");
-  edtValChn1->setGeometry(132, row1, 150, 21);
+  // Wide enough for any value the read-out shows.
+  const int valueWidth = std::max(150, EditWidthFor(edtValChn1, kWidestGeneralNumber));
+  edtValChn1->setGeometry(132, row1, valueWidth, 21);
   lblChannel2 = new QLabel(this);
   lblChannel2->setObjectName("lblChannel2");
   lblChannel2->setGeometry(8, row2, 120, 21);
   edtValChn2 = new QLineEdit(this);
   edtValChn2->setObjectName("edtValChn2");
-  edtValChn2->setGeometry(132, row2, 150, 21);
+  edtValChn2->setGeometry(132, row2, valueWidth, 21);
 
-  btnResetCircle = MakeButton(this, "btnResetCircle", "Reset circle", QRect(300, row1, 110, 25));
+  const int resetLeft = std::max(300, 132 + valueWidth + 8);
+  btnResetCircle = MakeButton(this, "btnResetCircle", "Reset circle", QRect(resetLeft, row1, 110, 25));
   btnOK = MakeButton(this, "btnOK", "OK", QRect(430, row1, 100, 25));
   btnOK->setDefault(true);
   btnHelp = MakeButton(this, "btnHelp", "Help", QRect(430, row2, 100, 25));

@@ -18,7 +18,9 @@ TfrmPolynom* frmPolynom = nullptr;
 
 namespace {
 
-// Places a control at its designed spot, never narrower than its text.
+// Places a captioned control at its designed spot, never narrower than its
+// caption. Edits keep their designed size: an edit's size hint is far wider
+// than the numbers they hold and would cover the next column.
 template <typename T>
 T* Place(T* w, const char* name, int left, int top, int width, int height) {
   w->setObjectName(name);
@@ -57,7 +59,9 @@ TfrmPolynom::TfrmPolynom(QWidget* owner) : QDialog(owner) {
     l->adjustSize();
     l->move(p.labelLeft, p.top + 8 - l->height() / 2 + 2);
   }
-  Edit7 = Place(new QLineEdit("1", this), "Edit7", 88, 216, 25, 21);
+  Edit7 = new QLineEdit("1", this);
+  Edit7->setObjectName("Edit7");
+  Edit7->setGeometry(88, 216, 25, 21);
   Edit7->setEnabled(false);
   btnReset = Place(new QPushButton("Reset", this), "btnReset", 48, 248, 49, 25);
   btnReset->setToolTip("Set Coefficients to 0, 0,0 ...");

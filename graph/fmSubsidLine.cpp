@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "graph/FitText.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
 #include "platform/qt/Activation.h"
@@ -43,7 +44,7 @@ void TFrmSubsidLine::FormCreate() {
   }
   // The edits keep their column unless a caption needs more room.
   const int editLeft = std::max(100, 20 + boxWidth + 4);
-  const int editWidth = std::max(90, fontMetrics().horizontalAdvance(QString(14, QChar('0'))));
+  const int editWidth = std::max(90, EditWidthFor(edtLines[1], kWidestGeneralNumber));
   for (int k = 1; k <= 9; ++k) {
     const int top = 20 + 22 * k;
     chxLines[k]->move(20, top);

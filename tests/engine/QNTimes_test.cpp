@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -335,6 +337,36 @@ TEST_F(TimeAxis, TicksAndLabelsOfEachLevel) {
     EXPECT_EQ(canvas.font.height, 8);
     EXPECT_EQ(ui.Count("beep"), 0u);
   }
+}
+
+TEST_F(TimeAxis, NoDayNumberIsWrittenOverAMonthOrYearName) {
+  // 200 days over 1000 pixels: every seventh day labelled, five pixels a day,
+  // so 28 Feb lies just before MAR and 31 Dec just before the year.
+  const double start = At(2022, 12, 1), end = start + 200 * 86400000.0;
+  Canvas canvas = CallerCanvas(1000);
+  DrawTimeTicks(canvas, 0, 1, 0.75, start, end);
+  auto box = [](const Label& l) {
+    return std::array<int, 4>{l.x, l.y, l.x + 6 * int(l.text.size()), l.y + 13};
+  };
+  auto isNumber = [](const Label& l) { return std::isdigit(static_cast<unsigned char>(l.text[0])) != 0; };
+  std::vector<std::string> days, names;
+  for (const Label& l : renderer.labels) (l.y == 12 ? days : names).push_back(l.text);
+  EXPECT_EQ(names, (std::vector<std::string>{"2023", "FEB", "MAR", "APR", "MAY", "JUN"}));
+  // The days that stand clear of every name keep their labels, the first with its unit.
+  // 28 Feb and 28 Apr stand too close to MAR and MAY.
+  EXPECT_EQ(days, (std::vector<std::string>{"7d", "14", "21", "28", "7",  "14", "21", "28",
+                                            "7",  "14", "21", "7",  "14", "21", "28", "7",
+                                            "14", "21", "7",  "14", "21", "28", "7",  "14"}));
+  for (const Label& d : renderer.labels) {
+    if (d.y != 12 || !isNumber(d)) continue;
+    for (const Label& n : renderer.labels) {
+      if (n.y == 12) continue;
+      const auto a = box(d), b = box(n);
+      EXPECT_FALSE(a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3]) << d << " over " << n;
+    }
+  }
+  // Their ticks stay: 28 Feb 2023 is day 89 of the axis.
+  EXPECT_EQ(canvas.GetPixel(5 * 89, 9), kDawn);
 }
 
 TEST_F(TimeAxis, BaselineRowAndTickOffsetsFollowY) {

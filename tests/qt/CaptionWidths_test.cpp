@@ -4,22 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Overlaps.h"
 #include "SectionWindowHarness.h"
 #include "TextFits.h"
 #include "engine/QNglobal.h"
 #include "graph/FmWinHeight.h"
 #include "graph/fmAppendOverwr.h"
 #include "graph/fmCntEvts.h"
+#include "graph/fmExport.h"
 #include "graph/fmHelp.h"
 #include "graph/fmHistogram.h"
 #include "graph/fmMessDialog.h"
+#include "graph/fmPlotChnl.h"
 #include "graph/fmStatistics.h"
+#include "graph/fmSubsidLine.h"
 #include "graph/fmTempParm.h"
+#include "platform/NumText.h"
 #include "platform/Regional.h"
 #include "qt/MainDialogHarness.h"
 
@@ -89,8 +97,50 @@ TEST_F(GraphDialogCaptions, EveryDialogShowsItsCaptionsInFull) {
     Expect(&d);
   }
   {
+    // With the weight rows its caller builds, names with descenders among them.
+    for (int s = 0; s < kSlotCount; ++s) SlotPresent[s] = true;
+    SlotRecs[1].Caption = "Depth (gjpq)";
+    RunItem("mniWinSize", [this](QWidget* w) {
+      Expect(w);
+      qobject_cast<QDialog*>(w)->done(mrCancel);
+    });
+  }
+  {
     TfrmHelp d;
     Expect(&d);
+  }
+}
+
+TEST_F(GraphDialogCaptions, EditsShowTheLongestTextTheyTakeInFull) {
+  // The longest general texts of 15 digits.
+  const std::vector<std::string> numbers = {FloatToStr(-0.0000123456789012345, DecimalSeparator),
+                                            FloatToStr(-1.23456789012345e-100, DecimalSeparator),
+                                            FloatToStr(-123456789012345.0, DecimalSeparator)};
+  const std::string digits70(70, '8');
+  struct Case {
+    std::function<QWidget*()> open;
+    const char* edit;
+    std::vector<std::string> texts;
+  };
+  PlotChnl1Slot = PlotChnl2Slot = 0;
+  const Case cases[] = {
+      {[this] { return new TfrmExportBin(Form()); }, "edtHeadCmt1", {digits70}},
+      {[this] { return new TfrmExportBin(Form()); }, "edtHeadCmt2", {digits70}},
+      {[this] { return new TFrmSubsidLine(Form(), 0); }, "edtLine1", numbers},
+      {[this] { return new TFrmSubsidLine(Form(), 0); }, "edtLine9", numbers},
+      {[this] { return new TfrmPlotChnl1againstChnl2(Form()); }, "edtValChn1", numbers},
+      {[this] { return new TfrmPlotChnl1againstChnl2(Form()); }, "edtValChn2", numbers},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& text : c.texts) {
+      std::unique_ptr<QWidget> dlg(c.open());
+      dlg->show();
+      auto* e = dlg->findChild<QLineEdit*>(c.edit);
+      ASSERT_NE(e, nullptr) << c.edit;
+      e->setText(QString::fromStdString(text));
+      EXPECT_EQ(Joined(test::CutTexts(dlg.get())), "") << text;
+      EXPECT_EQ(Joined(test::OverlappingControls(dlg.get())), "") << text;
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QValidator>
 #include <filesystem>
 #include <functional>
 
@@ -96,7 +97,12 @@ TEST_F(ExportWindows, YesExportsThatSlotAndKeepsTheWindowUntilNothingIsModified)
                 EXPECT_EQ(d->windowTitle(), "Export to binary file ");
                 EXPECT_EQ(d->findChild<QLineEdit*>("edtHeadCmt1")->text(), "c1 of 1")
                     << "the slot asked about";
-                EXPECT_EQ(d->findChild<QLineEdit*>("edtHeadCmt1")->maxLength(), 70);
+                // At most 70 bytes go into the header line.
+                QString longer(71, 'x');
+                int at = 0;
+                ASSERT_NE(d->findChild<QLineEdit*>("edtHeadCmt1")->validator(), nullptr);
+                EXPECT_EQ(d->findChild<QLineEdit*>("edtHeadCmt1")->validator()->validate(longer, at),
+                          QValidator::Invalid);
                 Name(d, name);
                 Click(d, "btnOK");
               }});

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "engine/QNglobal.h"
@@ -176,7 +177,9 @@ TEST_F(WindowHeights, DialogShowsOneBarPerPresentSlot) {
       EXPECT_EQ(bar->singleStep(), 1);
       EXPECT_EQ(bar->value(), SlotRecs[s].WndSze);
       EXPECT_EQ(bar->isHidden(), s == 1);
-      EXPECT_EQ(label->geometry(), QRect(bar->width() + 20, 28 + 20 * s, 100, 12));
+      // 12 pixels high, or the font's height where that is more.
+      EXPECT_EQ(label->geometry(),
+                QRect(bar->width() + 20, 28 + 20 * s, 100, std::max(12, label->fontMetrics().height())));
       EXPECT_EQ(label->isEnabled(), s != 1);
       EXPECT_EQ(label->font().bold(), s == 2);
       EXPECT_EQ(label->toolTip(), s == 2 ? "Channel of total window" : "");

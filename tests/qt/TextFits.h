@@ -27,7 +27,7 @@ inline QString ShownText(const QString& caption) {
 }
 
 // One line per control under root (root's own visible descendants) whose
-// text does not fit: "name: needs N, has M".
+// text does not fit: "name: needs N, has M" (a label also by its height).
 inline std::vector<std::string> CutTexts(QWidget* root) {
   std::vector<std::string> cut;
   auto check = [&](QWidget* w, int need, int has) {
@@ -45,6 +45,11 @@ inline std::vector<std::string> CutTexts(QWidget* root) {
     if (auto* l = qobject_cast<QLabel*>(w)) {
       if (l->text().isEmpty() || l->wordWrap() || l->pixmap().isNull() == false) continue;
       check(w, fm.horizontalAdvance(ShownText(l->text())), l->contentsRect().width());
+      // A line lower than the font cuts the descenders (g, j, p, q) off.
+      if (!l->text().contains('\n') && fm.height() > l->contentsRect().height())
+        cut.push_back(w->objectName().toStdString() + " '" + l->text().toStdString() + "': needs " +
+                      std::to_string(fm.height()) + " pixels high, has " +
+                      std::to_string(l->contentsRect().height()));
     } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
       // Indicator, spacing and text, as the style lays them out.
       check(w, w->sizeHint().width(), w->width());

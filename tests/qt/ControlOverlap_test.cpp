@@ -1,0 +1,152 @@
+// No control of the main dialog, the graph window or any of its dialogs lies
+// over another visible control.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Overlaps.h"
+#include "SectionWindowHarness.h"
+#include "TextFits.h"
+#include "engine/QNglobal.h"
+#include "graph/FmWinHeight.h"
+#include "graph/fmAddRamp.h"
+#include "graph/fmAppendOverwr.h"
+#include "graph/fmBiChnlOp.h"
+#include "graph/fmChartStyle.h"
+#include "graph/fmCntEvts.h"
+#include "graph/fmElimPeak.h"
+#include "graph/fmExport.h"
+#include "graph/fmHelp.h"
+#include "graph/fmHistogram.h"
+#include "graph/fmMessDialog.h"
+#include "graph/fmPlotChnl.h"
+#include "graph/fmPolynom.h"
+#include "graph/fmSections.h"
+#include "graph/fmStatistics.h"
+#include "graph/fmStretchTime.h"
+#include "graph/fmSubsidLine.h"
+#include "graph/fmTempParm.h"
+#include "qt/MainDialogHarness.h"
+
+namespace qn {
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+class MainDialogOverlap : public test::MainDialogTest {};
+
+TEST_F(MainDialogOverlap, NoControlOfAnyPageLiesOverAnother) {
+  ShowActive();
+  for (int page = 0; page < form->PageControl1->count(); ++page) {
+    SCOPED_TRACE(page);
+    form->PageControl1->setCurrentIndex(page);
+    EXPECT_EQ(Joined(test::OverlappingControls(form)), "");
+  }
+}
+
+class GraphOverlap : public test::SectionWindowTest {
+ protected:
+  void SetUp() override {
+    SectionWindowTest::SetUp();
+    std::vector<uint16_t> raw(600);
+    for (size_t k = 0; k < raw.size(); ++k) raw[k] = static_cast<uint16_t>(1000 + 97 * k);
+    OpenWith(raw, 100.0, 4000.0);
+    SlotRecs[0].Caption = "Temp. Channel";
+  }
+  void Expect(QWidget* w) {
+    w->show();
+    EXPECT_EQ(Joined(test::OverlappingControls(w)), "") << w->objectName().toStdString();
+  }
+};
+
+TEST_F(GraphOverlap, NoControlOfTheGraphWindowLiesOverAnother) {
+  window->resize(1000, 700);
+  Expect(window.data());
+}
+
+TEST_F(GraphOverlap, NoControlOfAnyDialogLiesOverAnother) {
+  std::vector<std::unique_ptr<QWidget>> dialogs;
+  dialogs.emplace_back(new TfrmPolynom(Form()));
+  dialogs.emplace_back(new TfrmAddRamp(Form()));
+  dialogs.emplace_back(new TfrmAppendOverwrite(Form()));
+  dialogs.emplace_back(new TfrmBiChannel(Form()));
+  {
+    // With every hint label it can show.
+    SlotRecs[0].bApplyPolynom = 1;
+    auto* d = new TfrmChartStyle(Form(), 0);
+    d->edtChlCaption->setText("Temp. Channel 2");
+    SlotRecs[0].bApplyPolynom = 0;
+    EXPECT_TRUE(d->lblPolyApplied->isVisibleTo(d));
+    EXPECT_TRUE(d->lblChgCap2->isVisibleTo(d));
+    dialogs.emplace_back(d);
+  }
+  {
+    auto* d = new TfrmCntEvts(Form());
+    d->CbxStoreRes->setChecked(true);
+    dialogs.emplace_back(d);
+  }
+  dialogs.emplace_back(new TfrmElimPeaks(Form()));
+  dialogs.emplace_back(new TfrmExportText(Form()));
+  dialogs.emplace_back(new TfrmExportBin(Form()));
+  dialogs.emplace_back(new TfrmHelp);
+  {
+    auto* d = new TfrmHistogram(Form());
+    d->show();
+    d->btnDraw->click();  // shows Export too
+    dialogs.emplace_back(d);
+  }
+  {
+    auto* d = new TfrmMessDialog(Form());
+    d->btnOK->setText("Append");
+    d->btnAux->setText("Overwrite");
+    d->btnAux->show();
+    dialogs.emplace_back(d);
+  }
+  PlotChnl1Slot = 0;
+  PlotChnl2Slot = 0;
+  dialogs.emplace_back(new TfrmPlotChnl1againstChnl2(Form()));
+  dialogs.emplace_back(new TfrmStoreSection(Form()));
+  dialogs.emplace_back(new TfrmSecOverwrite(Form()));
+  dialogs.emplace_back(new TfrmStatistics(Form()));
+  dialogs.emplace_back(new TfrmStretchTime(Form()));
+  dialogs.emplace_back(new TFrmSubsidLine(Form(), 0));
+  dialogs.emplace_back(new TfrmTempParm(Form()));
+  for (auto& d : dialogs) Expect(d.get());
+}
+
+TEST_F(GraphOverlap, DialogsAsTheirMenuItemsOpenThemShowEveryControlInFull) {
+  for (const char* item : {"MniAsBinary", "mniAsText", "mniStyle", "mniSubsidiaryline"}) {
+    SCOPED_TRACE(item);
+    RunItem(item, [this](QWidget* w) {
+      Expect(w);
+      EXPECT_EQ(Joined(test::CutTexts(w)), "");
+      if (auto* l = w->findChild<QLabel*>("lblSameComment")) {
+        EXPECT_TRUE(l->isVisible());
+      }
+      qobject_cast<QDialog*>(w)->done(mrCancel);
+    });
+  }
+}
+
+TEST_F(GraphOverlap, NoControlOfTheHeightDialogLiesOverAnother) {
+  for (int s = 0; s < kSlotCount; ++s) SlotPresent[s] = true;
+  RunItem("mniWinSize", [this](QWidget* w) {
+    Expect(w);
+    qobject_cast<QDialog*>(w)->done(mrCancel);
+  });
+}
+
+}  // namespace
+}  // namespace qn
