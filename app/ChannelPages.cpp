@@ -263,8 +263,8 @@ void TForm1::SettingsToDialog() {
 
 bool TForm1::DialogToSettings() {
   SetupFileName = FromQ(EditCfgfName->text());
-  Cmt1 = form1::CutToBytes(FromQ(edtCmt1->text()), kMaxCaption);
-  Cmt2 = form1::CutToBytes(FromQ(edtCmt2->text()), kMaxCaption);
+  Cmt1 = CutUtf8(FromQ(edtCmt1->text()), kMaxCaption);
+  Cmt2 = CutUtf8(FromQ(edtCmt2->text()), kMaxCaption);
   for (int s = 0; s < kSlotCount; ++s)
     if (!PageToChannel(s)) return false;
   return true;
@@ -294,7 +294,7 @@ void TForm1::ChannelToPage(int s) {
 bool TForm1::PageToChannel(int s) {
   FDRType& r = SlotRecs[s];
   const ChannelPageControls& p = ChannelPages[s];
-  r.Caption = form1::CutToBytes(FromQ(PageControl1->tabText(s + 1)), kMaxCaption);
+  r.Caption = CutUtf8(FromQ(PageControl1->tabText(s + 1)), kMaxCaption);
   r.NameIn = FromQ(p.EditfName->text());
   if (!ReadInt(p.EditSI, r.SampRate)) return false;
   r.StartTime = PickerTime(p);

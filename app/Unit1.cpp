@@ -36,14 +36,6 @@ namespace form1 {
 
 QString RegionalFloat(double x) { return ToQ(FloatToStr(x, DecimalSeparator)); }
 
-std::string CutToBytes(const std::string& text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-  size_t n = maxBytes;
-  // Step back over continuation bytes so no character is cut in half.
-  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  return text.substr(0, n);
-}
-
 }  // namespace form1
 
 using form1::Make;

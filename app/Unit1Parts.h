@@ -17,7 +17,5 @@ W* Make(QWidget* parent, const char* name, int left, int top, int width, int hei
 
 // The general text of x with the regional decimal separator.
 QString RegionalFloat(double x);
-// At most maxBytes bytes, not splitting a UTF-8 sequence.
-std::string CutToBytes(const std::string& text, size_t maxBytes);
 
 }  // namespace qn::form1

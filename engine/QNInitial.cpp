@@ -227,14 +227,6 @@ const std::array<GlobalKey, 3> kTailKeys = {{
 
 // ------------------------------------------------------------------ writer
 
-std::string CutToBytes(const std::string& s, size_t n) {
-  if (s.size() <= n) return s;
-  size_t end = n;
-  // Never leave half a UTF-8 character at the end.
-  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
-  return s.substr(0, end);
-}
-
 // What the reader gives back of a text: a line feed would start a line of
 // its own and a TAB would end the field, so they are left out or written as a
 // blank; the reader takes at most maxBytes.
@@ -243,7 +235,7 @@ std::string TextValue(const std::string& s, size_t maxBytes = kMaxField) {
   t.reserve(s.size());
   for (char c : s)
     if (c != '\n') t.push_back(c == kTab ? ' ' : c);
-  return CutToBytes(t, maxBytes);
+  return CutUtf8(t, maxBytes);
 }
 
 std::string NameValue(const std::string& s) { return TextValue(s, kMaxNameLength); }
@@ -769,8 +761,8 @@ void ReadLastRunSettings() {
 }
 
 bool WriteLastRunSettings(const std::string& comment1, const std::string& comment2) {
-  Cmt1 = CutToBytes(comment1, kMaxField);
-  Cmt2 = CutToBytes(comment2, kMaxField);
+  Cmt1 = CutUtf8(comment1, kMaxField);
+  Cmt2 = CutUtf8(comment2, kMaxField);
   return WriteSetupFile(LastRunSetupFile());
 }
 
