@@ -28,6 +28,9 @@
 
 #include "SectionWindowHarness.h"
 #include "app/Unit1.h"
+#include "engine/QNFLoad.h"
+#include "engine/QNTextLoad.h"
+#include "engine/QNTimes.h"
 #include "engine/QNtemp.h"
 #include "graph/core/ProcessCommands.h"
 #include "graph/core/TempParmCore.h"
@@ -380,6 +383,9 @@ TEST(HelpPageClaims, PagesSayWhatTheirWindowsDoAndNothingElse) {
       {"mniAnaTemp.rtf", "Write results", "result file", true},
       {"mniAnaTemp.rtf", "Write results", "the same as Search next", false},
       {"dlgEvCnt.rtf", "", "Help", true},
+      // dy runs from F4 to F5 the other way round.
+      {"mniStatistic.rtf", "Differences", "value at F4 minus the value at F5", true},
+      {"mniStatistic.rtf", "Differences", "value at F5 minus", false},
   };
   for (const Claim& c : claims) {
     const Page page = ReadPage(c.page);
@@ -393,6 +399,77 @@ TEST(HelpPageClaims, PagesSayWhatTheirWindowsDoAndNothingElse) {
     EXPECT_EQ(where.contains(QString::fromUtf8(c.words)), c.said)
         << c.page << " / " << c.paragraph << ": " << c.words;
   }
+}
+
+// ---- the examples of channel files on the main dialog's page ----
+
+// The indented lines of a page, in order.
+QStringList ExampleLines(const std::string& name) {
+  QStringList out;
+  QFile f(QString::fromStdString(SourceHelpDir() + name));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray data = f.readAll();
+  QTextDocument doc;
+  ReadRtf(std::string_view(data.constData(), static_cast<size_t>(data.size())), doc);
+  for (const QString& line : doc.toPlainText().split(QRegularExpression("[\n\u2028]")))
+    if (line.startsWith('\t')) out << line.mid(1);
+  return out;
+}
+
+TEST(HelpPageFiles, TheChannelFilesOfTheMainDialogPageLoadAsItSays) {
+  test::StoreFixture store;
+  test::ScriptedUi ui;
+  test::TempDir dir;
+  SetDefaultSettings(dir.path().string());
+  const QStringList lines = ExampleLines("mainTemp.rtf");
+  ASSERT_EQ(lines.size(), 13) << "ten header lines, then three lines of a text file";
+
+  // The binary file: the header as shown, blanks up to byte 720, two samples.
+  std::string bin;
+  for (int k = 0; k < 10; ++k) bin += lines[k].toStdString() + "\r\n";
+  ASSERT_LE(bin.size(), 720u);
+  bin.resize(720, ' ');
+  for (uint16_t raw : {uint16_t{48000}, uint16_t{47000}}) {
+    bin += static_cast<char>(raw & 0xFF);
+    bin += static_cast<char>(raw >> 8);
+  }
+  dir.Write("penguin.bin", bin);
+  FDRType& r = SlotRecs[0];
+  r.NameIn = dir.File("penguin.bin");
+  r.ToCreate = 2;
+  r.ReadHeader = 'Y';
+  SlotPresent[0] = true;
+  ASSERT_FALSE(ReadBinHeader(r.NameIn, 0));
+  SetScalingFromRange(0);
+  ASSERT_FALSE(LoadBinChannel(r.NameIn, 0, r));
+  EXPECT_EQ(r.Caption, "Temp. Channel");
+  EXPECT_EQ(r.SampRate, 1000);
+  EXPECT_EQ(r.StartTime, DateTimeToMsec(2026, 12, 16, 8, 30, 0, TimeUnit));
+  EXPECT_EQ(BinComment1[0], "logger 17");
+  EXPECT_EQ(BinComment2[0], "penguin B");
+  EXPECT_EQ(r.DataCnt, 2);
+  int32_t err = 0;
+  EXPECT_NEAR(SampleValue(0, 0, err), 38.0, 1e-9) << "raw 48000, as the page says";
+  EXPECT_NEAR(SampleValue(1, 0, err), 37.0, 1e-9);
+
+  // The text file with the settings the page gives.
+  std::string text;
+  for (int k = 10; k < 13; ++k) text += lines[k].toStdString() + "\r\n";
+  dir.Write("export.txt", text);
+  FDRType& t = SlotRecs[1];
+  t.NameIn = dir.File("export.txt");
+  t.ToCreate = 0;
+  t.HeaderText = 1;
+  t.ColumnValue = 3;
+  t.InDelimiter = ';';
+  t.AutoScaling = 'Y';
+  t.SampRate = 1000;
+  SlotPresent[1] = true;
+  ASSERT_FALSE(LoadTextChannel(1, t));
+  EXPECT_TRUE(ui.Calls().empty());
+  EXPECT_EQ(t.DataCnt, 2);
+  EXPECT_NEAR(SampleValue(0, 1, err), 38.1, 1e-4);
+  EXPECT_NEAR(SampleValue(1, 1, err), 38.0, 1e-4);
 }
 
 // ---- the worked example of the temperature parameters ----
