@@ -383,6 +383,8 @@ TEST(HelpPageClaims, PagesSayWhatTheirWindowsDoAndNothingElse) {
       {"mniAnaTemp.rtf", "Write results", "result file", true},
       {"mniAnaTemp.rtf", "Write results", "the same as Search next", false},
       {"dlgEvCnt.rtf", "", "Help", true},
+      // Some windows have no Help button.
+      {"mniHelp.rtf", "", "every dialog a Help button", false},
       // dy runs from F4 to F5 the other way round.
       {"mniStatistic.rtf", "Differences", "value at F4 minus the value at F5", true},
       {"mniStatistic.rtf", "Differences", "value at F5 minus", false},
