@@ -80,6 +80,8 @@ void TfrmMessDialog::resizeEvent(QResizeEvent* event) {
 int ShowMessDialog(QWidget* owner, const std::vector<std::string>& lines, const std::string& okCaption,
                    const std::string& auxCaption, const std::string& cancelCaption) {
   return RunDialog(owner, frmMessDialog, [&](TfrmMessDialog& dlg) {
+    // A box like the others: above the help viewer, which stays on top.
+    dlg.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     dlg.btnOK->setText(ToQ(okCaption));
     if (!auxCaption.empty()) {
       dlg.btnAux->setText(ToQ(auxCaption));

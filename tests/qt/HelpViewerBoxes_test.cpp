@@ -19,6 +19,7 @@
 
 #include "engine/QNglobal.h"
 #include "graph/DialogRunner.h"
+#include "graph/fmAppendOverwr.h"
 #include "graph/fmExport.h"
 #include "graph/fmHelp.h"
 #include "platform/qt/Activation.h"
@@ -119,6 +120,33 @@ TEST_F(BoxesOverHelp, EveryBoxIsModalToTheProgramWindowAndLeavesTheViewerUsable)
       QTest::keyClick(viewer->windowHandle(), Qt::Key_Escape);
       EXPECT_FALSE(viewer->isVisible());
       EXPECT_TRUE(box->isVisible());
+      box->done(0);
+    });
+    open();
+    EXPECT_TRUE(ran);
+    viewer->hide();
+  }
+}
+
+// The graph window's own confirmation dialogs stand in for two of the boxes.
+TEST_F(BoxesOverHelp, TheGraphWindowsConfirmationsStayAboveTheViewerToo) {
+  InstallGraphDialogs(qtUi);
+  const std::vector<std::pair<const char*, std::function<void()>>> boxes = {
+      {"confirmation", [this] { qtUi.MessDialog({"File exists"}, "Append", "Overwrite", "Cancel"); }},
+      {"append", [this] { qtUi.AskAppendOverwrite("File exists"); }},
+  };
+  for (const auto& [name, open] : boxes) {
+    SCOPED_TRACE(name);
+    Activate(&program);
+    ShowPage();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      ran = true;
+      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+      EXPECT_EQ(box->parentWidget(), &program) << "not modal to the viewer";
+      EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint) << "not hidden behind the viewer";
       box->done(0);
     });
     open();
