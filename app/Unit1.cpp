@@ -73,6 +73,9 @@ TForm1::TForm1(QWidget* parent, const std::string& programFolder) : QDialog(pare
 }
 
 TForm1::~TForm1() {
+  // A graph window closed but not yet deleted goes down with the children,
+  // after this body: it must not call back into what is left of the dialog.
+  for (QObject* child : children()) child->disconnect(this);
   if (QWidget* g = graphWindow_.data()) {
     g->removeEventFilter(this);
     g->disconnect(this);

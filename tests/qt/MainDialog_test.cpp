@@ -3,11 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
+#include <vector>
 
 #include "engine/QNInitial.h"
 #include "platform/qt/Activation.h"
@@ -52,6 +54,36 @@ TEST_F(MainDialog, ComesUpWithItsControlsAndReleasesTheStoreOnClose) {
   EXPECT_EQ(SamplePages[0], nullptr);
   EXPECT_EQ(Cmt1.size(), 255u) << "comments are cut to 255 bytes";
   EXPECT_TRUE(fs::is_regular_file(dir.File(kLastRun))) << "the settings of the run are kept";
+}
+
+// A graph window closed but not yet deleted when the next Start opens its
+// successor goes down with the dialog's children, after the dialog's own
+// destructor: it must not call back into the half-destroyed dialog.
+TEST_F(MainDialog, AClosedGraphWindowStillToBeDeletedGoesDownQuietlyWithTheDialog) {
+  dir.Write("a.bin", std::string(64, '\x01'));
+  SlotRecs[0].NameIn = dir.File("a.bin");
+  SlotRecs[0].ToCreate = kToCreateBinary;
+  SlotRecs[0].ReadHeader = 'N';
+  for (int s = 1; s < kSlotCount; ++s) SlotRecs[s].NameIn.clear();
+  std::vector<QPointer<QWidget>> windows;
+  form->openGraphWindow = [&windows](TForm1& owner) -> QWidget* {
+    auto* g = new QWidget(&owner, Qt::Window);
+    g->setAttribute(Qt::WA_DeleteOnClose);
+    g->show();
+    windows.emplace_back(g);
+    return g;
+  };
+  ShowActive();
+  auto* start = General<QPushButton>("ButtonStart");
+  QTest::mouseClick(start, Qt::LeftButton);
+  ASSERT_EQ(windows.size(), 1u);
+  windows[0]->close();  // its deletion is only posted
+  QTest::mouseClick(start, Qt::LeftButton);
+  ASSERT_EQ(windows.size(), 2u);
+  ASSERT_FALSE(windows[0].isNull()) << "the first window is still waiting for its deletion";
+  delete form;
+  form = nullptr;
+  EXPECT_TRUE(windows[0].isNull() && windows[1].isNull());
 }
 
 TEST_F(MainDialog, EveryActivationAfterAnotherProgramWindowRefillsTheDialog) {
