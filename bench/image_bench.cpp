@@ -103,7 +103,6 @@ Window& W() {
 void Pixels(benchmark::State& state, const QImage& image) {
   state.counters["width"] = image.width();
   state.counters["height"] = image.height();
-  state.counters["format"] = image.format();
 }
 
 // The whole command after the file dialog: capture, encode, write.
@@ -111,7 +110,6 @@ void BM_SaveFormImageJpeg(benchmark::State& state) {
   Window& w = W();
   for (auto _ : state)
     if (!w.form->SaveFormImage(w.file + ".jpg", 1, 90)) state.SkipWithError("not written");
-  std::filesystem::copy_file(w.file + ".jpg", "/tmp/print-shot.jpg", std::filesystem::copy_options::overwrite_existing);
   Pixels(state, w.Client()->grab().toImage());
 }
 BENCHMARK(BM_SaveFormImageJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -123,19 +121,17 @@ void BM_SaveFormImageBmp(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFormImageBmp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The steps one by one.
-void BM_WidgetGrab(benchmark::State& state) {
+// The steps one by one. The toolkit's own grab gives a pixmap with alpha,
+// which has to be converted to the encoders' 32-bit rows: the window draws
+// into such rows instead.
+void BM_GrabAsRgb32(benchmark::State& state) {
   Window& w = W();
-  for (auto _ : state) benchmark::DoNotOptimize(w.Client()->grab().toImage());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(w.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
-BENCHMARK(BM_WidgetGrab)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrabAsRgb32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ClientImageX(benchmark::State& state) {
-  Window& w = W();
-  for (auto _ : state) benchmark::DoNotOptimize(w.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32));
-}
-BENCHMARK(BM_ClientImageX)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_RenderX(benchmark::State& state) {
+void BM_RenderIntoRgb32(benchmark::State& state) {
   Window& w = W();
   for (auto _ : state) {
     QImage image(w.Client()->size(), QImage::Format_RGB32);
@@ -143,7 +139,7 @@ void BM_RenderX(benchmark::State& state) {
     benchmark::DoNotOptimize(image);
   }
 }
-BENCHMARK(BM_RenderX)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderIntoRgb32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 QImage Shot() { return W().Client()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -152,7 +148,8 @@ void BM_EncodeJpeg(benchmark::State& state) {
   std::string error;
   for (auto _ : state)
     benchmark::DoNotOptimize(EncodeJpeg(reinterpret_cast<const uint32_t*>(image.constBits()), image.width(),
-                                        image.height(), static_cast<int>(image.bytesPerLine() / 4), 90, error));
+                                        image.height(), static_cast<int>(image.bytesPerLine() / 4), 90,
+                                        error));
 }
 BENCHMARK(BM_EncodeJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -205,31 +202,3 @@ void BM_PlainLibjpegEncode(benchmark::State& state) {
 BENCHMARK(BM_PlainLibjpegEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-#include <QElapsedTimer>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QTest>
-#include <QTimer>
-namespace {
-void BM_Throwaway(benchmark::State& state) {
-  Window& w = W();
-  for (auto _ : state) {
-    static QElapsedTimer t;
-    static std::string f;
-    static int n = 0;
-    f = w.file + std::to_string(n++) + ".jpg";
-    QTimer::singleShot(200, [] {
-      auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dlg) std::abort();
-      auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
-      edit->setText(QString::fromStdString(f));
-      t.start();
-      QTest::keyClick(edit, Qt::Key_Return);
-    });
-    w.form->mniImageClick();
-    std::fprintf(stderr, "from Enter %lld ms\n", (long long)t.elapsed());
-  }
-}
-BENCHMARK(BM_Throwaway)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
