@@ -144,8 +144,9 @@ class TForm3 : public QMainWindow {
   // The client area as a JPEG (kind 1) or bitmap (kind 2) file; false after
   // the error box.
   bool SaveFormImage(const std::string& fileName, int kind, int quality);
-  // The client area scaled to the printer's page.
-  void PrintWindow(QPrinter& printer);
+  // The client area scaled to the printer's page; a file the printer writes
+  // is replaced whole or not at all. False after the error box.
+  bool PrintWindow(QPrinter& printer);
   QFileDialog* SaveDialog2 = nullptr;
   QPrintDialog* PrintDialog1 = nullptr;
 

@@ -105,7 +105,18 @@ void TForm3::mniImageClick() {
   SaveFormImage(*name, ImageKind(*name, filterKind), kImageQuality);
 }
 
-QImage TForm3::ClientImage() const { return client_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+// What grab() shows, drawn straight into the 32-bit form the encoders read:
+// grab() gives a pixmap with alpha whose conversion costs more than drawing.
+QImage TForm3::ClientImage() const {
+  const qreal ratio = client_->devicePixelRatio();
+  QImage image(client_->size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  // Where nothing draws, grab() leaves transparency, which is black here.
+  image.fill(0xFF000000u);
+  client_->render(&image, QPoint(), QRegion(),
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+  return image;
+}
 
 bool TForm3::SaveFormImage(const std::string& fileName, int kind, int quality) {
   if (kind != 1 && kind != 2) return false;
@@ -130,15 +141,59 @@ bool TForm3::SaveFormImage(const std::string& fileName, int kind, int quality) {
   return true;
 }
 
-void TForm3::PrintWindow(QPrinter& printer) {
-  const QImage image = ClientImage();
-  QPainter painter(&printer);
+namespace {
+
+// The printer gives no reason of its own.
+constexpr const char* kPrinterNotStarted = "The printer could not be started";
+constexpr const char* kPrintingFailed = "Printing failed";
+
+// The picture scaled to the printer's page; the reason of a failure, or null.
+const char* PrintOnPage(QPrinter& printer, const QImage& image) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return kPrinterNotStarted;
   const QRect page = painter.viewport();
   QSize size = image.size();
   size.scale(page.size(), Qt::KeepAspectRatio);
   painter.setViewport(page.x(), page.y(), size.width(), size.height());
   painter.setWindow(image.rect());
   painter.drawImage(0, 0, image);
+  if (!painter.end()) return kPrintingFailed;
+  const QPrinter::PrinterState state = printer.printerState();
+  return state == QPrinter::Error || state == QPrinter::Aborted ? kPrintingFailed : nullptr;
+}
+
+}  // namespace
+
+bool TForm3::PrintWindow(QPrinter& printer) {
+  const QImage image = ClientImage();
+  const std::string target = FromQ(printer.outputFileName());
+  if (target.empty()) {
+    const char* failure = PrintOnPage(printer, image);
+    if (failure) ui().IoError(FromQ(printer.printerName()), failure);
+    return !failure;
+  }
+  // The printer writes its file in place and does not notice a failed
+  // write: it prints into memory, and the file is replaced whole from there.
+  MemoryFile pdf;
+  if (const int err = pdf.Open()) {
+    ui().IoError(target, std::strerror(err));
+    return false;
+  }
+  printer.setOutputFileName(ToQ(pdf.Name()));
+  const char* failure = PrintOnPage(printer, image);
+  printer.setOutputFileName(ToQ(target));
+  if (failure) {
+    ui().IoError(target, failure);
+    return false;
+  }
+  std::string bytes;
+  int err = pdf.ReadAll(bytes);
+  if (!err) err = ReplaceFile(target, bytes, NewFileMode());
+  if (err) {
+    ui().IoError(target, std::strerror(err));
+    return false;
+  }
+  return true;
 }
 
 void TForm3::Print1Click() {

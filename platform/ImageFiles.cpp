@@ -1,5 +1,10 @@
 #include "platform/ImageFiles.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +45,18 @@ std::string EncodeJpeg(const uint32_t* pixels, int width, int height, int stride
   err.mgr.error_exit = OnJpegError;
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
+#if defined(JCS_EXTENSIONS) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // 0x00RRGGBB lies in memory as blue, green, red, unused: libjpeg-turbo
+  // reads the rows as they are, without a converted copy.
+  constexpr int kComponents = 4;
+  constexpr J_COLOR_SPACE kSpace = JCS_EXT_BGRX;
+  std::vector<unsigned char> row;
+#else
+  constexpr int kComponents = 3;
+  constexpr J_COLOR_SPACE kSpace = JCS_RGB;
   // Everything the jump can skip is set up before it.
   std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+#endif
   if (setjmp(err.jump)) {
     char text[JMSG_LENGTH_MAX] = {};
     (*cinfo.err->format_message)(reinterpret_cast<j_common_ptr>(&cinfo), text);
@@ -54,19 +69,25 @@ std::string EncodeJpeg(const uint32_t* pixels, int width, int height, int stride
   jpeg_mem_dest(&cinfo, &buffer, &size);
   cinfo.image_width = static_cast<JDIMENSION>(width);
   cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
+  cinfo.input_components = kComponents;
+  cinfo.in_color_space = kSpace;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     const uint32_t* src = pixels + static_cast<size_t>(cinfo.next_scanline) * static_cast<size_t>(stride);
-    for (int x = 0; x < width; ++x) {
-      row[3 * x] = static_cast<unsigned char>((src[x] >> 16) & 0xFF);
-      row[3 * x + 1] = static_cast<unsigned char>((src[x] >> 8) & 0xFF);
-      row[3 * x + 2] = static_cast<unsigned char>(src[x] & 0xFF);
+    JSAMPROW rows[1];
+    if (row.empty()) {
+      // libjpeg only reads its input rows.
+      rows[0] = const_cast<JSAMPROW>(reinterpret_cast<const unsigned char*>(src));
+    } else {
+      for (int x = 0; x < width; ++x) {
+        row[3 * x] = static_cast<unsigned char>((src[x] >> 16) & 0xFF);
+        row[3 * x + 1] = static_cast<unsigned char>((src[x] >> 8) & 0xFF);
+        row[3 * x + 2] = static_cast<unsigned char>(src[x] & 0xFF);
+      }
+      rows[0] = row.data();
     }
-    JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&cinfo, rows, 1);
   }
   jpeg_finish_compress(&cinfo);
@@ -97,12 +118,51 @@ std::string EncodeBmp(const uint32_t* pixels, int width, int height, int stride)
   PutLE(out, 3780, 4);
   PutLE(out, 0, 4);
   PutLE(out, 0, 4);
-  for (int y = height - 1; y >= 0; --y) {
+  // The padding stays zero from here.
+  out.resize(54 + static_cast<size_t>(dataBytes));
+  auto* dst = reinterpret_cast<unsigned char*>(out.data()) + 54;
+  for (int y = height - 1; y >= 0; --y, dst += rowBytes) {
     const uint32_t* src = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
-    for (int x = 0; x < width; ++x) PutLE(out, src[x] & 0xFFFFFF, 3);
-    for (uint32_t pad = static_cast<uint32_t>(width) * 3; pad < rowBytes; ++pad) out.push_back(0);
+    unsigned char* d = dst;
+    for (int x = 0; x < width; ++x, d += 3) {
+      const uint32_t v = src[x];
+      d[0] = static_cast<unsigned char>(v);
+      d[1] = static_cast<unsigned char>(v >> 8);
+      d[2] = static_cast<unsigned char>(v >> 16);
+    }
   }
   return out;
+}
+
+MemoryFile::~MemoryFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int MemoryFile::Open() {
+  if (fd_ >= 0) return EBUSY;
+  fd_ = ::memfd_create("qn-print", MFD_CLOEXEC);
+  if (fd_ < 0) return errno;
+  // Opening this name opens the same memory afresh.
+  name_ = "/proc/self/fd/" + std::to_string(fd_);
+  return 0;
+}
+
+int MemoryFile::ReadAll(std::string& bytes) const {
+  bytes.clear();
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return errno;
+  bytes.resize(static_cast<size_t>(st.st_size));
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : EIO;
+      bytes.clear();
+      return err;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return 0;
 }
 
 }  // namespace qn

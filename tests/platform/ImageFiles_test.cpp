@@ -83,6 +83,40 @@ TEST(ImageFiles, BitmapIsBottomUpWithPaddedRows) {
   EXPECT_EQ(static_cast<unsigned char>(bmp[54 + 12]), 0x03);
 }
 
+// The encoders read the rows as they lie in the window's buffer: the pixels
+// past the width of a longer row are never seen.
+TEST(ImageFiles, RowsAreReadAtTheirStride) {
+  const int w = 13, h = 11, stride = 16;
+  const std::vector<uint32_t> packed = Picture(w, h);
+  std::vector<uint32_t> wide(static_cast<size_t>(stride) * h, 0x00C0FFEEu);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      wide[static_cast<size_t>(y) * stride + x] = packed[static_cast<size_t>(y) * w + x];
+  std::string e1, e2;
+  EXPECT_EQ(EncodeJpeg(wide.data(), w, h, stride, 90, e1), EncodeJpeg(packed.data(), w, h, w, 90, e2));
+  EXPECT_EQ(EncodeBmp(wide.data(), w, h, stride), EncodeBmp(packed.data(), w, h, w));
+}
+
+TEST(ImageFiles, AMemoryFileGivesBackWhatWasWrittenUnderItsName) {
+  MemoryFile file;
+  ASSERT_EQ(file.Open(), 0);
+  const std::string bytes = std::string("%PDF-1.4\n") + std::string(100000, 'x') + '\0' + "end";
+  std::FILE* out = std::fopen(file.Name().c_str(), "wb");
+  ASSERT_NE(out, nullptr) << file.Name();
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
+  ASSERT_EQ(std::fclose(out), 0);
+  std::string back = "stale";
+  ASSERT_EQ(file.ReadAll(back), 0);
+  EXPECT_EQ(back, bytes);
+  // Written afresh, it holds only the new bytes.
+  out = std::fopen(file.Name().c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fputs("short", out);
+  std::fclose(out);
+  ASSERT_EQ(file.ReadAll(back), 0);
+  EXPECT_EQ(back, "short");
+}
+
 TEST(ImageFiles, AnEmptyPictureGivesNoBytes) {
   std::string error;
   EXPECT_TRUE(EncodeJpeg(nullptr, 0, 5, 0, 90, error).empty());

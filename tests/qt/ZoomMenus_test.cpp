@@ -11,11 +11,15 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "engine/QNBanks.h"
 #include "engine/QNanaLib.h"
+#include "platform/FileReplacement.h"
 #include "tests/qt/GraphInputHarness.h"
 
 namespace qn {
@@ -291,6 +295,88 @@ TEST_F(ZoomMenus, PrintsTheWindowIntoAPdfFile) {
   printer.setOutputFileName(QString::fromStdString(pdf));
   Form()->PrintWindow(printer);
   EXPECT_EQ(ReadAll(pdf).substr(0, 5), "%PDF-");
+}
+
+// The file's bytes are the pixels the window shows, not a converted copy.
+TEST_F(ZoomMenus, WindowImageHoldsThePixelsTheWindowShows) {
+  Open();
+  const std::string bmp = dir.File("exact.bmp");
+  ASSERT_TRUE(Form()->SaveFormImage(bmp, 2, 90));
+  const std::string bytes = ReadAll(bmp);
+  QImage back;
+  ASSERT_TRUE(
+      back.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())));
+  const QImage shown = Form()->centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_GT(shown.width(), 500);
+  EXPECT_TRUE(back.convertToFormat(QImage::Format_RGB32) == shown);
+}
+
+std::set<std::string> FolderEntries(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+ssize_t FullDisk(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
+// The printer wrote the chosen file in place and nothing checked it: on a
+// full disk an older PDF became a broken one, with no box.
+TEST_F(ZoomMenus, PrintingOverAPdfFileReplacesItWholeOrLeavesIt) {
+  Open();
+  const std::string old = "%PDF-1.4 last week's print" + std::string(4400, '.');
+  dir.Write("old.pdf", old);
+  struct Case {
+    const char* file;
+    bool fullDisk;
+    const char* reason;
+  };
+  const Case failures[] = {
+      {"old.pdf", true, "No space left on device"},
+      {"no/such/x.pdf", false, "No such file or directory"},
+  };
+  const std::set<std::string> before = FolderEntries(dir.path());
+  for (const Case& c : failures) {
+    ui.Clear();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string target = dir.File(c.file);
+    printer.setOutputFileName(QString::fromStdString(target));
+    if (c.fullDisk) SetWriteCallForTesting(FullDisk);
+    const bool printed = Form()->PrintWindow(printer);
+    SetWriteCallForTesting(nullptr);
+    EXPECT_FALSE(printed) << c.file;
+    ASSERT_EQ(ui.Count("io"), 1u) << c.file;
+    EXPECT_EQ(ui.Calls().back().text, target + ": " + c.reason);
+    EXPECT_EQ(dir.Read("old.pdf"), old) << c.file;
+    EXPECT_EQ(FolderEntries(dir.path()), before) << c.file;
+    EXPECT_EQ(printer.outputFileName().toStdString(), target);
+  }
+
+  ui.Clear();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(dir.File("old.pdf")));
+  EXPECT_TRUE(Form()->PrintWindow(printer));
+  EXPECT_EQ(ui.Count("io"), 0u);
+  const std::string pdf = dir.Read("old.pdf");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
+  EXPECT_EQ(FolderEntries(dir.path()), before);
+  EXPECT_EQ(printer.outputFileName().toStdString(), dir.File("old.pdf"));
+}
+
+// A printer that cannot be started is named in the box, not passed over.
+TEST_F(ZoomMenus, APrinterThatCannotStartIsShown) {
+  Open();
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::NativeFormat);
+  printer.setPrinterName("no-such-printer");
+  EXPECT_FALSE(Form()->PrintWindow(printer));
+  EXPECT_EQ(ui.Count("io"), 1u);
 }
 
 TEST_F(ZoomMenus, WinHeightWithASlotAtZeroDropsItsPane) {
