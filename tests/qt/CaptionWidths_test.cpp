@@ -34,12 +34,6 @@
 namespace qn {
 namespace {
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\n";
-  return out;
-}
-
 class MainDialogCaptions : public test::MainDialogTest {};
 
 TEST_F(MainDialogCaptions, EveryPageShowsItsCaptionsInFull) {
@@ -47,7 +41,7 @@ TEST_F(MainDialogCaptions, EveryPageShowsItsCaptionsInFull) {
   for (int page = 0; page < form->PageControl1->count(); ++page) {
     SCOPED_TRACE(page);
     form->PageControl1->setCurrentIndex(page);
-    EXPECT_EQ(Joined(test::CutTexts(form)), "");
+    EXPECT_EQ(test::Joined(test::CutTexts(form)), "");
   }
   // The whole dialog stays on a 1920x1080 screen.
   EXPECT_LE(form->frameGeometry().width(), 1920);
@@ -67,7 +61,7 @@ class GraphDialogCaptions : public test::SectionWindowTest {
   }
   void Expect(QWidget* dlg) {
     dlg->show();
-    EXPECT_EQ(Joined(test::CutTexts(dlg)), "") << dlg->objectName().toStdString();
+    EXPECT_EQ(test::Joined(test::CutTexts(dlg)), "") << dlg->objectName().toStdString();
   }
 };
 
@@ -138,8 +132,8 @@ TEST_F(GraphDialogCaptions, EditsShowTheLongestTextTheyTakeInFull) {
       auto* e = dlg->findChild<QLineEdit*>(c.edit);
       ASSERT_NE(e, nullptr) << c.edit;
       e->setText(QString::fromStdString(text));
-      EXPECT_EQ(Joined(test::CutTexts(dlg.get())), "") << text;
-      EXPECT_EQ(Joined(test::OverlappingControls(dlg.get())), "") << text;
+      EXPECT_EQ(test::Joined(test::CutTexts(dlg.get())), "") << text;
+      EXPECT_EQ(test::Joined(test::OverlappingControls(dlg.get())), "") << text;
     }
   }
 }
@@ -150,7 +144,7 @@ TEST_F(GraphDialogCaptions, StatisticsShowEveryFigureInFull) {
   const QFontMetrics fm(d.font());
   for (const std::string& line : StatisticsLines(StatisticsResults, StatisticsMedian, DecimalSeparator))
     EXPECT_LE(20 + fm.horizontalAdvance(QString::fromStdString(line)), d.width()) << line;
-  EXPECT_EQ(Joined(test::CutTexts(&d)), "");
+  EXPECT_EQ(test::Joined(test::CutTexts(&d)), "");
 }
 
 TEST_F(GraphDialogCaptions, HistogramShowsSixteenDigitBinsInFull) {
@@ -159,7 +153,7 @@ TEST_F(GraphDialogCaptions, HistogramShowsSixteenDigitBinsInFull) {
   TfrmHistogram d(Form());
   d.show();
   d.btnDraw->click();  // shows Export too
-  EXPECT_EQ(Joined(test::CutTexts(&d)), "");
+  EXPECT_EQ(test::Joined(test::CutTexts(&d)), "");
 }
 
 }  // namespace

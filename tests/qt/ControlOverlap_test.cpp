@@ -39,12 +39,6 @@
 namespace qn {
 namespace {
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\n";
-  return out;
-}
-
 class MainDialogOverlap : public test::MainDialogTest {};
 
 TEST_F(MainDialogOverlap, NoControlOfAnyPageLiesOverAnother) {
@@ -52,7 +46,7 @@ TEST_F(MainDialogOverlap, NoControlOfAnyPageLiesOverAnother) {
   for (int page = 0; page < form->PageControl1->count(); ++page) {
     SCOPED_TRACE(page);
     form->PageControl1->setCurrentIndex(page);
-    EXPECT_EQ(Joined(test::OverlappingControls(form)), "");
+    EXPECT_EQ(test::Joined(test::OverlappingControls(form)), "");
   }
 }
 
@@ -67,7 +61,7 @@ class GraphOverlap : public test::SectionWindowTest {
   }
   void Expect(QWidget* w) {
     w->show();
-    EXPECT_EQ(Joined(test::OverlappingControls(w)), "") << w->objectName().toStdString();
+    EXPECT_EQ(test::Joined(test::OverlappingControls(w)), "") << w->objectName().toStdString();
   }
 };
 
@@ -131,7 +125,7 @@ TEST_F(GraphOverlap, DialogsAsTheirMenuItemsOpenThemShowEveryControlInFull) {
     SCOPED_TRACE(item);
     RunItem(item, [this](QWidget* w) {
       Expect(w);
-      EXPECT_EQ(Joined(test::CutTexts(w)), "");
+      EXPECT_EQ(test::Joined(test::CutTexts(w)), "");
       if (auto* l = w->findChild<QLabel*>("lblSameComment")) {
         EXPECT_TRUE(l->isVisible());
       }

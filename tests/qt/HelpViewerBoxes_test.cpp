@@ -81,13 +81,44 @@ class BoxesOverHelp : public ::testing::Test, protected WithHelpViewer {
   }
   void TearDown() override { CloseViewer(); }
 
+  using Boxes = std::vector<std::pair<const char*, std::function<void()>>>;
+  // While each box is up: modal to the program window only, above the
+  // viewer, and the viewer still scrolls and closes.
+  void ExpectEachAboveAUsableViewer(const Boxes& boxes) {
+    for (const auto& [name, open] : boxes) {
+      SCOPED_TRACE(name);
+      Activate(&program);
+      ShowPage();
+      QScrollBar* bar = viewer->RichEdit1->verticalScrollBar();
+      bool ran = false;
+      QTimer::singleShot(0, [&] {
+        ran = true;
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(box->parentWidget(), &program) << "not modal to the viewer";
+        EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint) << "not hidden behind the viewer";
+        // The viewer still scrolls and closes.
+        QTest::keyClick(viewer->windowHandle(), Qt::Key_PageDown);
+        EXPECT_GT(bar->value(), 0);
+        QTest::keyClick(viewer->windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(viewer->isVisible());
+        EXPECT_TRUE(box->isVisible());
+        box->done(0);
+      });
+      open();
+      EXPECT_TRUE(ran);
+      viewer->hide();
+    }
+  }
+
   test::ScriptedUi ui;
   QtUi qtUi;
   QWidget program;
 };
 
 TEST_F(BoxesOverHelp, EveryBoxIsModalToTheProgramWindowAndLeavesTheViewerUsable) {
-  const std::vector<std::pair<const char*, std::function<void()>>> boxes = {
+  const Boxes boxes = {
       {"message", [this] { qtUi.ShowMessage("Quarnel temp."); }},
       {"question", [this] { qtUi.MessageDlg("Save changes?", DlgType::Confirmation, mbYesNoCancel); }},
       {"confirmation", [this] { qtUi.MessDialog({"File exists"}, "Append", "Overwrite", "Cancel"); }},
@@ -101,58 +132,16 @@ TEST_F(BoxesOverHelp, EveryBoxIsModalToTheProgramWindowAndLeavesTheViewerUsable)
       {"conversion error", [this] { qtUi.ConversionError("x", false); }},
       {"io error", [this] { qtUi.IoError("/tmp/a.txt", "Permission denied"); }},
   };
-  for (const auto& [name, open] : boxes) {
-    SCOPED_TRACE(name);
-    Activate(&program);
-    ShowPage();
-    QScrollBar* bar = viewer->RichEdit1->verticalScrollBar();
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-      ran = true;
-      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(box, nullptr);
-      EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-      EXPECT_EQ(box->parentWidget(), &program) << "not modal to the viewer";
-      EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint) << "not hidden behind the viewer";
-      // The viewer still scrolls and closes.
-      QTest::keyClick(viewer->windowHandle(), Qt::Key_PageDown);
-      EXPECT_GT(bar->value(), 0);
-      QTest::keyClick(viewer->windowHandle(), Qt::Key_Escape);
-      EXPECT_FALSE(viewer->isVisible());
-      EXPECT_TRUE(box->isVisible());
-      box->done(0);
-    });
-    open();
-    EXPECT_TRUE(ran);
-    viewer->hide();
-  }
+  ExpectEachAboveAUsableViewer(boxes);
 }
 
 // The graph window's own confirmation dialogs stand in for two of the boxes.
 TEST_F(BoxesOverHelp, TheGraphWindowsConfirmationsStayAboveTheViewerToo) {
   InstallGraphDialogs(qtUi);
-  const std::vector<std::pair<const char*, std::function<void()>>> boxes = {
+  ExpectEachAboveAUsableViewer({
       {"confirmation", [this] { qtUi.MessDialog({"File exists"}, "Append", "Overwrite", "Cancel"); }},
       {"append", [this] { qtUi.AskAppendOverwrite("File exists"); }},
-  };
-  for (const auto& [name, open] : boxes) {
-    SCOPED_TRACE(name);
-    Activate(&program);
-    ShowPage();
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-      ran = true;
-      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(box, nullptr);
-      EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-      EXPECT_EQ(box->parentWidget(), &program) << "not modal to the viewer";
-      EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint) << "not hidden behind the viewer";
-      box->done(0);
-    });
-    open();
-    EXPECT_TRUE(ran);
-    viewer->hide();
-  }
+  });
 }
 
 TEST_F(BoxesOverHelp, ABoxAskedForFromTheViewerBelongsToTheWindowBeforeIt) {

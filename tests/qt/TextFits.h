@@ -16,6 +16,13 @@
 
 namespace qn::test {
 
+// The lines of a finding as one text, so that a failure shows them all.
+inline std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
 // The text as shown: "&&" is one ampersand, a single "&" marks a mnemonic.
 inline QString ShownText(const QString& caption) {
   QString out;
