@@ -339,7 +339,7 @@ void TForm1::MarkFileToCreate(int s) {
 double TForm1::StrToFloatChecked(const QString& text) {
   double value = 0.0;
   if (StrToFloat(FromQ(text), value, DecimalSeparator)) return value;
-  ui().ShowMessage("Illegal value");
+  ui().ShowMessage(kIllegalValue);
   return 0.0;
 }
 
@@ -414,7 +414,7 @@ void TForm1::EditSIExit(int s) {
     return;
   }
   SlotRecs[s].SampRate = 8;
-  ui().ShowMessage("Illegal value");
+  ui().ShowMessage(kIllegalValue);
 }
 
 void TForm1::DateExit(int s) { SlotRecs[s].StartTime = PickerTime(ChannelPages[s]); }

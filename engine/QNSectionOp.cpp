@@ -11,6 +11,7 @@
 #include "engine/QNProcCommon.h"
 #include "engine/QNResample.h"
 #include "engine/QNTagLst.h"
+#include "engine/QNTools.h"
 #include "engine/QNanaLib.h"
 #include "platform/Numeric.h"
 #include "platform/Ui.h"

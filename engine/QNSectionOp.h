@@ -29,9 +29,6 @@ enum WorkSectionOpCode : int32_t {
 constexpr int32_t kRampZeroAtF4 = 1;
 constexpr int32_t kRampZeroAtF5 = 2;
 
-// The program's answer to a number it cannot take.
-inline constexpr const char* kIllegalValue = "Illegal value";
-
 // Changes the samples between sectionStart and sectionEnd (ms) of the slot,
 // asking its own numbers. value: the ramp size of code 11, else 0. An
 // insertion count below 0 or not whole is refused with kIllegalValue.

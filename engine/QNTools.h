@@ -12,6 +12,9 @@
 
 namespace qn {
 
+// The program's answer to a number it cannot take.
+inline constexpr const char* kIllegalValue = "Illegal value";
+
 // A field longer than its reader allows; the setup reader drops the line.
 struct RangeError : std::out_of_range {
   using std::out_of_range::out_of_range;

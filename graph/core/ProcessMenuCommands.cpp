@@ -8,6 +8,7 @@
 #include "engine/QNExtrema.h"
 #include "engine/QNProcCommon.h"
 #include "engine/QNProcess.h"
+#include "engine/QNTools.h"
 #include "engine/QNanaLib.h"
 #include "graph/core/Unit3Core.h"
 #include "platform/FileReplacement.h"
@@ -175,7 +176,7 @@ bool AskFrequencySensitivity(char sep) {
       FrequSensibility = v;
       return true;
     }
-    ui().ShowMessage("Illegal value");
+    ui().ShowMessage(kIllegalValue);
   }
 }
 
