@@ -43,6 +43,26 @@ int CheckWritable(const std::string& name, mode_t& mode) {
 
 std::string Reason(int err) { return std::generic_category().message(err); }
 
+// A record appended in place to an existing file (when append), else whole
+// as the new content of the file; errno-style. A folder or a file that may
+// not be written is refused before anything is written.
+int AppendOrReplace(const std::string& name, bool append, const std::string& record,
+                    const std::string& whole) {
+  const PathKind kind = KindOf(name);
+  mode_t mode = NewFileMode();
+  if (kind == PathKind::Other) return EISDIR;
+  if (kind == PathKind::Regular)
+    if (const int err = CheckWritable(name, mode)) return err;
+  if (append && kind == PathKind::Regular) {
+    FileAppend file;
+    int err = file.Open(name);
+    if (!err) err = file.Write(record);
+    if (!err) err = file.Commit();
+    return err;
+  }
+  return ReplaceFile(name, whole, mode);
+}
+
 // Date and time of an absolute time value, sep between them.
 std::string AbsDateTimeStr(double absTime, char sep) {
   int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
@@ -369,15 +389,6 @@ bool ExportHistogram(HistCounts counts, histGramRec rec, int32_t mode, double f5
   if (mode != kHistNewFile && mode != kHistAppend && mode != kHistOverwrite) return false;
   const std::string& name = rec.FileName;
   std::string text;
-  mode_t fileMode = NewFileMode();
-  const PathKind kind = KindOf(name);
-  const bool append = mode == kHistAppend && kind == PathKind::Regular;
-  int err = 0;
-  if (kind == PathKind::Other)
-    err = EISDIR;
-  else if (kind == PathKind::Regular)
-    err = CheckWritable(name, fileMode);
-
   text += " Begin: ";
   text += AbsDateTimeStr(AbsViewTime(f4), ' ');
   text += "      End: ";
@@ -410,15 +421,7 @@ bool ExportHistogram(HistCounts counts, histGramRec rec, int32_t mode, double f5
 
   // Appended in place; a new or overwritten file is written whole and put
   // in the old one's place.
-  if (!err && append) {
-    FileAppend file;
-    err = file.Open(name);
-    if (!err) err = file.Write(text);
-    if (!err) err = file.Commit();
-  } else if (!err) {
-    err = ReplaceFile(name, text, fileMode);
-  }
-  if (err) {
+  if (const int err = AppendOrReplace(name, mode == kHistAppend, text, text)) {
     ui().IoError(name, Reason(err));
     return false;
   }
@@ -448,23 +451,7 @@ std::string TempResultLine(double start, double end, double integral, double eve
 }
 
 int32_t ExportTempResult(const std::string& fileName, bool overwrite, const std::string& line) {
-  const PathKind kind = KindOf(fileName);
-  mode_t mode = NewFileMode();
-  int err = 0;
-  if (kind == PathKind::Other) {
-    err = EISDIR;
-  } else if (kind == PathKind::Regular) {
-    err = CheckWritable(fileName, mode);
-  }
-  if (!err && kind == PathKind::Regular && !overwrite) {
-    FileAppend file;
-    err = file.Open(fileName);
-    if (!err) err = file.Write(line);
-    if (!err) err = file.Commit();
-  } else if (!err) {
-    err = ReplaceFile(fileName, kTempResultHeader + line, mode);
-  }
-  if (err) {
+  if (const int err = AppendOrReplace(fileName, !overwrite, line, kTempResultHeader + line)) {
     ui().IoError(fileName, Reason(err));
     return kExportIoError;
   }

@@ -15,12 +15,12 @@ void WidenToText(QWidget* root);
 // A label widened to its text that now reaches the control it names, on its
 // right, moves left to keep gap pixels before it (never past its parent's
 // left edge); a label that fits stays where it was placed.
+void KeepLeftOf(QWidget* label, const QWidget* control, int gap);
+
 // The longest general text of a number: a sign, "0.0000" and 15 digits.
 inline constexpr const char* kWidestGeneralNumber = "-0.0000123456789012345";
 
 // The width at which edit shows text in full at its font.
 int EditWidthFor(const QLineEdit* edit, const QString& text);
-
-void KeepLeftOf(QWidget* label, const QWidget* control, int gap);
 
 }  // namespace qn

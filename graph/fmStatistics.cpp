@@ -33,45 +33,34 @@ constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 20;
 constexpr int kFormWidth = 340;
 constexpr int kPrecision = 10;
-
 constexpr int kDecimals = 5;
 
 // Fixed with 5 decimals after rounding to 10 significant digits, however
-// many integer digits the value has; the digits beyond the ten show as zeros,
-// not as those of the nearest double.
+// many integer digits the value has.
 std::string Fixed5(double x, char sep) {
   if (!std::isfinite(x)) return FloatToStr(x, sep);
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, kPrecision - 1);
+  if (std::fabs(x) < 1e10) {
+    // The nearest double to the ten digits rounds exactly at the fifth decimal.
+    double rounded = x;
+    std::from_chars(buf, r.ptr, rounded);
+    return FloatToStrFixed(rounded, 0, kDecimals, sep);
+  }
+  // All ten digits are whole ones: the rest of the whole part shows as
+  // zeros, not as the digits of the nearest double.
   const std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
   const size_t e = text.find('e');
   int exponent = 0;
   const char* from = buf + e + 1;
   if (*from == '+') ++from;
   std::from_chars(from, r.ptr, exponent);
-  if (exponent < kPrecision - 1 - kDecimals) {
-    // The ten digits reach past the fifth decimal: the nearest double to
-    // them is close enough to round there exactly.
-    double rounded = x;
-    std::from_chars(buf, r.ptr, rounded);
-    return FloatToStrFixed(rounded, 0, kDecimals, sep);
-  }
-  std::string digits;
-  for (char c : text.substr(0, e))
-    if (c >= '0' && c <= '9') digits += c;
-  const size_t whole = static_cast<size_t>(exponent) + 1;
   std::string out = x < 0 ? "-" : "";
-  if (whole >= digits.size()) {
-    out += digits;
-    out.append(whole - digits.size(), '0');
-    out += sep;
-    out.append(kDecimals, '0');
-  } else {
-    out.append(digits, 0, whole);
-    out += sep;
-    out.append(digits, whole, std::string::npos);
-    out.append(kDecimals - (digits.size() - whole), '0');
-  }
+  for (char c : text.substr(0, e))
+    if (c >= '0' && c <= '9') out += c;
+  out.append(static_cast<size_t>(exponent + 1 - kPrecision), '0');
+  out += sep;
+  out.append(kDecimals, '0');
   return out;
 }
 

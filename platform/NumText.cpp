@@ -53,6 +53,9 @@ std::string PadLeft(std::string s, int width) {
 std::string FloatToStr(double x, char decimalSep) {
   if (!std::isfinite(x)) return NonFinite(x);
   if (x == 0) return "0";
+  // A whole number of up to 15 digits reads the same in integer form, which
+  // is far quicker (times of rows, counts).
+  if (std::fabs(x) < 1e15 && x == std::trunc(x)) return IntToStr(static_cast<int64_t>(x));
   const Digits15 d = Scientific15(x);
   int n = 15;
   while (n > 1 && d.digits[n - 1] == '0') --n;

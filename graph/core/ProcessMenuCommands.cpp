@@ -243,29 +243,20 @@ namespace {
 // millions of extrema never lies in memory whole.
 constexpr size_t kFrequencyBlock = size_t{1} << 20;
 
-// General float text; a whole number of up to 15 digits (every time of a
-// row, the many zeros) reads the same in integer form, which is much quicker.
-void AppendGeneral(std::string& out, double x) {
-  if (x == std::trunc(x) && std::fabs(x) < 1e15)
-    out += IntToStr(static_cast<int64_t>(x));
-  else
-    out += FloatToStr(x);
-}
-
 void AppendFrequencyRow(std::string& out, const ExtremaNode& e, int32_t slot) {
   out += IntToStr(e.Index);
   out += '\t';
-  AppendGeneral(out, IndexToTime(slot, e.Index));
+  out += FloatToStr(IndexToTime(slot, e.Index));
   out += '\t';
-  AppendGeneral(out, e.Value);
+  out += FloatToStr(e.Value);
   out += '\t';
   out += e.Kind > 0 ? "max" : "min";
   out += '\t';
-  AppendGeneral(out, e.Diff);
+  out += FloatToStr(e.Diff);
   out += '\t';
-  AppendGeneral(out, e.Frequency);
+  out += FloatToStr(e.Frequency);
   out += '\t';
-  AppendGeneral(out, e.CycleArea);
+  out += FloatToStr(e.CycleArea);
   out += "\r\n";
 }
 
