@@ -508,11 +508,14 @@ int ParsePieces(const PiecePlan& plan, const Lines& lines, Merge&& merge) {
   }
 }
 
-// The raw samples of values read from the file.
+// The raw samples of values read from the file. The offset is taken off
+// before dividing: the lowest value of an automatic range, and a line without
+// value, then give exactly 0, however large the values are; a reciprocal and
+// an addend of the same size would leave their rounding error in the raw.
 struct Conversion {
-  double factor, addend, usrA, usrB;
+  double gain, offset, usrA, usrB;
 
-  uint16_t Raw(double v) const { return Scaled(v * factor + addend); }
+  uint16_t Raw(double v) const { return Scaled((v - offset) / gain); }
   uint16_t Scaled(double u) const { return RoundToRaw(u * usrA + usrB); }
 };
 
@@ -686,10 +689,8 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
     ui().ShowMessage(kRangeMsg);
     return true;
   }
-  Conversion conv{0, 0, rec.UsrCoeffA, rec.UsrCoeffB};
-  conv.factor = 1 / rec.CoeffA;
-  conv.addend = -rec.CoeffB / rec.CoeffA;
-  const uint16_t emptyRaw = conv.Scaled(rec.LowRng * conv.factor + conv.addend);
+  const Conversion conv{rec.CoeffA, rec.CoeffB, rec.UsrCoeffA, rec.UsrCoeffB};
+  const uint16_t emptyRaw = conv.Raw(rec.LowRng);
   skipHeader();
   BinComment1[slot].clear();
   BinComment2[slot].clear();

@@ -202,6 +202,33 @@ TEST(TextChannel, AutomaticScalingSetsTheCalibration) {
   EXPECT_DOUBLE_EQ(SampleValue(2, 0, err), 4.0);
 }
 
+TEST(TextChannel, LargeValuesKeepTheLowestAndEmptyLinesAtRawZero) {
+  // Values of 1e16 and more with a span of far less: a reciprocal gain and an
+  // addend of that size each round, and their sum left raw 128 where 0 belongs.
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<uint16_t> raws;
+  } cases[] = {
+      {"near 1.1e25, empty line first",
+       "x\n11111111111111881111111111\n11111111111111111888888110\n",
+       {0, 65535, 0}},
+      {"near 2.2e16", "x\n22222222222222224\n22222222222222232\n", {0, 0, 65535}},
+      {"ordinary values", "x\n0\n1\n4\n", {0, 0, 16384, 65535}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextLoader t;
+    FDRType& r = t.Slot(0, c.content);
+    r.AutoScaling = 'Y';
+    ASSERT_FALSE(LoadTextChannel(0, r));
+    const std::vector<uint16_t> raws = t.Stored(0);
+    ASSERT_EQ(raws.size(), c.raws.size());
+    EXPECT_EQ(raws.front(), 0) << "the line without a value";
+    for (size_t i = 1; i < raws.size(); ++i) EXPECT_EQ(raws[i], c.raws[i]) << i;
+  }
+}
+
 // Raw 0 shows 0 and raw 65535 shows 65535.
 FDRType RawCalibration() {
   FDRType r;
