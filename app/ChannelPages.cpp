@@ -34,7 +34,6 @@ using form1::RegionalFloat;
 
 namespace {
 
-constexpr int kMaxCaption = 255;
 // Dates before this year are shown and read back in it.
 constexpr int kFirstPickerYear = 1982;
 
@@ -263,8 +262,8 @@ void TForm1::SettingsToDialog() {
 
 bool TForm1::DialogToSettings() {
   SetupFileName = FromQ(EditCfgfName->text());
-  Cmt1 = CutUtf8(FromQ(edtCmt1->text()), kMaxCaption);
-  Cmt2 = CutUtf8(FromQ(edtCmt2->text()), kMaxCaption);
+  Cmt1 = CutUtf8(FromQ(edtCmt1->text()), kTextFieldBytes);
+  Cmt2 = CutUtf8(FromQ(edtCmt2->text()), kTextFieldBytes);
   for (int s = 0; s < kSlotCount; ++s)
     if (!PageToChannel(s)) return false;
   return true;
@@ -294,7 +293,7 @@ void TForm1::ChannelToPage(int s) {
 bool TForm1::PageToChannel(int s) {
   FDRType& r = SlotRecs[s];
   const ChannelPageControls& p = ChannelPages[s];
-  r.Caption = CutUtf8(FromQ(PageControl1->tabText(s + 1)), kMaxCaption);
+  r.Caption = CutUtf8(FromQ(PageControl1->tabText(s + 1)), kTextFieldBytes);
   r.NameIn = FromQ(p.EditfName->text());
   if (!ReadInt(p.EditSI, r.SampRate)) return false;
   r.StartTime = PickerTime(p);

@@ -44,8 +44,6 @@ using form1::RegionalFloat;
 namespace {
 
 constexpr int kMainWidth = 591;
-// The setup file keeps 255 bytes of each comment.
-constexpr int kCommentBytes = 255;
 constexpr int kMainHeight = 522;
 constexpr TColor kActivationGreen = 0x008000;
 
@@ -139,8 +137,8 @@ void TForm1::BuildGeneralPage() {
   edtCmt1->setToolTip("Your comments, notes to this session/data ");
   edtCmt2 = Make<QLineEdit>(TabSheet1, "edtCmt2", 24, 336, 465, 21);
   edtCmt2->setToolTip("Your comment to this session/data");
-  LimitToBytes(edtCmt1, kCommentBytes);
-  LimitToBytes(edtCmt2, kCommentBytes);
+  LimitToBytes(edtCmt1, kTextFieldBytes);
+  LimitToBytes(edtCmt2, kTextFieldBytes);
   Label1 = Make<QLabel>(TabSheet1, "Label1", 496, 320, 60, 13);
   Label1->setText("Comment");
   Label2 = Make<QLabel>(TabSheet1, "Label2", 496, 344, 60, 13);

@@ -25,8 +25,6 @@
 namespace qn {
 namespace {
 
-constexpr size_t kCaptionBytes = 255;
-constexpr size_t kCommentBytes = 70;
 constexpr size_t kFlushBytes = size_t{1} << 20;
 constexpr size_t kGatherBytes = size_t{4} << 20;
 
@@ -223,6 +221,22 @@ std::string NoStoredSampleText(const std::string& fileName) {
   return " " + fileName + " : the section holds no stored sample. Nothing exported.";
 }
 
+bool TargetsExportable(const std::vector<ExportTarget>& targets, bool binary, double start, double end) {
+  for (const ExportTarget& t : targets) {
+    if (!ValidSlot(t.slot)) return false;
+    if (!HoldsStoredSample(t.slot, start, end)) {
+      ui().ShowMessage(NoStoredSampleText(t.file));
+      return false;
+    }
+    const FDRType& r = SlotRecs[t.slot];
+    if (binary && !HeaderScalingUsable(r.CoeffB, r.CoeffA, r.CoeffC)) {
+      ui().ShowMessage(kRangeTooLarge);
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string SlotFileName(const std::string& name, int32_t slot) {
   const size_t slash = name.rfind('/');
   const size_t dot = name.rfind('.');
@@ -239,44 +253,23 @@ std::string BinaryExportHeader(int32_t slot, int32_t first) {
   std::string h;
   h += kHeaderMarker;
   h += "\r\n";
-  h += HeaderLine(r.Caption, kCaptionBytes) + "\r\n";
+  h += HeaderLine(r.Caption, kTextFieldBytes) + "\r\n";
   h += ExactReal(r.CoeffB) + " " + ExactReal(r.CoeffA) + " " + ExactReal(r.CoeffC) + "\r\n";
   h += DateTimeStr(day, month, year, hour, minute, second, ' ') + "\r\n";
   h += IntToStr(r.SampRate) + "\r\n";
   h += "\r\n\r\n\r\n";
-  h += HeaderLine(BinComment1[slot], kCommentBytes) + "\r\n";
-  h += HeaderLine(BinComment2[slot], kCommentBytes) + "\r\n";
+  h += HeaderLine(BinComment1[slot], kHeaderCommentBytes) + "\r\n";
+  h += HeaderLine(BinComment2[slot], kHeaderCommentBytes) + "\r\n";
   h.resize(kHeaderSize, ' ');
   return h;
 }
 
-bool ExportTextFile(int32_t slot, const std::string& fileName, bool allInOneFile, double start, double end) {
-  if (!ValidSlot(slot)) return false;
-  int32_t first = 0, last = -1;
-  StoredIndexRange(slot, start, end, first, last);
-  // An empty file would replace a good one.
-  if (first > last) {
-    ui().ShowMessage(NoStoredSampleText(fileName));
-    return false;
-  }
-  ExportFile file(fileName);
-  if (file.Ok()) {
-    if (allInOneFile)
-      WriteAllColumns(file, slot, first, last);
-    else
-      WriteSingleColumn(file, slot, first, last);
-  }
-  return file.Finish();
-}
+namespace {
 
-bool ExportBinarySlot(const std::string& fileName, int32_t slot, double start, double end) {
-  if (!ValidSlot(slot)) return false;
+// The header and the samples of what TargetsExportable took.
+bool WriteBinarySlot(const std::string& fileName, int32_t slot, double start, double end) {
   int32_t first = 0, last = -1;
   StoredIndexRange(slot, start, end, first, last);
-  if (first > last) {
-    ui().ShowMessage(NoStoredSampleText(fileName));
-    return false;
-  }
   const FDRType& r = SlotRecs[slot];
   ExportFile file(fileName);
   if (file.Ok()) {
@@ -308,17 +301,34 @@ bool ExportBinarySlot(const std::string& fileName, int32_t slot, double start, d
   return true;
 }
 
+}  // namespace
+
+bool ExportTextFile(int32_t slot, const std::string& fileName, bool allInOneFile, double start, double end) {
+  if (!TargetsExportable({{slot, fileName}}, false, start, end)) return false;
+  int32_t first = 0, last = -1;
+  StoredIndexRange(slot, start, end, first, last);
+  ExportFile file(fileName);
+  if (file.Ok()) {
+    if (allInOneFile)
+      WriteAllColumns(file, slot, first, last);
+    else
+      WriteSingleColumn(file, slot, first, last);
+  }
+  return file.Finish();
+}
+
+bool ExportBinarySlot(const std::string& fileName, int32_t slot, double start, double end) {
+  if (!TargetsExportable({{slot, fileName}}, true, start, end)) return false;
+  return WriteBinarySlot(fileName, slot, start, end);
+}
+
 bool ExportBinaryAll(const std::string& fileName, double start, double end) {
-  for (int32_t s = 0; s < kSlotCount; ++s) {
-    if (SlotPresent[s] && !HoldsStoredSample(s, start, end)) {
-      ui().ShowMessage(NoStoredSampleText(SlotFileName(fileName, s)));
-      return false;
-    }
-  }
-  for (int32_t s = 0; s < kSlotCount; ++s) {
-    if (!SlotPresent[s]) continue;
-    if (!ExportBinarySlot(SlotFileName(fileName, s), s, start, end)) return false;
-  }
+  std::vector<ExportTarget> targets;
+  for (int32_t s = 0; s < kSlotCount; ++s)
+    if (SlotPresent[s]) targets.push_back({s, SlotFileName(fileName, s)});
+  if (!TargetsExportable(targets, true, start, end)) return false;
+  for (const ExportTarget& t : targets)
+    if (!WriteBinarySlot(t.file, t.slot, start, end)) return false;
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qn {
 
@@ -18,6 +19,19 @@ void StoredIndexRange(int32_t slot, double start, double end, int32_t& first, in
 bool HoldsStoredSample(int32_t slot, double start, double end);
 std::string NoStoredSampleText(const std::string& fileName);
 
+// One file of an export and the slot whose samples go into it.
+struct ExportTarget {
+  int32_t slot;
+  std::string file;
+};
+
+// Whether every target has something to write, checked before any file is
+// touched: false, after the box for the first that has not, when its slot
+// stores no sample in start..end (NoStoredSampleText: the file would be
+// replaced by nothing) or, binary, when the slot's calibration could not
+// stand in a header (kRangeTooLarge: the loader could not read it back).
+bool TargetsExportable(const std::vector<ExportTarget>& targets, bool binary, double start, double end);
+
 // The name with its extension replaced by MsFractionStr(slot) (".000" ..
 // ".002"), or with it appended when the name has none.
 std::string SlotFileName(const std::string& name, int32_t slot);
@@ -29,17 +43,18 @@ std::string BinaryExportHeader(int32_t slot, int32_t first);
 // One line per stored sample of slot in start..end: its time in ms from the
 // recording start, then its shown value; with allInOneFile one value column
 // per present slot, at the same time (empty where that slot stores none).
-// Columns are separated by OutDlmt. True when the file was written; a
-// section without a stored sample of slot writes nothing.
+// Columns are separated by OutDlmt. True when the file was written; what
+// TargetsExportable refuses writes nothing.
 bool ExportTextFile(int32_t slot, const std::string& fileName, bool allInOneFile, double start, double end);
 
 // The header and the raw samples of slot in start..end. An export of every
-// stored sample clears the slot's modified flag. True when written.
+// stored sample clears the slot's modified flag. True when written; what
+// TargetsExportable refuses writes nothing.
 bool ExportBinarySlot(const std::string& fileName, int32_t slot, double start, double end);
 
 // ExportBinarySlot for every present slot into SlotFileName(fileName, slot).
 // True when every file was written; stops at the first failure. Writes
-// nothing when the section holds no stored sample of one of them.
+// nothing when TargetsExportable refuses one of them.
 bool ExportBinaryAll(const std::string& fileName, double start, double end);
 
 }  // namespace qn

@@ -140,6 +140,36 @@ bool CreateEmptyChannel(const std::string& name, int32_t slot, FDRType& rec) {
 
 void fload::SetSlot0Loaded(bool loaded) { slot0Loaded = loaded; }
 
+bool fload::OpenChannelFile(const std::string& name, int32_t slot, int32_t doubtfulKind, const char* question,
+                            File& f, bool& header) {
+  int32_t kind = kSniffTooSmall;
+  if (!SniffDataFile(name, header, kind)) {
+    SlotPresent[slot] = false;
+    return false;
+  }
+  if (kind == doubtfulKind &&
+      ui().MessageDlg(BaseName(name) + question, DlgType::Warning, mbOKCancel) != mrOk)
+    return false;
+  if (!f.Open(name)) {
+    ui().IoError(name, ErrnoText(errno));
+    return false;
+  }
+  return true;
+}
+
+bool HeaderScalingUsable(double offset, double gain, double quadratic) {
+  constexpr double top = 65535;
+  // Bounds every value of the calibration over the raw samples.
+  if (!std::isfinite(std::fabs(offset) + std::fabs(gain) * top + std::fabs(quadratic) * top * top))
+    return false;
+  // Start scales the slot from its full-scale range, raw 0 to raw 65535.
+  FDRType range;
+  range.LowRng = offset;
+  range.HighRng = gain * top + quadratic * top * top + offset;
+  ScaleFromRange(range);
+  return ScalingUsable(range);
+}
+
 bool SniffDataFile(const std::string& name, bool& header, int32_t& kind) {
   header = false;
   File f;
@@ -201,15 +231,21 @@ bool ReadBinHeader(const std::string& name, int32_t slot) {
   };
 
   lines.Next();  // the marker line
-  std::string caption(lines.Next().substr(0, 255));
+  std::string caption = CutUtf8(lines.Next(), kTextFieldBytes);
   TrimTrailingBlanks(caption);
   r.Caption = caption;
 
+  const Calibration before = Calibration::Of(r);
   std::string_view coeffs = lines.Next();
   for (double* target : {&r.CoeffB, &r.CoeffA, &r.CoeffC}) {
     double v = 0.0;
     if (!StrToFloat(NextWord(coeffs), v, '.')) return numberError(3);
     *target = v;
+  }
+  if (!HeaderScalingUsable(r.CoeffB, r.CoeffA, r.CoeffC)) {
+    before.Restore(r);
+    ui().ShowMessage(kRangeTooLarge);
+    return true;
   }
 
   int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -248,24 +284,15 @@ int32_t CountChannelFiles(std::array<bool, kSlotCount>& present) {
 
 bool LoadBinChannel(const std::string& name, int32_t slot, FDRType& rec) {
   if (slot == 0) slot0Loaded = false;
-  if (rec.ToCreate == kToCreateNew && !FileExists(name)) return CreateEmptyChannel(name, slot, rec);
-  if (!SlotPresent[slot]) return false;
-
-  bool header = false;
-  int32_t kind = kSniffTooSmall;
-  if (!SniffDataFile(name, header, kind)) {
-    SlotPresent[slot] = false;
-    return true;
-  }
-  if (kind == kSniffText && ui().MessageDlg(BaseName(name) + " is prob. not a binary file. Yet continue?",
-                                            DlgType::Warning, mbOKCancel) != mrOk)
-    return true;
+  const bool create = rec.ToCreate == kToCreateNew && !FileExists(name);
+  if (!create && !SlotPresent[slot]) return false;
+  if (RefuseUnusableScaling(rec, Calibration::Of(rec))) return true;
+  if (create) return CreateEmptyChannel(name, slot, rec);
 
   File f;
-  if (!f.Open(name)) {
-    ui().IoError(name, ErrnoText(errno));
+  bool header = false;
+  if (!OpenChannelFile(name, slot, kSniffText, " is prob. not a binary file. Yet continue?", f, header))
     return true;
-  }
   const int64_t first = header ? kHeaderSize : 0;
   const int64_t count = std::max<int64_t>((f.size() - first) / 2, 0);  // an odd last byte is no sample
   rec.EndTime = rec.StartTime + static_cast<double>(count) * rec.SampRate;

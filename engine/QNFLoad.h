@@ -19,6 +19,15 @@ class ProgressSink;
 inline constexpr char kHeaderMarker[] = "QN file info";
 inline constexpr int32_t kHeaderSize = 720;
 
+// A scaling that cannot show every raw sample as a finite value: the loaders
+// refuse the file with it, the binary export the channel.
+inline constexpr char kRangeTooLarge[] = " Range of values too large";
+
+// Whether a header's offset, gain and quadratic coefficient give a finite
+// value for every raw sample and a full-scale range whose scaling is usable:
+// what the header reader takes and a header writer may write.
+bool HeaderScalingUsable(double offset, double gain, double quadratic);
+
 // What SniffDataFile makes of a file's content.
 enum SniffKind : int32_t { kSniffText = 0, kSniffTooSmall = 1, kSniffBinary = 2 };
 
@@ -31,7 +40,8 @@ bool SniffDataFile(const std::string& name, bool& header, int32_t& kind);
 // marker into the slot and derives its full-scale range; other files are left
 // alone. True when the header could not be read (a number line that is no
 // number, a read error): the I/O error box has been shown, and the fields read
-// before it keep their new values.
+// before it keep their new values. True too, after kRangeTooLarge and with
+// the slot's calibration unchanged, for a scaling HeaderScalingUsable refuses.
 bool ReadBinHeader(const std::string& name, int32_t slot);
 
 // Min, Max, LowRng and HighRng of the slot from raw 0 and raw 65535.

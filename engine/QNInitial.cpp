@@ -60,7 +60,6 @@ constexpr std::array<TColor, kGraphColourCount> kDefaultColours = {
 constexpr double kDefaultStartTime = 31622400000.0;  // 1 Jan 1982 00:00:00
 constexpr const char* kNoFile = "c:\\";
 constexpr size_t kMaxLineLength = 1024;
-constexpr int32_t kMaxField = 255;
 // File names are kept to the system's own limit for a path, not to the
 // 255 bytes of the other texts; their lines are read that much further.
 constexpr size_t kMaxNameLength = 4095;
@@ -230,7 +229,7 @@ const std::array<GlobalKey, 3> kTailKeys = {{
 // What the reader gives back of a text: a line feed would start a line of
 // its own and a TAB would end the field, so they are left out or written as a
 // blank; the reader takes at most maxBytes.
-std::string TextValue(const std::string& s, size_t maxBytes = kMaxField) {
+std::string TextValue(const std::string& s, size_t maxBytes = kTextFieldBytes) {
   std::string t;
   t.reserve(s.size());
   for (char c : s)
@@ -444,9 +443,9 @@ struct ReadState {
 class LineFields {
  public:
   explicit LineFields(std::string_view line) : line_(line) {}
-  bool Str(std::string& out) { return ReadFieldStr(line_, pos_, out, kTab, kMaxField) == 0; }
+  bool Str(std::string& out) { return ReadFieldStr(line_, pos_, out, kTab, kTextFieldBytes) == 0; }
   // -1 or -2 when the field is empty or missing.
-  int32_t StrCode(std::string& out) { return ReadFieldStr(line_, pos_, out, kTab, kMaxField); }
+  int32_t StrCode(std::string& out) { return ReadFieldStr(line_, pos_, out, kTab, kTextFieldBytes); }
   // A file name: like StrCode, up to kMaxNameLength bytes.
   int32_t NameCode(std::string& out) {
     out.clear();
@@ -761,8 +760,8 @@ void ReadLastRunSettings() {
 }
 
 bool WriteLastRunSettings(const std::string& comment1, const std::string& comment2) {
-  Cmt1 = CutUtf8(comment1, kMaxField);
-  Cmt2 = CutUtf8(comment2, kMaxField);
+  Cmt1 = CutUtf8(comment1, kTextFieldBytes);
+  Cmt2 = CutUtf8(comment2, kTextFieldBytes);
   return WriteSetupFile(LastRunSetupFile());
 }
 

@@ -249,18 +249,6 @@ class PieceReader {
   size_t cap_ = 0;
 };
 
-constexpr const char* kRangeMsg = " Range of values too large";
-
-// Whether both ends of the range survive the trip to a raw sample and back:
-// a span beyond the largest double gives no gain, and a gain whose 65535-fold
-// overflows shows the top samples as infinite.
-bool ScalingUsable(const FDRType& r) {
-  const double factor = 1 / r.CoeffA, addend = -r.CoeffB / r.CoeffA;
-  const double top = 65535 * r.CoeffA + r.CoeffB;
-  return std::isfinite(r.CoeffA) && r.CoeffA != 0 && std::isfinite(r.CoeffB) && std::isfinite(factor) &&
-         std::isfinite(addend) && std::isfinite(top);
-}
-
 // Writes a run of raw samples behind the ones stored so far, page by page.
 // False when the slot is full or a page is missing while samples remain.
 class SampleWriter {
@@ -569,8 +557,9 @@ void SetTextParseThreads(int32_t count, int64_t pieceBytes) {
   gPieceBytes = std::max<int64_t>(pieceBytes, 0);
 }
 
-void SetScalingFromRange(int32_t slot) {
-  FDRType& r = SlotRecs[slot];
+void SetScalingFromRange(int32_t slot) { ScaleFromRange(SlotRecs[slot]); }
+
+void fload::ScaleFromRange(FDRType& r) {
   if (std::fabs(r.HighRng - r.LowRng) < 1e-10) {
     r.HighRng = r.HighRng + 1;
     r.LowRng = r.LowRng - 1;
@@ -583,43 +572,36 @@ void SetScalingFromRange(int32_t slot) {
   r.yOffset = 0;
 }
 
-namespace {
+// Both ends of the range survive the trip to a raw sample and back: a span
+// beyond the largest double gives no gain, and a gain whose 65535-fold
+// overflows shows the top samples as infinite.
+bool fload::ScalingUsable(const FDRType& r) {
+  const double factor = 1 / r.CoeffA, addend = -r.CoeffB / r.CoeffA;
+  const double top = 65535 * r.CoeffA + r.CoeffB;
+  return std::isfinite(r.CoeffA) && r.CoeffA != 0 && std::isfinite(r.CoeffB) && std::isfinite(factor) &&
+         std::isfinite(addend) && std::isfinite(top);
+}
 
-// The fields a refused range must not leave changed.
-struct Calibration {
-  double LowRng, HighRng, CoeffA, CoeffB, CoeffC, Min, Max, yOffset;
-  char KindEqu;
-
-  static Calibration Of(const FDRType& r) {
-    return {r.LowRng, r.HighRng, r.CoeffA, r.CoeffB, r.CoeffC, r.Min, r.Max, r.yOffset, r.KindEqu};
+bool fload::RefuseUnusableScaling(FDRType& r, const Calibration& before) {
+  if (ScalingUsable(r)) return false;
+  before.Restore(r);
+  if (!ScalingUsable(r)) {
+    r.LowRng = 0;
+    r.HighRng = 65535;
+    ScaleFromRange(r);
   }
-  void Restore(FDRType& r) const {
-    r.LowRng = LowRng, r.HighRng = HighRng, r.CoeffA = CoeffA, r.CoeffB = CoeffB, r.CoeffC = CoeffC;
-    r.Min = Min, r.Max = Max, r.yOffset = yOffset, r.KindEqu = KindEqu;
-  }
-};
-
-}  // namespace
+  ui().ShowMessage(kRangeTooLarge);
+  return true;
+}
 
 bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   if (slot == 0) SetSlot0Loaded(false);
   if (!SlotPresent[slot]) return false;
   const std::string& name = rec.NameIn;
-  bool header = false;
-  int32_t kind = kSniffTooSmall;
-  if (!SniffDataFile(name, header, kind)) {
-    SlotPresent[slot] = false;
-    return true;
-  }
-  if (kind == kSniffBinary && ui().MessageDlg(BaseName(name) + " is prob. not a text file. Yet continue?",
-                                              DlgType::Warning, mbOKCancel) != mrOk)
-    return true;
-
   File f;
-  if (!f.Open(name)) {
-    ui().IoError(name, ErrnoText(errno));
+  bool header = false;
+  if (!OpenChannelFile(name, slot, kSniffBinary, " is prob. not a text file. Yet continue?", f, header))
     return true;
-  }
   LineReader reader(f.fd());
   auto skipHeader = [&] {
     std::string_view line;
@@ -677,18 +659,7 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
     reader.Rewind();
   }
 
-  if (!ScalingUsable(rec)) {
-    // An infinite gain would stay in the slot and its setup file: the slot
-    // keeps the calibration it had, or shows raw values when that is no better.
-    before.Restore(rec);
-    if (!ScalingUsable(rec)) {
-      rec.LowRng = 0;
-      rec.HighRng = 65535;
-      SetScalingFromRange(slot);
-    }
-    ui().ShowMessage(kRangeMsg);
-    return true;
-  }
+  if (RefuseUnusableScaling(rec, before)) return true;
   const Conversion conv{rec.CoeffA, rec.CoeffB, rec.UsrCoeffA, rec.UsrCoeffB};
   const uint16_t emptyRaw = conv.Raw(rec.LowRng);
   skipHeader();

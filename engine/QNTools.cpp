@@ -17,12 +17,10 @@
 namespace qn {
 namespace {
 
-constexpr size_t kMaxField = 255;
-
 // The number text of the field after pos, blanks dropped, first "," made a
 // point. Returns 2 when nothing follows pos, 1 when the field is empty, 0
 // with the text in buf[0..n).
-int32_t CollectNumberField(std::string_view line, int32_t& pos, char delimiter, char (&buf)[kMaxField],
+int32_t CollectNumberField(std::string_view line, int32_t& pos, char delimiter, char (&buf)[kTextFieldBytes],
                            size_t& n) {
   const int64_t len = static_cast<int64_t>(line.size());
   if (pos >= len) return 2;
@@ -45,7 +43,8 @@ int32_t CollectNumberField(std::string_view line, int32_t& pos, char delimiter, 
   for (; q <= len && line[q - 1] != delimiter; ++q) {
     const char c = line[q - 1];
     if (c == ' ') continue;
-    if (n == kMaxField) throw RangeError("number field longer than 255 characters");
+    if (n == kTextFieldBytes)
+      throw RangeError("number field longer than " + IntToStr(kTextFieldBytes) + " characters");
     buf[n++] = c;
   }
   pos = static_cast<int32_t>(q);
@@ -88,7 +87,7 @@ int32_t ReadFieldStr(std::string_view line, int32_t& pos, std::string& field, ch
       return -1;
     }
   }
-  const int64_t limit = std::clamp<int64_t>(maxLength, 0, kMaxField);
+  const int64_t limit = std::clamp<int64_t>(maxLength, 0, kTextFieldBytes);
   int64_t q = p;
   while (q <= len && line[q - 1] != delimiter) ++q;
   if (q - p > limit) throw RangeError("field longer than " + IntToStr(limit) + " characters");
@@ -98,7 +97,7 @@ int32_t ReadFieldStr(std::string_view line, int32_t& pos, std::string& field, ch
 }
 
 int32_t ReadFieldReal(std::string_view line, int32_t& pos, double& value, char delimiter) {
-  char buf[kMaxField];
+  char buf[kTextFieldBytes];
   size_t n = 0;
   const int32_t code = CollectNumberField(line, pos, delimiter, buf, n);
   if (code != 0) return code;
@@ -109,7 +108,7 @@ int32_t ReadFieldReal(std::string_view line, int32_t& pos, double& value, char d
 }
 
 int32_t ReadFieldInt(std::string_view line, int32_t& pos, int32_t& value, char delimiter) {
-  char buf[kMaxField];
+  char buf[kTextFieldBytes];
   size_t n = 0;
   const int32_t code = CollectNumberField(line, pos, delimiter, buf, n);
   if (code != 0) return code;
@@ -138,7 +137,7 @@ int32_t ReadColumnReal(std::string_view line, int32_t column, double& value, cha
   while (e > b && IsBlankOrControl(s[e - 1])) --e;
   if (b == e) return 1;
 
-  if (ColumnIsWholeLine(column, delimiter) && e - b <= kMaxField &&
+  if (ColumnIsWholeLine(column, delimiter) && e - b <= kTextFieldBytes &&
       ParseShortDecimal(std::string_view(s + b, e - b), value))
     return 0;
 
@@ -170,9 +169,9 @@ int32_t ReadColumnReal(std::string_view line, int32_t column, double& value, cha
   size_t j = i;
   while (j < e && s[j] != delimiter && s[j] != '\t') ++j;
   const size_t n = j - i;
-  if (n == 0 || n > kMaxField) return 1;
+  if (n == 0 || n > kTextFieldBytes) return 1;
   std::string_view field(s + i, n);
-  char buf[kMaxField];
+  char buf[kTextFieldBytes];
   if (const void* comma = std::memchr(s + i, ',', n)) {
     std::memcpy(buf, s + i, n);
     buf[static_cast<const char*>(comma) - (s + i)] = '.';

@@ -15,6 +15,15 @@ namespace qn {
 // The program's answer to a number it cannot take.
 inline constexpr const char* kIllegalValue = "Illegal value";
 
+// Byte limits of texts, cut with CutUtf8 and typed in UTF-8 bytes: a field
+// of the setup file (a caption, a comment, any other text) and a comment of
+// a binary channel header.
+inline constexpr size_t kTextFieldBytes = 255;
+inline constexpr size_t kHeaderCommentBytes = 70;
+// The longest start of text of at most maxBytes bytes that does not end
+// inside a UTF-8 character. Bytes that are no UTF-8 are cut where they lie.
+std::string CutUtf8(std::string_view text, size_t maxBytes);
+
 // A field longer than its reader allows; the setup reader drops the line.
 struct RangeError : std::out_of_range {
   using std::out_of_range::out_of_range;
@@ -25,9 +34,9 @@ struct RangeError : std::out_of_range {
 // or on length + 1.
 
 // 0 field read, -1 empty field, -2 pos already beyond the line. Throws
-// RangeError for a field longer than maxLength (at most 255).
+// RangeError for a field longer than maxLength (at most kTextFieldBytes).
 int32_t ReadFieldStr(std::string_view line, int32_t& pos, std::string& field, char delimiter,
-                     int32_t maxLength = 255);
+                     int32_t maxLength = kTextFieldBytes);
 // 0 number read, 1 empty or not a number, 2 nothing follows pos. Blanks in the
 // field are dropped and the first "," counts as the decimal point. value
 // changes only with 0. Throws RangeError for more than 255 characters.
@@ -62,9 +71,6 @@ std::string MsFractionStr(int32_t n);
 
 // Inserts text before the last "." of the whole name, or appends it.
 void InsertBeforeExt(std::string& fileName, std::string_view text);
-// The longest start of text of at most maxBytes bytes that does not end
-// inside a UTF-8 character. Bytes that are no UTF-8 are cut where they lie.
-std::string CutUtf8(std::string_view text, size_t maxBytes);
 // Drops trailing blanks but keeps at least one character.
 void TrimTrailingBlanks(std::string& text);
 // Up to three whole numbers separated by blanks; missing ones are 0.

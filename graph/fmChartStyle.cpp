@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "engine/QNTools.h"
 #include "engine/QNglobal.h"
 #include "graph/ByteLimit.h"
 #include "graph/NamedWidgets.h"
@@ -68,7 +69,7 @@ TfrmChartStyle::TfrmChartStyle(QWidget* owner, int32_t slot) : QDialog(owner), s
   rboAtBottom = Radio(caption, caption->layout(), "rboAtBottom", "At &bottom", all);
   edtChlCaption = new QLineEdit(caption);
   edtChlCaption->setObjectName("edtChlCaption");
-  LimitToBytes(edtChlCaption, 255);  // bytes of the setup file and the header
+  LimitToBytes(edtChlCaption, kTextFieldBytes);  // bytes of the setup file and the header
   edtChlCaption->setMinimumWidth(fontMetrics().horizontalAdvance(QString(24, QChar('n'))));
   caption->layout()->addWidget(edtChlCaption);
 

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "engine/QNTools.h"
 #include "engine/QNglobal.h"
 #include "graph/ByteLimit.h"
 #include "graph/FitText.h"
@@ -22,9 +23,6 @@
 
 namespace qn {
 namespace {
-
-// The header keeps 70 bytes of each comment.
-constexpr int kCommentBytes = 70;
 
 QGroupBox* RadioGroup(QWidget* parent, const char* name, const char* title,
                       std::initializer_list<const char*> items, QButtonGroup*& group) {
@@ -180,8 +178,8 @@ TfrmExportBin::TfrmExportBin(QWidget* owner, int32_t slot) : TfrmExportText(owne
   edtHeadCmt2 = new QLineEdit(extra_);
   edtHeadCmt2->setObjectName("edtHeadCmt2");
   for (QLineEdit* e : {edtHeadCmt1, edtHeadCmt2}) {
-    LimitToBytes(e, kCommentBytes);
-    e->setMinimumWidth(EditWidthFor(e, QString(kCommentBytes, QChar('0'))));
+    LimitToBytes(e, kHeaderCommentBytes);
+    e->setMinimumWidth(EditWidthFor(e, QString(kHeaderCommentBytes, QChar('0'))));
   }
   btnSameComment = Button(extra_, "btnSameComment", "");
   btnSameComment->setToolTip("Same comment for all channels");

@@ -54,13 +54,9 @@ std::vector<int32_t> TargetSlots(const ExportRequest& r, bool binary) {
 bool HoldsSamples(const ExportRequest& r, bool binary, double start, double end) {
   const std::vector<std::string> files = ExportTargets(r, binary);
   const std::vector<int32_t> slots = TargetSlots(r, binary);
-  for (size_t i = 0; i < files.size() && i < slots.size(); ++i) {
-    if (!HoldsStoredSample(slots[i], start, end)) {
-      ui().ShowMessage(NoStoredSampleText(files[i]));
-      return false;
-    }
-  }
-  return true;
+  std::vector<ExportTarget> targets;
+  for (size_t i = 0; i < files.size() && i < slots.size(); ++i) targets.push_back({slots[i], files[i]});
+  return TargetsExportable(targets, binary, start, end);
 }
 
 // No existing file is replaced without the user's OK.

@@ -1,5 +1,6 @@
 #include "graph/core/StyleCommands.h"
 
+#include "engine/QNTools.h"
 #include "engine/QNglobal.h"
 #include "platform/NumText.h"
 #include "platform/Ui.h"
@@ -33,8 +34,7 @@ std::string CleanCaption(const std::string& text) {
   std::string out;
   for (char c : text)
     if (c != '\t' && c != '\r' && c != '\n') out += c;
-  if (out.size() > 255) out.resize(255);
-  return out;
+  return CutUtf8(out, kTextFieldBytes);
 }
 
 std::string ChannelDialogCaption(int32_t slot) {

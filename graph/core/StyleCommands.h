@@ -20,7 +20,8 @@ struct ChartStyleFields {
   bool polynomApplied = false;  // shown only
 };
 
-// The caption as a slot keeps it: no TAB, CR or LF, at most 255 bytes.
+// The caption as a slot keeps it: no TAB, CR or LF, at most kTextFieldBytes
+// bytes, never ending inside a character.
 std::string CleanCaption(const std::string& text);
 
 ChartStyleFields ChartStyleFromSlot(int32_t slot);

@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -383,6 +385,38 @@ TEST(ExportEmptySection, WritesNothingAndKeepsTheOldFile) {
     EXPECT_TRUE(ChannelModified[0]) << c.name;
     EXPECT_FALSE(HoldsStoredSample(0, start, end)) << c.name;
     EXPECT_TRUE(HoldsStoredSample(0, start, 5.0 * kRate)) << c.name;
+  }
+}
+
+TEST(ExportBinary, CalibrationTheLoaderWouldRefuseIsNotWritten) {
+  // An infinite gain was written as "inf", which the loader refuses.
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* name;
+    double a, b, c;
+  } cases[] = {
+      {"infinite gain", inf, -20, 0},
+      {"gain that is no number", std::nan(""), -20, 0},
+      {"gain whose top value overflows", 1e308, -20, 0},
+      {"infinite offset", 0.01, -inf, 0},
+      {"quadratic term that overflows", 0.01, -20, 1e300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exporter e;
+    e.Slot(0, Wave(10), 0, "");
+    e.Slot(2, Wave(10), 0, "");
+    SlotPresent = {true, false, true};
+    FDRType& r = SlotRecs[2];
+    r.CoeffA = c.a, r.CoeffB = c.b, r.CoeffC = c.c;
+    e.dir.Write("one.bin", "good");
+    EXPECT_FALSE(ExportBinarySlot(e.dir.File("one.bin"), 2, 0.0, TotalDuration));
+    EXPECT_EQ(e.dir.Read("one.bin"), "good");
+    EXPECT_FALSE(ExportBinaryAll(e.dir.File("all.bin"), 0.0, TotalDuration));
+    EXPECT_FALSE(std::filesystem::exists(e.dir.File("all.000"))) << "no file before the refused one";
+    EXPECT_EQ(e.ui.Messages(),
+              (std::vector<std::string>{" Range of values too large", " Range of values too large"}));
+    EXPECT_TRUE(ChannelModified[2]);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +51,12 @@ std::string Samples(const std::vector<uint16_t>& raw) {
   return s;
 }
 
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int k = 0; k < n; ++k) out += s;
+  return out;
+}
+
 std::vector<uint16_t> Ramp(int n, int step = 7) {
   std::vector<uint16_t> v(n);
   for (int k = 0; k < n; ++k) v[k] = static_cast<uint16_t>(k * step + 1);
@@ -72,6 +79,10 @@ struct Loader {
     r.ToCreate = kToCreateBinary;
     r.SampRate = 1000;
     r.StartTime = DateTimeToMsec(1982, 1, 1, 0, 0, 0, 1);
+    // Start scales every slot from its range before loading.
+    r.LowRng = 0;
+    r.HighRng = 65535;
+    SetScalingFromRange(slot);
     return r;
   }
   std::vector<uint16_t> Stored(int slot, int from, int n) {
@@ -233,6 +244,15 @@ TEST(BinaryChannel, HeaderFieldForms) {
        std::string(255, 'n'),
        "c",
        DateTimeToMsec(1990, 1, 1, 0, 0, 0, 1)},
+      {"a caption of two-byte letters is cut between two of them",
+       {Repeat("\xC3\xA9", 150), "1 1 0", "01.01.1990 00:00:00", "20", "c", "d"},
+       1.0,
+       1.0,
+       0.0,
+       20,
+       Repeat("\xC3\xA9", 127),
+       "c",
+       DateTimeToMsec(1990, 1, 1, 0, 0, 0, 1)},
   };
   for (const auto& c : cases) {
     FDRType& r = t.Binary(0, t.Put("h.bin", Header(c.h)));
@@ -285,6 +305,80 @@ TEST(BinaryChannel, MalformedNumberLineIsAnInputError) {
     EXPECT_NE(t.ui.Calls()[0].text.find(r.NameIn), std::string::npos) << c.name;
     EXPECT_EQ(r.SampRate, 99) << c.name;
     EXPECT_EQ(r.CoeffA, c.gainRead ? 2.0 : 7.0) << c.name << ": fields read before stay";
+  }
+}
+
+TEST(BinaryChannel, HeaderScalingThatOverflowsIsRefused) {
+  // An infinite gain showed no curve and "NAN" read-outs, and an export
+  // wrote "inf" into its header.
+  const struct {
+    const char* name;
+    std::string coeffs;
+    bool taken;
+  } cases[] = {
+      {"gain whose top value overflows", "-10 1e308 0", false},
+      {"quadratic term that overflows", "0 1 1e300", false},
+      {"both ends finite, their span not", "-1.7e308 5e303 0", false},
+      {"offset too large for any span", "1e308 0 0", false},
+      {"negative gain that overflows", "0 -1e305 0", false},
+      {"gain near the limit", "0 2.7e303 0", true},
+      {"quadratic term alone", "0 0 1e-6", true},
+      {"the usual calibration", "-10 2 0", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loader t;
+    HeaderText h;
+    h.coeffs = c.coeffs;
+    FDRType& r = t.Binary(0, t.Put("o.bin", Header(h) + Samples(Ramp(10))));
+    r.ReadHeader = 'Y';
+    r.KindEqu = 'M';
+    const FDRType before = r;
+    SlotPresent = {true, false, false};
+    ChannelCount = 1;
+    bool error = false;
+    PrepareChannels(error);
+    if (c.taken) {
+      EXPECT_FALSE(error);
+      EXPECT_TRUE(t.ui.Calls().empty());
+      SetScalingFromRange(0);
+      EXPECT_TRUE(std::isfinite(r.CoeffA) && std::isfinite(r.Max));
+      EXPECT_FALSE(LoadBinChannel(r.NameIn, 0, r));
+      continue;
+    }
+    EXPECT_TRUE(error) << "Start stops";
+    EXPECT_EQ(t.ui.Messages(), std::vector<std::string>{" Range of values too large"});
+    EXPECT_EQ(t.ui.Calls().size(), 1u);
+    EXPECT_EQ(r.CoeffA, before.CoeffA);
+    EXPECT_EQ(r.CoeffB, before.CoeffB);
+    EXPECT_EQ(r.CoeffC, before.CoeffC);
+    EXPECT_EQ(r.LowRng, before.LowRng);
+    EXPECT_EQ(r.HighRng, before.HighRng);
+    EXPECT_EQ(r.Min, before.Min);
+    EXPECT_EQ(r.Max, before.Max);
+  }
+}
+
+TEST(BinaryChannel, RangeBeyondTheLargestSpanIsRefused) {
+  // The main dialog's range gives the slot its gain as for a text file.
+  for (const int32_t toCreate : {kToCreateBinary, kToCreateNew}) {
+    SCOPED_TRACE(toCreate);
+    Loader t;
+    FDRType& r = t.Binary(1, t.Put("w.bin", Samples(Ramp(3000))));
+    r.ToCreate = toCreate;
+    r.LowRng = -1.7e308;
+    r.HighRng = 1.7e308;
+    SetScalingFromRange(1);
+    r.DataCnt = 55;
+    SlotPresent[1] = true;
+    EXPECT_TRUE(LoadBinChannel(r.NameIn, 1, r));
+    EXPECT_EQ(t.ui.Messages(), std::vector<std::string>{" Range of values too large"});
+    EXPECT_EQ(r.DataCnt, 55);
+    // No infinite gain stays behind: the slot shows raw values.
+    EXPECT_EQ(r.CoeffA, 1.0);
+    EXPECT_EQ(r.CoeffB, 0.0);
+    EXPECT_EQ(r.LowRng, 0.0);
+    EXPECT_EQ(r.HighRng, 65535.0);
   }
 }
 

@@ -61,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string* c : {&BinComment1[slot], &BinComment2[slot]})
       QN_FUZZ_CHECK(!c->empty() && c->size() <= 720 && NoTrailingBlank(*c), "comment [%s]", c->c_str());
   }
+  // As Start does before loading; a header's calibration that was taken
+  // always gives a usable scaling.
+  SetScalingFromRange(slot);
 
   const double start = rec.StartTime, rate = rec.SampRate;
   QN_FUZZ_CHECK(!LoadBinChannel(name, slot, rec), "the load of an existing file failed");

@@ -92,6 +92,21 @@ TEST(ChartStyle, StoresEveryField) {
   EXPECT_EQ(ChannelDialogCaption(2), "Channel 3 (" + SlotRecs[2].Caption + ")");
 }
 
+TEST(ChartStyle, CaptionIsCutBetweenCharacters) {
+  // A byte cut kept the lead byte of a letter, and every export wrote it on.
+  std::string e2 = "\xC3\xA9", letters;
+  for (int k = 0; k < 150; ++k) letters += e2;
+  const struct {
+    const char* name;
+    std::string text, want;
+  } cases[] = {
+      {"150 two-byte letters keep 127", letters, letters.substr(0, 254)},
+      {"a letter that just fits", std::string(253, 'a') + e2 + "b", std::string(253, 'a') + e2},
+      {"a TAB before the limit counts for nothing", "\t" + std::string(254, 'a') + e2, std::string(254, 'a')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CleanCaption(c.text), c.want) << c.name;
+}
+
 TEST(SubsidLines, TickedRowsStoredAllOrNothing) {
   Fresh f;
   auto& lines = SubsidiaryLines[0];

@@ -385,6 +385,13 @@ TEST(HelpPageClaims, PagesSayWhatTheirWindowsDoAndNothingElse) {
       {"dlgEvCnt.rtf", "", "Help", true},
       // Some windows have no Help button.
       {"mniHelp.rtf", "", "every dialog a Help button", false},
+      // The comments of a binary header are limited in bytes, and an export
+      // that would write nothing says so.
+      {"dlgExportBin.rtf", "Comment1, Comment2", "at most 70 bytes", true},
+      {"dlgExportBin.rtf", "Comment1, Comment2", "70 characters", false},
+      {"dlgExportBin.rtf", "", " : the section holds no stored sample. Nothing exported.", true},
+      {"dlgExportBin.rtf", "", " Range of values too large", true},
+      {"dlgExportText.rtf", "", " : the section holds no stored sample. Nothing exported.", true},
       // dy runs from F4 to F5 the other way round.
       {"mniStatistic.rtf", "Differences", "value at F4 minus the value at F5", true},
       {"mniStatistic.rtf", "Differences", "value at F5 minus", false},
