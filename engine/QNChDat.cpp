@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 #include "engine/QNTimes.h"
 #include "engine/QNTools.h"
 #include "platform/FileNames.h"
 #include "platform/FileReplacement.h"
 #include "platform/NumText.h"
+#include "platform/SystemError.h"
 #include "platform/Ui.h"
 
 namespace qn {
@@ -40,8 +40,6 @@ int CheckWritable(const std::string& name, mode_t& mode) {
   if (!(st.st_mode & S_IWUSR)) return EACCES;
   return ::access(name.c_str(), W_OK) != 0 ? errno : 0;
 }
-
-std::string Reason(int err) { return std::generic_category().message(err); }
 
 // A record appended in place to an existing file (when append), else whole
 // as the new content of the file; errno-style. A folder or a file that may
@@ -346,7 +344,7 @@ int32_t ExportStatistics(const std::string& fileName, double f4, double f5, doub
     err = EISDIR;
   }
   if (err) {
-    CheckOutputOk(fileName, Reason(err));
+    CheckOutputOk(fileName, ErrnoText(err));
     return kExportNotOpened;
   }
 
@@ -378,7 +376,7 @@ int32_t ExportStatistics(const std::string& fileName, double f4, double f5, doub
     if (!err) err = create.Commit();
   }
   if (err) {
-    ui().IoError(fileName, Reason(err));
+    ui().IoError(fileName, ErrnoText(err));
     return kExportIoError;
   }
   CommentText.clear();
@@ -422,7 +420,7 @@ bool ExportHistogram(HistCounts counts, histGramRec rec, int32_t mode, double f5
   // Appended in place; a new or overwritten file is written whole and put
   // in the old one's place.
   if (const int err = AppendOrReplace(name, mode == kHistAppend, text, text)) {
-    ui().IoError(name, Reason(err));
+    ui().IoError(name, ErrnoText(err));
     return false;
   }
   return true;
@@ -452,7 +450,7 @@ std::string TempResultLine(double start, double end, double integral, double eve
 
 int32_t ExportTempResult(const std::string& fileName, bool overwrite, const std::string& line) {
   if (const int err = AppendOrReplace(fileName, !overwrite, line, kTempResultHeader + line)) {
-    ui().IoError(fileName, Reason(err));
+    ui().IoError(fileName, ErrnoText(err));
     return kExportIoError;
   }
   return kExportWritten;
@@ -474,7 +472,7 @@ int32_t CountEvents(const std::string& fileName, bool store, int32_t slot, doubl
     // The replacement refuses a file that may not be written, and keeps the
     // mode of the one it replaces.
     if (const int err = file.Open(fileName, NewFileMode())) {
-      ui().IoError(fileName, Reason(err));
+      ui().IoError(fileName, ErrnoText(err));
       return -1;
     }
     text = "Onset\t\tEnd\t\tDuration\tMaxValue\r\n";
@@ -519,7 +517,7 @@ int32_t CountEvents(const std::string& fileName, bool store, int32_t slot, doubl
   int err = file.Write(text);
   if (!err) err = file.Commit();
   if (err) {
-    ui().IoError(fileName, Reason(err));
+    ui().IoError(fileName, ErrnoText(err));
     return -1;
   }
   return count;

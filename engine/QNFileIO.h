@@ -1,7 +1,6 @@
 #pragma once
-// What the channel-file loaders share: a file opened for reading, the
-// operating system's reason for a failure, and the state of this Start that
-// the binary loader reads and the text loader sets.
+// What the channel-file loaders share: a file opened for reading and the
+// state of this Start that the binary loader reads and the text loader sets.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+
+#include "platform/SystemError.h"
 
 namespace qn::fload {
 
@@ -45,8 +46,6 @@ class File {
   int fd_ = -1;
   int64_t size_ = 0;
 };
-
-inline std::string ErrnoText(int e) { return std::strerror(e); }
 
 // Slot 0 was loaded from its file during this Start.
 void SetSlot0Loaded(bool loaded);

@@ -6,7 +6,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <cctype>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -20,6 +19,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileReplacement.h"
 #include "platform/ImageFiles.h"
+#include "platform/SystemError.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtUi.h"
 
@@ -135,7 +135,7 @@ bool TForm3::SaveFormImage(const std::string& fileName, int kind, int quality) {
     return false;
   }
   if (const int err = ReplaceFile(fileName, bytes, NewFileMode())) {
-    ui().IoError(fileName, std::strerror(err));
+    ui().IoError(fileName, ErrnoText(err));
     return false;
   }
   return true;
@@ -176,7 +176,7 @@ bool TForm3::PrintWindow(QPrinter& printer) {
   // write: it prints into memory, and the file is replaced whole from there.
   MemoryFile pdf;
   if (const int err = pdf.Open()) {
-    ui().IoError(target, std::strerror(err));
+    ui().IoError(target, ErrnoText(err));
     return false;
   }
   printer.setOutputFileName(ToQ(pdf.Name()));
@@ -190,7 +190,7 @@ bool TForm3::PrintWindow(QPrinter& printer) {
   int err = pdf.ReadAll(bytes);
   if (!err) err = ReplaceFile(target, bytes, NewFileMode());
   if (err) {
-    ui().IoError(target, std::strerror(err));
+    ui().IoError(target, ErrnoText(err));
     return false;
   }
   return true;
