@@ -19,6 +19,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileReplacement.h"
 #include "platform/ImageFiles.h"
+#include "platform/MemoryFile.h"
 #include "platform/SystemError.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtUi.h"
@@ -174,26 +175,14 @@ bool TForm3::PrintWindow(QPrinter& printer) {
   }
   // The printer writes its file in place and does not notice a failed
   // write: it prints into memory, and the file is replaced whole from there.
-  MemoryFile pdf;
-  if (const int err = pdf.Open()) {
-    ui().IoError(target, ErrnoText(err));
-    return false;
-  }
-  printer.setOutputFileName(ToQ(pdf.Name()));
-  const char* failure = PrintOnPage(printer, image);
-  printer.setOutputFileName(ToQ(target));
-  if (failure) {
-    ui().IoError(target, failure);
-    return false;
-  }
-  std::string bytes;
-  int err = pdf.ReadAll(bytes);
-  if (!err) err = ReplaceFile(target, bytes, NewFileMode());
-  if (err) {
-    ui().IoError(target, ErrnoText(err));
-    return false;
-  }
-  return true;
+  const std::string failure = ReplaceFileThroughMemory(target, [&](const std::string& name) {
+    printer.setOutputFileName(ToQ(name));
+    const char* reason = PrintOnPage(printer, image);
+    printer.setOutputFileName(ToQ(target));
+    return std::string(reason ? reason : "");
+  });
+  if (!failure.empty()) ui().IoError(target, failure);
+  return failure.empty();
 }
 
 void TForm3::Print1Click() {
