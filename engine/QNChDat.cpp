@@ -1,20 +1,16 @@
 #include "engine/QNChDat.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 #include "engine/QNTimes.h"
 #include "engine/QNTools.h"
 #include "platform/FileNames.h"
 #include "platform/FileReplacement.h"
 #include "platform/NumText.h"
+#include "platform/SystemError.h"
 #include "platform/Ui.h"
 
 namespace qn {
@@ -22,46 +18,6 @@ namespace qn {
 // ---- Regression, section statistics and their files ------------------------
 
 namespace {
-
-enum class PathKind { Missing, Regular, Other };
-
-PathKind KindOf(const std::string& name) {
-  struct stat st {};
-  if (::stat(name.c_str(), &st) != 0) return PathKind::Missing;
-  return S_ISREG(st.st_mode) ? PathKind::Regular : PathKind::Other;
-}
-
-// Whether an existing file may be written, and its mode. A file its owner
-// may not write is refused, also for root.
-int CheckWritable(const std::string& name, mode_t& mode) {
-  struct stat st {};
-  if (::stat(name.c_str(), &st) != 0) return errno;
-  mode = st.st_mode & 07777;
-  if (!(st.st_mode & S_IWUSR)) return EACCES;
-  return ::access(name.c_str(), W_OK) != 0 ? errno : 0;
-}
-
-std::string Reason(int err) { return std::generic_category().message(err); }
-
-// A record appended in place to an existing file (when append), else whole
-// as the new content of the file; errno-style. A folder or a file that may
-// not be written is refused before anything is written.
-int AppendOrReplace(const std::string& name, bool append, const std::string& record,
-                    const std::string& whole) {
-  const PathKind kind = KindOf(name);
-  mode_t mode = NewFileMode();
-  if (kind == PathKind::Other) return EISDIR;
-  if (kind == PathKind::Regular)
-    if (const int err = CheckWritable(name, mode)) return err;
-  if (append && kind == PathKind::Regular) {
-    FileAppend file;
-    int err = file.Open(name);
-    if (!err) err = file.Write(record);
-    if (!err) err = file.Commit();
-    return err;
-  }
-  return ReplaceFile(name, whole, mode);
-}
 
 // Date and time of an absolute time value, sep between them.
 std::string AbsDateTimeStr(double absTime, char sep) {
@@ -329,27 +285,6 @@ int32_t ExportStatistics(const std::string& fileName, double f4, double f5, doub
                          double dx, double gradient, double increase, double integralToBase,
                          double integralToZero, double sum, double absSum) {
   const char d = OutDlmt;
-  // An existing file gets the record appended in place; a new one is
-  // written whole, header and record, beside its name and put in its place.
-  FileAppend append;
-  FileReplacement create;
-  const PathKind kind = KindOf(fileName);
-  int err = 0;
-  if (kind == PathKind::Regular) {
-    mode_t mode = 0;
-    err = CheckWritable(fileName, mode);
-    if (!err) err = append.Open(fileName);
-  } else if (kind == PathKind::Missing) {
-    err = create.Open(fileName, NewFileMode());
-    if (!err) err = create.Write(StatisticsHeader(d));
-  } else {
-    err = EISDIR;
-  }
-  if (err) {
-    CheckOutputOk(fileName, Reason(err));
-    return kExportNotOpened;
-  }
-
   const double abs4 = AbsViewTime(f4), abs5 = AbsViewTime(f5);
   std::string rec = "\r\n";
   rec += AbsDateTimeStr(abs4, d);
@@ -370,15 +305,15 @@ int32_t ExportStatistics(const std::string& fileName, double f4, double f5, doub
   rec += d;
   rec += CommentText;
 
-  if (kind == PathKind::Regular) {
-    err = append.Write(rec);
-    if (!err) err = append.Commit();
-  } else {
-    err = create.Write(rec);
-    if (!err) err = create.Commit();
-  }
-  if (err) {
-    ui().IoError(fileName, Reason(err));
+  // Appended in place to an existing file; a new one is written whole,
+  // header and record, and put in its place.
+  bool opened = false;
+  if (const int err = AppendOrReplace(fileName, true, StatisticsHeader(d), rec, &opened)) {
+    if (!opened) {
+      CheckOutputOk(fileName, ErrnoText(err));
+      return kExportNotOpened;
+    }
+    ui().IoError(fileName, ErrnoText(err));
     return kExportIoError;
   }
   CommentText.clear();
@@ -421,8 +356,8 @@ bool ExportHistogram(HistCounts counts, histGramRec rec, int32_t mode, double f5
 
   // Appended in place; a new or overwritten file is written whole and put
   // in the old one's place.
-  if (const int err = AppendOrReplace(name, mode == kHistAppend, text, text)) {
-    ui().IoError(name, Reason(err));
+  if (const int err = AppendOrReplace(name, mode == kHistAppend, std::string(), text)) {
+    ui().IoError(name, ErrnoText(err));
     return false;
   }
   return true;
@@ -451,8 +386,8 @@ std::string TempResultLine(double start, double end, double integral, double eve
 }
 
 int32_t ExportTempResult(const std::string& fileName, bool overwrite, const std::string& line) {
-  if (const int err = AppendOrReplace(fileName, !overwrite, line, kTempResultHeader + line)) {
-    ui().IoError(fileName, Reason(err));
+  if (const int err = AppendOrReplace(fileName, !overwrite, kTempResultHeader, line)) {
+    ui().IoError(fileName, ErrnoText(err));
     return kExportIoError;
   }
   return kExportWritten;
@@ -474,7 +409,7 @@ int32_t CountEvents(const std::string& fileName, bool store, int32_t slot, doubl
     // The replacement refuses a file that may not be written, and keeps the
     // mode of the one it replaces.
     if (const int err = file.Open(fileName, NewFileMode())) {
-      ui().IoError(fileName, Reason(err));
+      ui().IoError(fileName, ErrnoText(err));
       return -1;
     }
     text = "Onset\t\tEnd\t\tDuration\tMaxValue\r\n";
@@ -519,7 +454,7 @@ int32_t CountEvents(const std::string& fileName, bool store, int32_t slot, doubl
   int err = file.Write(text);
   if (!err) err = file.Commit();
   if (err) {
-    ui().IoError(fileName, Reason(err));
+    ui().IoError(fileName, ErrnoText(err));
     return -1;
   }
   return count;

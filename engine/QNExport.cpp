@@ -20,6 +20,7 @@
 #include "engine/QNglobal.h"
 #include "platform/FileReplacement.h"
 #include "platform/NumText.h"
+#include "platform/SystemError.h"
 #include "platform/Ui.h"
 
 namespace qn {
@@ -84,7 +85,7 @@ class ExportFile {
   bool Finish() {
     Flush();
     if (!err_) err_ = file_.Commit();
-    if (err_) ui().IoError(name_, std::strerror(err_));
+    if (err_) ui().IoError(name_, ErrnoText(err_));
     return err_ == 0;
   }
 

@@ -1,8 +1,7 @@
 #pragma once
 // What the channel-file loaders share: a file opened for reading, their
-// opening steps, the operating system's reason for a failure, the check of a
-// slot's scaling, and the state of this Start that the binary loader reads
-// and the text loader sets.
+// opening steps, the check of a slot's scaling, and the state of this Start
+// that the binary loader reads and the text loader sets.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "engine/QNglobal.h"
+#include "platform/SystemError.h"
 
 namespace qn::fload {
 
@@ -48,8 +48,6 @@ class File {
   int fd_ = -1;
   int64_t size_ = 0;
 };
-
-inline std::string ErrnoText(int e) { return std::strerror(e); }
 
 // Sniffs the file of a slot to load and opens it into f. False when it
 // cannot be opened (after its message; the slot is then absent) or when its

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -24,6 +23,7 @@
 #include "platform/NumText.h"
 #include "platform/Numeric.h"
 #include "platform/Regional.h"
+#include "platform/SystemError.h"
 #include "platform/Ui.h"
 
 namespace qn {
@@ -394,8 +394,6 @@ struct CFile {
   }
 };
 
-std::string Reason(int err) { return std::strerror(err ? err : EIO); }
-
 // ------------------------------------------------------------------ reader
 
 // Everything the reader may change, so a read that fails half-way can be undone.
@@ -696,7 +694,7 @@ bool ReadSetupFile(const std::string& fileName) {
   }
   if (lines.Failed()) {
     before.Restore();
-    ui().IoError(fileName, Reason(lines.Error()));
+    ui().IoError(fileName, ErrnoText(lines.Error()));
     return false;
   }
   for (FDRType& r : SlotRecs) r.yOffset = 0.0;
@@ -724,21 +722,21 @@ bool WriteSetupFile(const std::string& fileName) {
     mode = st.st_mode & 07777;
     // A read-only file stays as it is, whoever runs the program.
     if (!(st.st_mode & S_IWUSR) || ::access(target.c_str(), W_OK) != 0) {
-      ui().IoError(fileName, Reason(st.st_mode & S_IWUSR ? errno : EACCES));
+      ui().IoError(fileName, ErrnoText(st.st_mode & S_IWUSR ? errno : EACCES));
       return false;
     }
     if (st.st_size > 0) {
       CFile file;
       file.f = std::fopen(target.c_str(), "rb");
       if (!file.f) {
-        ui().IoError(fileName, Reason(errno));
+        ui().IoError(fileName, ErrnoText(errno));
         return false;
       }
       LineInput lines(file.f);
       std::string first;
       const bool read = lines.Next(first);
       if (lines.Failed()) {
-        ui().IoError(fileName, Reason(lines.Error()));
+        ui().IoError(fileName, ErrnoText(lines.Error()));
         return false;
       }
       if (!read || first != kSetupBanner) {
@@ -748,7 +746,7 @@ bool WriteSetupFile(const std::string& fileName) {
     }
   }
   if (const int err = ReplaceFile(target, SetupFileText(), mode)) {
-    ui().IoError(fileName, Reason(err));
+    ui().IoError(fileName, ErrnoText(err));
     return false;
   }
   return true;

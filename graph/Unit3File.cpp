@@ -6,7 +6,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <cctype>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -20,6 +19,8 @@
 #include "platform/FileNames.h"
 #include "platform/FileReplacement.h"
 #include "platform/ImageFiles.h"
+#include "platform/MemoryFile.h"
+#include "platform/SystemError.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtUi.h"
 
@@ -135,7 +136,7 @@ bool TForm3::SaveFormImage(const std::string& fileName, int kind, int quality) {
     return false;
   }
   if (const int err = ReplaceFile(fileName, bytes, NewFileMode())) {
-    ui().IoError(fileName, std::strerror(err));
+    ui().IoError(fileName, ErrnoText(err));
     return false;
   }
   return true;
@@ -174,26 +175,14 @@ bool TForm3::PrintWindow(QPrinter& printer) {
   }
   // The printer writes its file in place and does not notice a failed
   // write: it prints into memory, and the file is replaced whole from there.
-  MemoryFile pdf;
-  if (const int err = pdf.Open()) {
-    ui().IoError(target, std::strerror(err));
-    return false;
-  }
-  printer.setOutputFileName(ToQ(pdf.Name()));
-  const char* failure = PrintOnPage(printer, image);
-  printer.setOutputFileName(ToQ(target));
-  if (failure) {
-    ui().IoError(target, failure);
-    return false;
-  }
-  std::string bytes;
-  int err = pdf.ReadAll(bytes);
-  if (!err) err = ReplaceFile(target, bytes, NewFileMode());
-  if (err) {
-    ui().IoError(target, std::strerror(err));
-    return false;
-  }
-  return true;
+  const std::string failure = ReplaceFileThroughMemory(target, [&](const std::string& name) {
+    printer.setOutputFileName(ToQ(name));
+    const char* reason = PrintOnPage(printer, image);
+    printer.setOutputFileName(ToQ(target));
+    return std::string(reason ? reason : "");
+  });
+  if (!failure.empty()) ui().IoError(target, failure);
+  return failure.empty();
 }
 
 void TForm3::Print1Click() {

@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "engine/QNChDat.h"
+#include "graph/core/StatisticsCommands.h"
 
 class QPushButton;
 
 namespace qn {
-
-// The painted lines, index = line number (line 4 stays empty).
-std::vector<std::string> StatisticsLines(const SectionStatistics& s, double median, char decimalSep);
 
 class TfrmStatistics : public QDialog {
   Q_OBJECT

@@ -20,17 +20,58 @@ namespace qn {
 
 namespace {
 
-WriteCall writeCall = nullptr;
+SystemCalls calls;
 bool unnamedFiles = true;
+
+ssize_t SysWrite(int fd, const void* data, size_t size) {
+  return calls.write ? calls.write(fd, data, size) : ::write(fd, data, size);
+}
+
+// errno-style. A call the system broke off is made again: each of these
+// may be repeated as it is.
+template <typename Call>
+int Retried(Call call) {
+  for (;;) {
+    if (call() == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+int Fsync(int fd) {
+  return Retried([fd] { return calls.fsync ? calls.fsync(fd) : ::fsync(fd); });
+}
+
+int Rename(const std::string& from, const std::string& to) {
+  return Retried([&] {
+    return calls.rename ? calls.rename(from.c_str(), to.c_str()) : std::rename(from.c_str(), to.c_str());
+  });
+}
+
+// Gives the open file fd another name.
+int LinkFile(int fd, const std::string& name) {
+  const std::string from = "/proc/self/fd/" + std::to_string(fd);
+  return Retried([&] {
+    return calls.linkat ? calls.linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW)
+                        : ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+  });
+}
+
+// Never repeated: the system lets the descriptor go even when it reports
+// an interruption, which therefore is no failure.
+int Close(int fd) {
+  const int r = calls.close ? calls.close(fd) : ::close(fd);
+  return r == 0 || errno == EINTR ? 0 : errno;
+}
 
 int WriteAll(int fd, const std::string& bytes) {
   for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = writeCall ? writeCall(fd, bytes.data() + done, bytes.size() - done)
-                                : ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = SysWrite(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
+    // A write that takes nothing would be tried for ever.
+    if (n == 0) return EIO;
     done += static_cast<size_t>(n);
   }
   return 0;
@@ -38,7 +79,7 @@ int WriteAll(int fd, const std::string& bytes) {
 
 // As many pieces per system call as it takes; the test hook takes them one by one.
 int WriteAllPieces(int fd, std::span<const iovec> pieces) {
-  if (writeCall) {
+  if (calls.write) {
     for (const iovec& v : pieces)
       if (const int err = WriteAll(fd, std::string(static_cast<const char*>(v.iov_base), v.iov_len)))
         return err;
@@ -46,13 +87,16 @@ int WriteAllPieces(int fd, std::span<const iovec> pieces) {
   }
   std::vector<iovec> left(pieces.begin(), pieces.end());
   size_t at = 0;
-  while (at < left.size()) {
+  for (;;) {
+    while (at < left.size() && left[at].iov_len == 0) ++at;
+    if (at == left.size()) break;
     const int count = static_cast<int>(std::min<size_t>(left.size() - at, IOV_MAX));
     const ssize_t n = ::writev(fd, left.data() + at, count);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
+    if (n == 0) return EIO;
     size_t done = static_cast<size_t>(n);
     while (at < left.size() && done >= left[at].iov_len) done -= left[at++].iov_len;
     if (done > 0) {
@@ -64,10 +108,11 @@ int WriteAllPieces(int fd, std::span<const iovec> pieces) {
   return 0;
 }
 
-// Whether the file that real names may be replaced, and the mode the new
-// file is to get: that of the file it replaces, else mode. A file or folder
-// whose owner may not write it is read-only, whoever runs the program.
-int CheckTarget(const std::string& real, mode_t& mode) {
+// Whether the file that real names may be written, and what there is of it:
+// st_mode 0 in old when there is no file yet. A file or folder whose owner
+// may not write it is read-only, whoever runs the program.
+int CheckTarget(const std::string& real, struct stat& old) {
+  old = {};
   struct stat st {};
   if (::lstat(real.c_str(), &st) == 0) {
     // Still a link after following them: they go round.
@@ -76,7 +121,7 @@ int CheckTarget(const std::string& real, mode_t& mode) {
     if (!S_ISREG(st.st_mode)) return EINVAL;
     if (!(st.st_mode & S_IWUSR)) return EACCES;
     if (::access(real.c_str(), W_OK) != 0) return errno;
-    mode = st.st_mode & 07777;
+    old = st;
   } else if (errno != ENOENT) {
     return errno;
   }
@@ -86,8 +131,6 @@ int CheckTarget(const std::string& real, mode_t& mode) {
   if (!S_ISDIR(ds.st_mode)) return ENOTDIR;
   return ds.st_mode & S_IWUSR ? 0 : EACCES;
 }
-
-std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 // A file without a name in folder, or -1 with errno set. Only where it can
 // be given a name later on.
@@ -99,12 +142,23 @@ int OpenUnnamed(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) return -1;
   struct stat st {};
-  if (::stat(FdPath(fd).c_str(), &st) != 0) {
+  if (::stat(("/proc/self/fd/" + std::to_string(fd)).c_str(), &st) != 0) {
     ::close(fd);
     errno = EOPNOTSUPP;
     return -1;
   }
   return fd;
+}
+
+// The owner and group of a replaced file, as far as the program may give
+// them: only root gives a file to another user, and a user gives it only a
+// group of his own.
+int KeepOwner(int fd, const struct stat& old) {
+  auto mayNot = [] { return errno == EPERM || errno == EINVAL; };
+  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return 0;
+  if (!mayNot()) return errno;
+  if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) return 0;
+  return mayNot() ? 0 : errno;
 }
 
 // Large files are handed to the disk while later parts are still being
@@ -129,14 +183,16 @@ std::string FollowLinks(const std::string& name) {
 }
 
 FileReplacement::~FileReplacement() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) (void)Close(fd_);
   if (!tmp_.empty()) ::unlink(tmp_.c_str());
 }
 
 int FileReplacement::Open(const std::string& target, mode_t mode) {
   const std::string real = FollowLinks(target);
   if (BaseName(real).empty()) return ENOENT;
-  if (const int err = CheckTarget(real, mode)) return err;
+  struct stat old {};
+  if (const int err = CheckTarget(real, old)) return err;
+  targetExists_ = old.st_mode != 0;
   const std::string folder = FolderOf(real).empty() ? std::string("./") : FolderOf(real);
   int fd = OpenUnnamed(folder);
   if (fd >= 0) {
@@ -153,6 +209,11 @@ int FileReplacement::Open(const std::string& target, mode_t mode) {
   fd_ = fd;
   folder_ = folder;
   target_ = real;
+  if (targetExists_) {
+    // Before the mode, which a change of owner may take bits from.
+    if (const int err = KeepOwner(fd_, old)) return err;
+    mode = old.st_mode & 07777;
+  }
   if (::fchmod(fd_, mode) != 0) return errno;
   return 0;
 }
@@ -166,15 +227,15 @@ int FileReplacement::NameUnnamedFile() {
   std::mt19937_64 pick(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                        (static_cast<uint64_t>(::getpid()) << 32) ^ ++calls);
   std::uniform_int_distribution<size_t> letter(0, sizeof kLetters - 2);
-  const std::string from = FdPath(fd_);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = folder_ + ".qn";
     for (int i = 0; i < 6; ++i) name += kLetters[letter(pick)];
-    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    const int err = LinkFile(fd_, name);
+    if (!err) {
       tmp_ = name;
       return 0;
     }
-    if (errno != EEXIST) return errno;
+    if (err != EEXIST) return err;
   }
   return EEXIST;
 }
@@ -202,14 +263,27 @@ void FileReplacement::StartWriteback() {
 }
 
 int FileReplacement::Commit() {
-  if (::fsync(fd_) != 0) return errno;
-  if (unnamed_)
-    if (const int err = NameUnnamedFile()) return err;
-  const int closed = ::close(fd_);
+  if (const int err = Fsync(fd_)) return err;
+  bool placed = false;
+  if (unnamed_) {
+    // A new target gets the file straight under its name, so that no
+    // passing name is ever made for it; one made since Open is replaced.
+    const int err = targetExists_ ? EEXIST : LinkFile(fd_, target_);
+    if (err && err != EEXIST) return err;
+    placed = !err;
+    if (!placed)
+      if (const int named = NameUnnamedFile()) return named;
+  }
+  // At once after the naming, so that a stop in between is as short as it
+  // can be.
+  if (!placed) {
+    if (const int err = Rename(tmp_, target_)) return err;
+    tmp_.clear();
+  }
+  // The bytes are on disk and in the target's place already; closing cannot
+  // lose them any more.
+  (void)Close(fd_);
   fd_ = -1;
-  if (closed != 0) return errno;
-  if (std::rename(tmp_.c_str(), target_.c_str()) != 0) return errno;
-  tmp_.clear();
   return 0;
 }
 
@@ -224,13 +298,19 @@ int ReplaceFile(const std::string& target, const std::string& bytes, mode_t mode
 FileAppend::~FileAppend() {
   if (fd_ < 0) return;
   // Half a record is no record.
-  (void)::ftruncate(fd_, oldSize_);
-  ::close(fd_);
+  (void)Retried([this] { return ::ftruncate(fd_, oldSize_); });
+  (void)Fsync(fd_);
+  (void)Close(fd_);
 }
 
 int FileAppend::Open(const std::string& target) {
-  // Non-blocking, so that a pipe of that name cannot hold the program up.
-  const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const std::string real = FollowLinks(target);
+  struct stat old {};
+  if (const int err = CheckTarget(real, old)) return err;
+  if (old.st_mode == 0) return ENOENT;
+  // Non-blocking, so that a pipe put at that name since cannot hold the
+  // program up.
+  const int fd = ::open(real.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat st {};
   const int err = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
@@ -246,10 +326,41 @@ int FileAppend::Open(const std::string& target) {
 int FileAppend::Write(const std::string& bytes) { return WriteAll(fd_, bytes); }
 
 int FileAppend::Commit() {
-  if (::fsync(fd_) != 0) return errno;
-  const int fd = fd_;
+  if (const int err = Fsync(fd_)) return err;
+  // The descriptor is gone whatever close says: a second one is kept to
+  // take the record back out when close fails.
+  const int spare = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (spare < 0) return errno;
+  const int err = Close(fd_);
+  fd_ = spare;
+  if (err) return err;
   fd_ = -1;
-  return ::close(fd) != 0 ? errno : 0;
+  // Nothing is left unwritten that this close could report.
+  (void)Close(spare);
+  return 0;
+}
+
+int AppendOrReplace(const std::string& target, bool append, const std::string& head,
+                    const std::string& record, bool* opened) {
+  if (opened) *opened = false;
+  struct stat old {};
+  if (const int err = CheckTarget(FollowLinks(target), old)) return err;
+  int err = 0;
+  if (append && old.st_mode != 0) {
+    FileAppend file;
+    err = file.Open(target);
+    if (!err && opened) *opened = true;
+    if (!err) err = file.Write(record);
+    if (!err) err = file.Commit();
+    return err;
+  }
+  FileReplacement file;
+  err = file.Open(target, NewFileMode());
+  if (!err) err = file.Write(head);
+  if (!err && opened) *opened = true;
+  if (!err) err = file.Write(record);
+  if (!err) err = file.Commit();
+  return err;
 }
 
 mode_t NewFileMode() {
@@ -258,7 +369,9 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-void SetWriteCallForTesting(WriteCall call) { writeCall = call; }
+void SetSystemCallsForTesting(const SystemCalls& replacement) { calls = replacement; }
+
+void SetWriteCallForTesting(WriteCall call) { calls.write = call; }
 
 void SetUnnamedFilesForTesting(bool allowed) { unnamedFiles = allowed; }
 

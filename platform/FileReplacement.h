@@ -21,16 +21,18 @@ class FileReplacement {
   // Removes the new file unless it has taken the target's place.
   ~FileReplacement();
 
-  // errno-style codes, 0 on success. An existing target that its owner may
-  // not write is refused with EACCES (also for root), as is one in a folder
-  // its owner may not write; a replaced file keeps the target's mode, a new
-  // one gets mode. The new file has no name until Commit where the system
-  // allows, so a process killed while writing leaves nothing behind.
+  // errno-style codes, 0 on success. Only a regular file or a new name is
+  // taken (a FIFO or a device is refused with EINVAL). An existing target
+  // that its owner may not write is refused with EACCES (also for root), as
+  // is one in a folder its owner may not write; a replaced file keeps the
+  // target's mode, and its owner and group where the program may set them;
+  // a new one gets mode. Where the system allows, the new file has no name
+  // until Commit, and a new target gets it straight under its own name.
   int Open(const std::string& target, mode_t mode);
   int Write(const std::string& bytes);
   // The pieces one after the other, as they lie in memory.
   int Write(std::span<const iovec> pieces);
-  // On disk, closed and renamed over the target.
+  // On disk and in the target's place.
   int Commit();
 
  private:
@@ -39,6 +41,7 @@ class FileReplacement {
 
   int fd_ = -1;
   bool unnamed_ = false;
+  bool targetExists_ = false;
   std::string folder_;
   std::string tmp_;
   std::string target_;
@@ -60,16 +63,25 @@ class FileAppend {
   // Cuts the file back to its old length unless committed.
   ~FileAppend();
 
-  // errno-style codes, 0 on success.
+  // errno-style codes, 0 on success. Refuses what the replacement refuses,
+  // and a missing file with ENOENT.
   int Open(const std::string& target);
   int Write(const std::string& bytes);
-  // On disk and closed.
+  // On disk and closed; a failed close takes the record back out too.
   int Commit();
 
  private:
   int fd_ = -1;
   off_t oldSize_ = 0;
 };
+
+// The one way of the writers that append a record to a file or write it
+// anew: record appended in place when append is set and target is an
+// existing file, otherwise head and record as target's whole new content
+// (new files get NewFileMode()). errno-style. opened, when given, tells
+// whether the file was open (and head written) before the failure.
+int AppendOrReplace(const std::string& target, bool append, const std::string& head,
+                    const std::string& record, bool* opened = nullptr);
 
 // The name of the file that name stands for once the symbolic links it is
 // made of are followed (also when the last one names no file yet). name
@@ -79,8 +91,19 @@ std::string FollowLinks(const std::string& name);
 // The mode a newly created file gets under the process's umask.
 mode_t NewFileMode();
 
-// Lets a test stand in for the system's write call of these writers, to make
-// it fail; nullptr gives the system's back.
+// Lets a test stand in for the system calls of these writers, to make them
+// fail, be interrupted or stop the process; a null member is the system's
+// own call. SystemCalls{} gives every one back.
+struct SystemCalls {
+  ssize_t (*write)(int fd, const void* data, size_t size) = nullptr;
+  int (*fsync)(int fd) = nullptr;
+  int (*close)(int fd) = nullptr;
+  int (*rename)(const char* from, const char* to) = nullptr;
+  int (*linkat)(int fromDir, const char* from, int toDir, const char* to, int flags) = nullptr;
+};
+void SetSystemCallsForTesting(const SystemCalls& calls);
+
+// The write call alone; nullptr gives the system's back.
 using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
 void SetWriteCallForTesting(WriteCall call);
 

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include "engine/QNBanks.h"
 #include "engine/QNExtrema.h"
@@ -14,6 +13,7 @@
 #include "platform/FileReplacement.h"
 #include "platform/NumText.h"
 #include "platform/Regional.h"
+#include "platform/SystemError.h"
 #include "platform/Ui.h"
 
 namespace qn {
@@ -284,7 +284,7 @@ bool WriteFrequencyFile(const std::string& fileName, int32_t slot) {
   if (!err) err = file.Write(out);
   if (!err) err = file.Commit();
   if (err) {
-    ui().IoError(fileName, std::strerror(err));
+    ui().IoError(fileName, ErrnoText(err));
     return false;
   }
   return true;

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -849,6 +851,100 @@ TEST_F(ChannelData, EventsFileThatCannotBeWrittenSaysWhy) {
   EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling"));
   EXPECT_EQ(dir.Read("real.txt").rfind("Onset\t\tEnd", 0), 0u);
   EXPECT_TRUE(ui.Calls().empty());
+}
+
+// ---- what every writer refuses, and a close that fails ---------------------------
+
+// The statistics, histogram, result and events files refuse a FIFO or a
+// device before writing anything, with the system's word for it: neither is
+// a folder.
+TEST_F(ChannelData, WritersRefuseAPipeOrADeviceWithTheSystemsReason) {
+  FillValues(0, {0, 0, 5, 0, 5});
+  ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0644), 0);
+  std::vector<std::string> names = {"pipe"};
+  // A device of its own, never one of the system's.
+  if (::mknod(dir.File("device").c_str(), S_IFCHR | 0644, ::makedev(1, 3)) == 0) names.push_back("device");
+  SectionStatistics s;
+  HistCounts counts{};
+  histGramRec rec;
+  for (const std::string& n : names) {
+    SCOPED_TRACE(n);
+    const std::string name = dir.File(n);
+    ui.Clear();
+    EXPECT_EQ(Export(name, 0, 1000, s, 0), kExportNotOpened);
+    rec.FileName = name;
+    for (const int32_t mode : {kHistNewFile, kHistAppend, kHistOverwrite})
+      EXPECT_FALSE(ExportHistogram(counts, rec, mode, 1000, 0)) << mode;
+    for (const bool overwrite : {false, true})
+      EXPECT_EQ(ExportTempResult(name, overwrite, "line\r\n"), kExportIoError) << overwrite;
+    EXPECT_EQ(CountEvents(name, true, 0, 0, 4000, 2), -1);
+    EXPECT_EQ(ui.Messages(),
+              std::vector<std::string>{n + " Invalid name or number. Output canceled.\nInvalid argument"});
+    ASSERT_EQ(ui.Count("io"), 6u);
+    for (const auto& call : ui.Calls()) {
+      if (call.kind == "io") {
+        EXPECT_EQ(call.text, name + ": Invalid argument");
+      }
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode)) << "stays what it was";
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
+            static_cast<std::ptrdiff_t>(names.size()))
+      << "no temporary file left";
+}
+
+// A close that fails after the bytes went through, as on a network folder.
+int closeError = 0;
+int CloseFailing(int fd) {
+  ::close(fd);
+  errno = closeError;
+  return -1;
+}
+
+// An append whose close fails is reported and leaves the file as it was,
+// so that trying again writes the record once.
+TEST_F(ChannelData, AFailedCloseAfterAnAppendKeepsNoRecord) {
+  SectionStatistics s;
+  HistCounts counts{};
+  histGramRec rec;
+  const std::string line = TempResultLine(0, 1000, 1, 2, 3, "c");
+  const struct {
+    const char* name;
+    std::function<bool(const std::string&)> append;
+  } writers[] = {
+      {"statistics", [&](const std::string& f) { return Export(f, 0, 1000, s, 0) == kExportWritten; }},
+      {"histogram",
+       [&](const std::string& f) {
+         rec.FileName = f;
+         return ExportHistogram(counts, rec, kHistAppend, 1000, 0);
+       }},
+      {"result", [&](const std::string& f) { return ExportTempResult(f, false, line) == kExportWritten; }},
+  };
+  for (const auto& w : writers) {
+    for (const int err : {EIO, ENOSPC}) {
+      SCOPED_TRACE(std::string(w.name) + " " + std::strerror(err));
+      dir.Write("old.txt", "old");
+      const std::string name = dir.File("old.txt");
+      ui.Clear();
+      closeError = err;
+      SystemCalls calls;
+      calls.close = CloseFailing;
+      SetSystemCallsForTesting(calls);
+      const bool written = w.append(name);
+      SetSystemCallsForTesting(SystemCalls{});
+      EXPECT_FALSE(written);
+      ASSERT_EQ(ui.Count("io"), 1u);
+      EXPECT_EQ(ui.Calls().back().text, name + ": " + std::strerror(err));
+      EXPECT_EQ(dir.Read("old.txt"), "old");
+      ASSERT_TRUE(w.append(name));
+      const std::string once = dir.Read("old.txt");
+      dir.Write("old.txt", "old");
+      ASSERT_TRUE(w.append(name));
+      EXPECT_EQ(once, dir.Read("old.txt")) << "the retry wrote the record once";
+    }
+  }
 }
 
 }  // namespace

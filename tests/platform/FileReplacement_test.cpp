@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -124,6 +126,218 @@ TEST_P(FileReplacementTest, AFailedOrAbandonedWriteLeavesTheOldFileAndNothingEls
   SetWriteCallForTesting(nullptr);
   EXPECT_TRUE(Leftovers(dir.path()).empty()) << "failed";
   EXPECT_EQ(dir.Read("t.txt"), "old");
+}
+
+// ---- stops, interruptions and failures at each system call ----------------------
+
+// Where a child stops itself in the last steps of a replacement.
+enum class Stop { AfterFlush, AfterLink, BeforeRename, AtClose };
+Stop stopAt = Stop::AfterFlush;
+
+void StopHere(Stop here) {
+  if (stopAt == here) ::kill(::getpid(), SIGKILL);
+}
+int FsyncThenStop(int fd) {
+  const int r = ::fsync(fd);
+  StopHere(Stop::AfterFlush);
+  return r;
+}
+int LinkThenStop(int fromDir, const char* from, int toDir, const char* to, int flags) {
+  const int r = ::linkat(fromDir, from, toDir, to, flags);
+  StopHere(Stop::AfterLink);
+  return r;
+}
+int StopThenRename(const char* from, const char* to) {
+  StopHere(Stop::BeforeRename);
+  return std::rename(from, to);
+}
+int StopThenClose(int fd) {
+  StopHere(Stop::AtClose);
+  return ::close(fd);
+}
+
+// A process killed in the last steps of a replacement leaves the target
+// whole, old or new, and nothing beside it but for two windows the system
+// does not close: between naming an unnamed file and renaming it over an
+// existing target, and, where files have a name from the start, at any time
+// before the rename. What is left then is the whole new file.
+TEST(FileReplacementKill, KilledWhileNamingOrClosingLeavesTheTargetWholeAndNoPassingFile) {
+  const struct {
+    const char* name;
+    bool unnamed, existing;
+    Stop stop;
+    const char* target;  // what the target holds afterwards; null: no target
+    bool leftover;       // a passing file holding the new content
+  } cases[] = {
+      {"unnamed, new target, after the flush", true, false, Stop::AfterFlush, nullptr, false},
+      {"unnamed, new target, after the link", true, false, Stop::AfterLink, "new", false},
+      {"unnamed, new target, at close", true, false, Stop::AtClose, "new", false},
+      {"unnamed, old target, after the flush", true, true, Stop::AfterFlush, "old", false},
+      {"unnamed, old target, after the link", true, true, Stop::AfterLink, "old", true},
+      {"unnamed, old target, before the rename", true, true, Stop::BeforeRename, "old", true},
+      {"unnamed, old target, at close", true, true, Stop::AtClose, "new", false},
+      {"named, new target, after the flush", false, false, Stop::AfterFlush, nullptr, true},
+      {"named, new target, at close", false, false, Stop::AtClose, "new", false},
+      {"named, old target, before the rename", false, true, Stop::BeforeRename, "old", true},
+      {"named, old target, at close", false, true, Stop::AtClose, "new", false},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    if (c.existing) dir.Write("t.bin", "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SetUnnamedFilesForTesting(c.unnamed);
+      stopAt = c.stop;
+      SystemCalls calls;
+      calls.fsync = FsyncThenStop;
+      calls.linkat = LinkThenStop;
+      calls.rename = StopThenRename;
+      calls.close = StopThenClose;
+      SetSystemCallsForTesting(calls);
+      (void)ReplaceFile(dir.File("t.bin"), "new", 0644);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << c.name << ": the child reached its stop";
+    const bool there = fs::exists(dir.path() / "t.bin");
+    EXPECT_EQ(there, c.target != nullptr) << c.name;
+    if (there && c.target) {
+      EXPECT_EQ(dir.Read("t.bin"), c.target) << c.name;
+    }
+    const std::vector<std::string> left = Leftovers(dir.path());
+    ASSERT_EQ(left.size(), c.leftover ? 1u : 0u) << c.name;
+    if (c.leftover) {
+      EXPECT_EQ(dir.Read(left[0]), "new") << c.name;
+    }
+  }
+}
+
+// Each call once interrupted before it does anything, as a signal would.
+template <typename... Args>
+struct Interrupted {
+  static inline bool done = false;
+  template <auto call>
+  static auto Once(Args... args) {
+    if (!done) {
+      done = true;
+      errno = EINTR;
+      return static_cast<decltype(call(args...))>(-1);
+    }
+    return call(args...);
+  }
+};
+// close lets the descriptor go even when it reports the interruption.
+int CloseInterrupted(int fd) {
+  ::close(fd);
+  errno = EINTR;
+  return -1;
+}
+
+TEST_P(FileReplacementTest, InterruptedCallsAreMadeAgainOrNeedNoRepeat) {
+  Interrupted<int>::done = false;
+  Interrupted<const char*, const char*>::done = false;
+  Interrupted<int, const char*, int, const char*, int>::done = false;
+  Interrupted<int, const void*, size_t>::done = false;
+  SystemCalls calls;
+  calls.fsync = Interrupted<int>::Once<::fsync>;
+  calls.rename = Interrupted<const char*, const char*>::Once<std::rename>;
+  calls.linkat = Interrupted<int, const char*, int, const char*, int>::Once<::linkat>;
+  calls.write = Interrupted<int, const void*, size_t>::Once<::write>;
+  calls.close = CloseInterrupted;
+  SetSystemCallsForTesting(calls);
+  dir.Write("old.txt", "old");
+  EXPECT_EQ(ReplaceFile(dir.File("old.txt"), "new", 0644), 0) << "replaced";
+  Interrupted<int>::done = false;
+  EXPECT_EQ(ReplaceFile(dir.File("fresh.txt"), "fresh", 0644), 0) << "new";
+  Interrupted<int>::done = false;
+  EXPECT_EQ(AppendOrReplace(dir.File("old.txt"), true, "", "+record"), 0) << "appended";
+  SetSystemCallsForTesting(SystemCalls{});
+  EXPECT_EQ(dir.Read("old.txt"), "new+record");
+  EXPECT_EQ(dir.Read("fresh.txt"), "fresh");
+  EXPECT_TRUE(Leftovers(dir.path()).empty());
+}
+
+// A write that keeps taking nothing; a failure after many tries, so that a
+// writer which would try for ever still comes to an end here.
+int zeroWrites = 0;
+ssize_t TakesNothing(int, const void*, size_t) {
+  if (++zeroWrites > 1000) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return 0;
+}
+
+TEST_P(FileReplacementTest, AWriteThatTakesNothingIsAFailure) {
+  dir.Write("t.txt", "old");
+  zeroWrites = 0;
+  SetWriteCallForTesting(TakesNothing);
+  EXPECT_EQ(ReplaceFile(dir.File("t.txt"), "new", 0644), EIO);
+  const iovec piece{const_cast<char*>("new"), 3};
+  FileReplacement file;
+  ASSERT_EQ(file.Open(dir.File("t.txt"), 0644), 0);
+  EXPECT_EQ(file.Write(std::span<const iovec>(&piece, 1)), EIO);
+  EXPECT_EQ(AppendOrReplace(dir.File("t.txt"), true, "", "+record"), EIO);
+  SetWriteCallForTesting(nullptr);
+  EXPECT_EQ(dir.Read("t.txt"), "old");
+}
+
+// A close that fails after the bytes went through, as on a network folder.
+int closeError = 0;
+int CloseFailing(int fd) {
+  ::close(fd);
+  errno = closeError;
+  return -1;
+}
+
+TEST_P(FileReplacementTest, AFailedCloseTakesTheAppendedRecordBackOut) {
+  for (const int err : {EIO, ENOSPC}) {
+    dir.Write("r.txt", "old");
+    closeError = err;
+    SystemCalls calls;
+    calls.close = CloseFailing;
+    SetSystemCallsForTesting(calls);
+    EXPECT_EQ(AppendOrReplace(dir.File("r.txt"), true, "", "+record"), err);
+    SetSystemCallsForTesting(SystemCalls{});
+    EXPECT_EQ(dir.Read("r.txt"), "old") << "a retry must not write the record twice";
+    EXPECT_EQ(AppendOrReplace(dir.File("r.txt"), true, "", "+record"), 0);
+    EXPECT_EQ(dir.Read("r.txt"), "old+record");
+  }
+}
+
+TEST_P(FileReplacementTest, OnlyRegularFilesAreWrittenOtherKindsAreRefusedAsTheSystemNamesIt) {
+  ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0644), 0);
+  std::vector<std::string> names = {"pipe"};
+  // A device of its own, never one of the system's.
+  if (::mknod(dir.File("device").c_str(), S_IFCHR | 0644, ::makedev(1, 3)) == 0) names.push_back("device");
+  for (const std::string& n : names) {
+    const std::string name = dir.File(n);
+    EXPECT_EQ(ReplaceFile(name, "new", 0644), EINVAL) << n;
+    EXPECT_EQ(AppendOrReplace(name, true, "head", "record"), EINVAL) << n;
+    EXPECT_EQ(AppendOrReplace(name, false, "head", "record"), EINVAL) << n;
+    FileAppend append;
+    EXPECT_EQ(append.Open(name), EINVAL) << n;
+    struct stat st {};
+    ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode)) << n << " stays what it was";
+  }
+  EXPECT_TRUE(Leftovers(dir.path()).empty());
+}
+
+TEST_P(FileReplacementTest, AReplacedFileKeepsItsOwnerAndGroup) {
+  dir.Write("theirs.txt", "old");
+  if (::chown(dir.File("theirs.txt").c_str(), 4242, 4343) != 0)
+    GTEST_SKIP() << "only root may give files away";
+  ::chmod(dir.File("theirs.txt").c_str(), 0640);
+  ASSERT_EQ(ReplaceFile(dir.File("theirs.txt"), "new", 0644), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.File("theirs.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4242u);
+  EXPECT_EQ(st.st_gid, 4343u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(dir.Read("theirs.txt"), "new");
 }
 
 INSTANTIATE_TEST_SUITE_P(UnnamedOrNamed, FileReplacementTest, ::testing::Bool(),

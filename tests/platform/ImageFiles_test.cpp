@@ -97,26 +97,6 @@ TEST(ImageFiles, RowsAreReadAtTheirStride) {
   EXPECT_EQ(EncodeBmp(wide.data(), w, h, stride), EncodeBmp(packed.data(), w, h, w));
 }
 
-TEST(ImageFiles, AMemoryFileGivesBackWhatWasWrittenUnderItsName) {
-  MemoryFile file;
-  ASSERT_EQ(file.Open(), 0);
-  const std::string bytes = std::string("%PDF-1.4\n") + std::string(100000, 'x') + '\0' + "end";
-  std::FILE* out = std::fopen(file.Name().c_str(), "wb");
-  ASSERT_NE(out, nullptr) << file.Name();
-  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
-  ASSERT_EQ(std::fclose(out), 0);
-  std::string back = "stale";
-  ASSERT_EQ(file.ReadAll(back), 0);
-  EXPECT_EQ(back, bytes);
-  // Written afresh, it holds only the new bytes.
-  out = std::fopen(file.Name().c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  std::fputs("short", out);
-  std::fclose(out);
-  ASSERT_EQ(file.ReadAll(back), 0);
-  EXPECT_EQ(back, "short");
-}
-
 TEST(ImageFiles, AnEmptyPictureGivesNoBytes) {
   std::string error;
   EXPECT_TRUE(EncodeJpeg(nullptr, 0, 5, 0, 90, error).empty());
