@@ -243,7 +243,6 @@ void TForm1::BuildCopyButtons() {
 // ---- Transfer between dialog and settings ---------------------------------
 
 void TForm1::SettingsToDialog() {
-  EditCfgfName->setText(ToQ(SetupFileName));
   edtCmt1->setText(ToQ(Cmt1));
   edtCmt2->setText(ToQ(Cmt2));
   auto coords = [](CoordControls& c, double lon, double lat) {
@@ -257,6 +256,11 @@ void TForm1::SettingsToDialog() {
   };
   coords(StartCoord, StartCoordLon, StartCoordLat);
   coords(EndCoord, EndCoordLon, EndCoordLat);
+  LockedSettingsToDialog();
+}
+
+void TForm1::LockedSettingsToDialog() {
+  EditCfgfName->setText(ToQ(SetupFileName));
   for (int s = 0; s < kSlotCount; ++s) ChannelToPage(s);
 }
 

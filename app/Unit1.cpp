@@ -206,7 +206,10 @@ void TForm1::FormCreate(const std::string& programFolder) {
 }
 
 void TForm1::FormActivate() {
-  SettingsToDialog();
+  // Refilled only at the first showing: later activations keep what the
+  // user typed or chose.
+  if (!filled_) SettingsToDialog();
+  filled_ = true;
   GraphColours[gcCrossCursor] = kActivationGreen;
 }
 
@@ -333,13 +336,20 @@ void TForm1::ButtonCloseClick() { close(); }
 
 bool TForm1::event(QEvent* e) {
   const bool handled = QDialog::event(e);
-  if (e->type() == QEvent::WindowActivate && CountsAsActivation(this)) FormActivate();
+  if (e->type() == QEvent::WindowActivate) {
+    const bool activated = CountsAsActivation(this);
+    if (activated || !filled_) FormActivate();
+  }
   return handled;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == graphWindow_.data() && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+  if (watched == graphWindow_.data() && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) {
+    // What the closed window changed shows at once; the controls it locked
+    // hold nothing the user typed since Start.
+    if (e->type() == QEvent::Hide && !e->spontaneous()) LockedSettingsToDialog();
     UpdateGraphWindowLock();
+  }
   return QDialog::eventFilter(watched, e);
 }
 

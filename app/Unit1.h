@@ -126,6 +126,8 @@ class TForm1 : public QDialog {
 
   // Transfer between the dialog and the settings.
   void SettingsToDialog();
+  // Only the controls the graph window keeps locked: the settings it may change.
+  void LockedSettingsToDialog();
   // False after the conversion error of a text that is no number; the slots
   // before it have been read back.
   bool DialogToSettings();
@@ -186,6 +188,7 @@ class TForm1 : public QDialog {
   void FormClose();
   std::optional<std::string> AskFile(const FileDialogRequest& request);
 
+  bool filled_ = false;  // by the first activation
   bool launched_ = false;
   bool closed_ = false;
   QPointer<QWidget> graphWindow_;

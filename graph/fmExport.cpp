@@ -56,7 +56,8 @@ std::optional<std::string> PlatformSaveDialog(QWidget* parent, const std::string
 
 TfrmExportText::TfrmExportText(QWidget* owner, int32_t slot) : TfrmExportText(owner, slot, false) {}
 
-TfrmExportText::TfrmExportText(QWidget* owner, int32_t slot, bool binary) : QDialog(owner), slot_(slot) {
+TfrmExportText::TfrmExportText(QWidget* owner, int32_t slot, bool binary)
+    : QDialog(owner), slot_(slot), binary_(binary) {
   setObjectName(binary ? "frmExportBin" : "frmExportText");
   setWindowTitle(binary ? "Export to binary file " : "Export data section into text file");
   MarkProgramWindow(this);
@@ -115,15 +116,11 @@ void TfrmExportText::FormCreate() {
 
 void TfrmExportText::FormActivate() {
   btnOK->setFocus(Qt::OtherFocusReason);
-  edtfName->setText(ToQ(NameOutFile[0]));
+  edtfName->setText(ToQ(ProposedExportName(slot_, binary_)));
 }
 
-bool TfrmExportText::event(QEvent* e) {
-  const bool handled = QDialog::event(e);
-  if (e->type() == QEvent::WindowActivate && shownOnce_ && CountsAsActivation(this)) FormActivate();
-  return handled;
-}
-
+// Nothing changes the settings while the dialog is up: it is filled once,
+// and a name the user typed stays.
 void TfrmExportText::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (shownOnce_) return;

@@ -49,13 +49,13 @@ class TfrmExportText : public QDialog {
 
  protected:
   TfrmExportText(QWidget* owner, int32_t slot, bool binary);
-  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   ExportRequest Request() const;
   void FormCreate();
 
   int32_t slot_;
+  bool binary_;
   bool shownOnce_ = false;
   QWidget* extra_ = nullptr;  // where the binary dialog puts its controls
 };

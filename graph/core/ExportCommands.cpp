@@ -1,8 +1,11 @@
 #include "graph/core/ExportCommands.h"
 
+#include <filesystem>
+
 #include "engine/QNExport.h"
 #include "engine/QNglobal.h"
 #include "platform/FileNames.h"
+#include "platform/NumText.h"
 #include "platform/Ui.h"
 
 namespace qn {
@@ -67,7 +70,41 @@ bool MayOverwrite(const std::vector<std::string>& files) {
   return true;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  return !a.empty() && fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+}
+
+// Two presses of Enter must not replace the recording or the analysis results.
+bool Reserved(const std::string& name) {
+  for (int32_t s = 0; s < kSlotCount; ++s)
+    if ((SlotPresent[s] && SameFile(SlotRecs[s].NameIn, name)) || SameFile(NameOutFile[s], name)) return true;
+  return false;
+}
+
+bool FreeForExport(const std::string& name) {
+  if (Reserved(name)) return false;
+  for (const std::string& f : SeparateFiles(name))
+    if (Reserved(f)) return false;
+  return true;
+}
+
 }  // namespace
+
+std::string ProposedExportName(int32_t slot, bool binary) {
+  slot = SlotOf(slot);
+  std::string channel = ValidSlot(slot) ? SlotRecs[slot].NameIn : std::string();
+  for (int32_t s = 0; s < kSlotCount && channel.empty(); ++s)
+    if (SlotPresent[s]) channel = SlotRecs[s].NameIn;
+  if (channel.empty()) return {};
+  const std::string stem = channel.substr(0, channel.size() - FileExt(channel).size()) + "_exp";
+  const std::string ext = binary ? ".bin" : ".txt";
+  // Each reserved file blocks at most one number.
+  for (int32_t n = 1;; ++n) {
+    const std::string name = stem + (n == 1 ? std::string() : IntToStr(n)) + ext;
+    if (FreeForExport(name)) return name;
+  }
+}
 
 int32_t BinaryChannelItem(int32_t remembered) { return remembered == 0 ? 0 : 1; }
 

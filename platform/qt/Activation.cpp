@@ -23,7 +23,9 @@ class Tracker final : public QObject {
     if (event->type() != QEvent::WindowActivate) return false;
     auto* w = qobject_cast<QWidget*>(object);
     if (!w || !w->isWindow()) return false;
-    if (!IsHelpViewer(w)) lastOwner = w;
+    // Reading help is no change of window: coming back from it is no activation.
+    if (IsHelpViewer(w)) return false;
+    lastOwner = w;
     if (!w->property(kProgramWindow).toBool()) return false;
     w->setProperty(kPending, w != lastProgramWindow.data());
     lastProgramWindow = w;
@@ -35,10 +37,7 @@ class Tracker final : public QObject {
 
 void MarkProgramWindow(QWidget* window) { window->setProperty(kProgramWindow, true); }
 
-void MarkHelpViewer(QWidget* window) {
-  MarkProgramWindow(window);
-  window->setProperty(kHelpViewer, true);
-}
+void MarkHelpViewer(QWidget* window) { window->setProperty(kHelpViewer, true); }
 
 bool IsHelpViewer(const QWidget* window) { return window && window->property(kHelpViewer).toBool(); }
 

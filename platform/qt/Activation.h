@@ -1,7 +1,8 @@
 #pragma once
 // "Activated" in the program's sense: a window becomes active after another
-// of the program's own windows was active. Boxes, input boxes and file
-// dialogs closing, or a switch back from another application, don't count.
+// of the program's own windows was active. The help viewer, boxes, input
+// boxes and file dialogs closing, or a switch back from another
+// application, don't count.
 
 class QWidget;
 
@@ -9,8 +10,8 @@ namespace qn {
 
 // Marks a top-level window as one of the program's own windows.
 void MarkProgramWindow(QWidget* window);
-// Marks the help viewer: one of the program's windows, but never the window
-// a box or dialog is modal to, so it stays usable while they are up.
+// Marks the help viewer: never the window a box or dialog is modal to, so it
+// stays usable while they are up, and leaving it activates nothing.
 void MarkHelpViewer(QWidget* window);
 bool IsHelpViewer(const QWidget* window);
 // Starts watching activations (once, after QApplication exists).

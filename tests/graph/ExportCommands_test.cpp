@@ -14,6 +14,7 @@
 #include "engine/QNExport.h"
 #include "engine/QNglobal.h"
 #include "graph/core/CloseCommands.h"
+#include "platform/FileNames.h"
 #include "platform/Ui.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
@@ -237,6 +238,73 @@ TEST(ExportComments, SameCommentForPresentSlotsAcceptForTheActiveOne) {
   ActiveSlot = 1;
   AcceptCommentCommand("e", "f");
   EXPECT_EQ(BinComment1[1], "");
+}
+
+// Write results writes the result file; a proposal of it (or of a loaded
+// channel) let two presses of Enter replace it with channel data.
+TEST(ExportProposal, NeitherTheResultFileNorALoadedChannel) {
+  struct Case {
+    const char* what;
+    std::array<const char*, 3> channels;
+    const char* result;
+    int32_t slot;
+    bool binary;
+    const char* proposed;
+  };
+  const Case cases[] = {
+      {"text, from the channel",
+       {"/d/penguin12.bin", "/d/depth.txt", ""},
+       "/d/penguin12.ex1",
+       0,
+       false,
+       "/d/penguin12_exp.txt"},
+      {"binary, the dialog's slot",
+       {"/d/penguin12.bin", "/d/depth.txt", ""},
+       "/d/penguin12.ex1",
+       1,
+       true,
+       "/d/depth_exp.bin"},
+      {"the active slot",
+       {"/d/penguin12.bin", "/d/depth.txt", ""},
+       "/d/penguin12.ex1",
+       -1,
+       true,
+       "/d/depth_exp.bin"},
+      {"a name without extension", {"/d.x/rec01", "", ""}, "/d.x/rec01.ex1", 0, false, "/d.x/rec01_exp.txt"},
+      {"a loaded channel of that name",
+       {"/d/a.bin", "/d/a_exp.bin", ""},
+       "/d/a.ex1",
+       0,
+       true,
+       "/d/a_exp2.bin"},
+      {"the result file of that name", {"/d/a.txt", "", ""}, "/d/./a_exp.txt", 0, false, "/d/a_exp2.txt"},
+      {"a file of the separate files",
+       {"/d/a.bin", "/d/a_exp.001", ""},
+       "/d/a.ex1",
+       0,
+       true,
+       "/d/a_exp2.bin"},
+      {"taken twice",
+       {"/d/a.bin", "/d/a_exp.bin", "/d/a_exp2.bin"},
+       "/d/a_exp3.bin",
+       0,
+       true,
+       "/d/a_exp4.bin"},
+      {"a slot without a file", {"", "/d/b.bin", ""}, "/d/b.ex1", 0, true, "/d/b_exp.bin"},
+      {"no channel names", {"", "", ""}, "c:\\", 0, true, ""},
+  };
+  Recording rec;
+  ActiveSlot = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int s = 0; s < kSlotCount; ++s) {
+      SlotRecs[s].NameIn = c.channels[s];
+      SlotPresent[s] = *c.channels[s] != '\0';
+      NameOutFile[s] = ChangeFileExt(c.result, ".ex" + std::to_string(s + 1));
+    }
+    NameOutFile[0] = c.result;
+    EXPECT_EQ(ProposedExportName(c.slot, c.binary), c.proposed);
+  }
 }
 
 }  // namespace

@@ -172,6 +172,37 @@ TEST_F(ExportWindows, TextChoicesCarryOverToTheBinaryDialog) {
               }});
 }
 
+// Write results writes the result file that the dialogs once proposed: two
+// presses of Enter replaced the results with channel data.
+TEST_F(ExportWindows, EveryExportProposesANewFileSoEnterNeverReplacesTheResults) {
+  NameOutFile[0] = dir.File("ch0.ex1");
+  dir.Write("ch0.ex1", "results\r\n");
+  ActiveSlot = 1;
+  const auto enter = [](QDialog* d) {
+    ASSERT_EQ(d->focusWidget(), d->findChild<QPushButton*>("btnOK"));
+    QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+  };
+  const auto proposes = [&](const char* file) {
+    return [this, file, enter](QDialog* d) {
+      EXPECT_EQ(d->findChild<QLineEdit*>("edtfName")->text().toStdString(), dir.File(file));
+      enter(d);
+    };
+  };
+  WithDialogs([&] { Form()->MenuItem("mniAsText")->trigger(); }, {proposes("ch1_exp.txt")});
+  WithDialogs([&] { Form()->MenuItem("MniAsBinary")->trigger(); }, {proposes("ch1_exp.bin")});
+  // The close question's export proposes a file for the slot it asks about.
+  ChannelModified = {true, false, false};
+  ui.Answer(mrYes);
+  bool closed = true;
+  WithDialogs([&] { closed = window->close(); }, {proposes("ch0_exp.bin")});
+  EXPECT_FALSE(closed);
+  EXPECT_FALSE(ChannelModified[0]);
+  EXPECT_EQ(Questions().size(), 1u) << "no overwrite question";
+  EXPECT_EQ(dir.Read("ch0.ex1"), "results\r\n");
+  for (const char* file : {"ch1_exp.txt", "ch1_exp.bin", "ch0_exp.bin"})
+    EXPECT_TRUE(std::filesystem::exists(dir.File(file))) << file;
+}
+
 TEST_F(ExportWindows, StyleDialogRefusingABadFieldChangesNothing) {
   ActiveSlot = 1;
   const FDRType before = SlotRecs[1];

@@ -1,6 +1,6 @@
 // The help viewer beside the program's boxes and windows: a box stays above
-// the viewer and leaves it usable, and coming back from the viewer counts as
-// an activation.
+// the viewer and leaves it usable, and coming back from the viewer keeps
+// what the user typed.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -158,7 +160,7 @@ TEST_F(BoxesOverHelp, ABoxAskedForFromTheViewerBelongsToTheWindowBeforeIt) {
   EXPECT_EQ(BoxOwner(), nullptr) << "a hidden window owns no box";
 }
 
-// ---- returning from help is an activation ----
+// ---- returning from help is no activation ----
 
 class HelpActivation : public test::MainDialogTest, protected WithHelpViewer {
  protected:
@@ -172,29 +174,33 @@ class HelpActivation : public test::MainDialogTest, protected WithHelpViewer {
   }
 };
 
-TEST_F(HelpActivation, ReturningFromHelpRefillsTheMainDialog) {
+// A user who picked "Binary file", read Help and came back found "Text file" again.
+TEST_F(HelpActivation, ReturningFromHelpKeepsWhatTheMainDialogShows) {
   Cmt2 = "stored note";
   ShowActive();
+  form->PageControl1->setCurrentWidget(form->ChannelSheets[1]);
+  QTest::mouseClick(Ctl<QRadioButton>(1, "rbBinary"), Qt::LeftButton);
+  ASSERT_TRUE(Ctl<QRadioButton>(1, "rbBinary")->isChecked());
   auto* comment = General<QLineEdit>("edtCmt2");
-  ASSERT_EQ(comment->text(), "stored note");
-  comment->setText("typed, never stored");
+  QTest::keyClicks(comment, ", typed");
   GraphColours[gcCrossCursor] = 0x123456;
   ShowPage();
   Activate(form);
-  EXPECT_EQ(comment->text(), "stored note");
-  EXPECT_EQ(GraphColours[gcCrossCursor], 0x008000);
+  EXPECT_TRUE(Ctl<QRadioButton>(1, "rbBinary")->isChecked());
+  EXPECT_EQ(comment->text(), "stored note, typed");
+  EXPECT_EQ(GraphColours[gcCrossCursor], 0x123456) << "no activation";
 }
 
-TEST_F(HelpActivation, ReturningFromHelpGivesTheExportDialogItsFileNameAgain) {
-  NameOutFile[0] = dir.File("result.txt");
+TEST_F(HelpActivation, ReturningFromHelpKeepsTheNameTypedIntoAnExportDialog) {
+  SlotRecs[0].NameIn = dir.File("rec.bin");
   TfrmExportText dlg(nullptr, 0);
   Activate(&dlg);
   auto* name = dlg.findChild<QLineEdit*>("edtfName");
-  ASSERT_EQ(name->text().toStdString(), NameOutFile[0]);
+  ASSERT_EQ(name->text().toStdString(), dir.File("rec_exp.txt"));
   name->setText("browsed.txt");
   ShowPage();
   Activate(&dlg);
-  EXPECT_EQ(name->text().toStdString(), NameOutFile[0]);
+  EXPECT_EQ(name->text(), "browsed.txt");
 }
 
 }  // namespace

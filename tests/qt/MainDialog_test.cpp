@@ -20,7 +20,27 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::MainDialogTest;
-using MainDialog = MainDialogTest;
+
+class MainDialog : public MainDialogTest {
+ protected:
+  // Slot 0 a small binary channel, the others empty; Start opens a plain
+  // program window for the graph window, kept in windows.
+  void StartsPlainGraphWindows(std::vector<QPointer<QWidget>>& windows) {
+    dir.Write("a.bin", std::string(64, '\x01'));
+    SlotRecs[0].NameIn = dir.File("a.bin");
+    SlotRecs[0].ToCreate = kToCreateBinary;
+    SlotRecs[0].ReadHeader = 'N';
+    for (int s = 1; s < kSlotCount; ++s) SlotRecs[s].NameIn.clear();
+    form->openGraphWindow = [&windows](TForm1& owner) -> QWidget* {
+      auto* g = new QWidget(&owner, Qt::Window);
+      g->setAttribute(Qt::WA_DeleteOnClose);
+      MarkProgramWindow(g);
+      g->show();
+      windows.emplace_back(g);
+      return g;
+    };
+  }
+};
 
 std::string Fixture(const std::string& name) {
   return (fs::path(__FILE__).parent_path().parent_path() / "support" / "fixtures" / name).string();
@@ -60,19 +80,8 @@ TEST_F(MainDialog, ComesUpWithItsControlsAndReleasesTheStoreOnClose) {
 // successor goes down with the dialog's children, after the dialog's own
 // destructor: it must not call back into the half-destroyed dialog.
 TEST_F(MainDialog, AClosedGraphWindowStillToBeDeletedGoesDownQuietlyWithTheDialog) {
-  dir.Write("a.bin", std::string(64, '\x01'));
-  SlotRecs[0].NameIn = dir.File("a.bin");
-  SlotRecs[0].ToCreate = kToCreateBinary;
-  SlotRecs[0].ReadHeader = 'N';
-  for (int s = 1; s < kSlotCount; ++s) SlotRecs[s].NameIn.clear();
   std::vector<QPointer<QWidget>> windows;
-  form->openGraphWindow = [&windows](TForm1& owner) -> QWidget* {
-    auto* g = new QWidget(&owner, Qt::Window);
-    g->setAttribute(Qt::WA_DeleteOnClose);
-    g->show();
-    windows.emplace_back(g);
-    return g;
-  };
+  StartsPlainGraphWindows(windows);
   ShowActive();
   auto* start = General<QPushButton>("ButtonStart");
   QTest::mouseClick(start, Qt::LeftButton);
@@ -86,11 +95,18 @@ TEST_F(MainDialog, AClosedGraphWindowStillToBeDeletedGoesDownQuietlyWithTheDialo
   EXPECT_TRUE(windows[0].isNull() && windows[1].isNull());
 }
 
-TEST_F(MainDialog, EveryActivationAfterAnotherProgramWindowRefillsTheDialog) {
+// The dialog once refilled every control at each activation: a choice or a
+// text not yet read back was lost.
+TEST_F(MainDialog, AnActivationKeepsWhatTheUserChoseAndTyped) {
   ShowActive();
+  Cmt2 = "stored note";
   GraphColours[gcCrossCursor] = 0x123456;
-  SlotRecs[0].SampRate = 123;
-  Cmt2 = "kept note";
+  form->PageControl1->setCurrentWidget(form->ChannelSheets[0]);
+  QTest::mouseClick(Ctl<QRadioButton>(0, "rbBinary"), Qt::LeftButton);
+  auto* si = Ctl<QLineEdit>(1, "EditSI");
+  Enter(si);
+  QTest::keyClicks(si, "5");
+  QTest::keyClicks(General<QLineEdit>("edtCmt2"), "typed note");
   QWidget programWindow;
   MarkProgramWindow(&programWindow);
   programWindow.show();
@@ -98,9 +114,33 @@ TEST_F(MainDialog, EveryActivationAfterAnotherProgramWindowRefillsTheDialog) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&programWindow));
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  EXPECT_TRUE(Ctl<QRadioButton>(0, "rbBinary")->isChecked());
+  EXPECT_EQ(si->text(), "10005");
+  EXPECT_EQ(General<QLineEdit>("edtCmt2")->text(), "typed note");
+  EXPECT_EQ(GraphColours[gcCrossCursor], 0x008000) << "still an activation";
+}
+
+// What the graph window changed shows when it closes; a comment typed
+// meanwhile (the General page stays open to the user) stays.
+TEST_F(MainDialog, ClosingTheGraphWindowShowsWhatItChangedAndKeepsTheComments) {
+  std::vector<QPointer<QWidget>> windows;
+  StartsPlainGraphWindows(windows);
+  ShowActive();
+  QTest::mouseClick(General<QPushButton>("ButtonStart"), Qt::LeftButton);
+  ASSERT_EQ(windows.size(), 1u);
+  QWidget* graph = windows[0].data();
+  graph->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(graph));
+  SlotRecs[0].SampRate = 123;
+  SetupFileName = dir.File("saved.cfg");
+  QTest::keyClicks(General<QLineEdit>("edtCmt2"), "typed meanwhile");
+  graph->close();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
   EXPECT_EQ(Ctl<QLineEdit>(0, "EditSI")->text(), "123");
-  EXPECT_EQ(General<QLineEdit>("edtCmt2")->text(), "kept note");
-  EXPECT_EQ(GraphColours[gcCrossCursor], 0x008000);
+  EXPECT_EQ(General<QLineEdit>("EditCfgfName")->text().toStdString(), SetupFileName);
+  EXPECT_TRUE(Ctl<QLineEdit>(0, "EditSI")->isEnabled());
+  EXPECT_EQ(General<QLineEdit>("edtCmt2")->text(), "typed meanwhile");
 }
 
 TEST_F(MainDialog, ASecondStartShowsTheFirstRunsSettings) {
