@@ -31,6 +31,12 @@ constexpr uint16_t kMaxMarks = 65535;
 // have done nothing.
 void ReportNoEvent() { ui().ShowMessage(" No further event found. "); }
 
+const char* const kAsyLengthMin = " Asy Length must be at least 1 min.";
+const char* const kAsyLengthShort = " Asy Length too short for this channel.";
+const char* const kGradientMin = " Drop gradient must be greater than 0.";
+const char* const kLevelRange = " Level must be greater than 0 and at most 1.";
+const char* const kWindowSizeMin = " Window size must be at least 1 min.";
+
 // The asymptote test of one end-search step over the window j .. j + A.
 bool AsymptoteDecision(bool asyPrev, double mean, double slope, double corr, double asySlope, double eventMin,
                        double baseLevel) {
@@ -342,10 +348,28 @@ TempSearch MakeTempSearch(int32_t slot, const TTempParms& parms) {
     const double interval = r.SampRate / 1000.0;
     q.dt = interval;
     q.e = r.SampRate * parms.Gradient / 1000;
-    q.A = Round(parms.AsyMin * 60.0 / interval);
+    q.A = AsyPointsFor(parms.AsyMin, r.SampRate);
     q.W = Trunc(30 / interval);
   }
   return q;
+}
+
+int32_t AsyPointsFor(int32_t asyMin, int32_t sampRate) {
+  if (sampRate <= 0) return 0;
+  return Round(asyMin * 60.0 / (sampRate / 1000.0));
+}
+
+std::string TempParmsRefusal(const TTempParms& p, int32_t sampRate) {
+  // An asymptote of no samples ends every event at its onset, so the next
+  // search stands on it again.
+  if (p.AsyMin < 1) return kAsyLengthMin;
+  if (sampRate > 0 && AsyPointsFor(p.AsyMin, sampRate) < 1) return kAsyLengthShort;
+  // Without a drop to look for every sample would start an event.
+  if (!(p.Gradient > 0)) return kGradientMin;
+  if (!(p.Level > 0 && p.Level <= 1)) return kLevelRange;
+  // A window of no length lays the view borders across each other.
+  if (p.WndPnts < 1) return kWindowSizeMin;
+  return {};
 }
 
 int32_t FindTempEventEnd(const TempSearch& search, int32_t onset, int32_t asyPoints, double preOnset,
@@ -360,8 +384,9 @@ void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms pa
   found = false;
   viewMoved = false;
   if (slot != AnalysisSlot) return;
-  if (!(parms.Gradient > 0)) {
-    ui().ShowMessage(" Drop gradient must be greater than 0.");
+  const std::string refusal = TempParmsRefusal(parms, SlotRecs[slot].SampRate);
+  if (!refusal.empty()) {
+    ui().ShowMessage(refusal);
     return;
   }
   const TempSearch s = MakeTempSearch(slot, parms);
@@ -373,7 +398,10 @@ void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms pa
   TempResult.EventDone = false;
   ViewTimesToIndices(slot, true);
   const int64_t last = int64_t{s.D} - 1;
-  if (ViewIndices[vtF5] > last) {
+  // The drop into F5 belongs to the event that ends there: the scan tests
+  // the samples after F5 only.
+  const int64_t from = ViewIndices[vtF5];
+  if (from >= last) {
     ReportNoEvent();
     return;
   }
@@ -383,7 +411,7 @@ void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms pa
   ShownValueReader value(slot, last);
   ShownValueReader ahead(slot, last);
   const double wDrop = s.W * s.e;
-  int64_t i = int64_t{ViewIndices[vtF5]} - 1;
+  int64_t i = from;
   double v = value(i);
   double prev = v;
   bool hit = false;
@@ -403,8 +431,9 @@ void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms pa
     return;
   }
 
-  // Back to the start of the steep fall.
-  while (value(i - 1) - value(i) > 0.8 * s.e) --i;
+  // Back to the start of the steep fall, but not beyond F5: what lies before
+  // it was searched before.
+  while (i > from && value(i - 1) - value(i) > 0.8 * s.e) --i;
   TempResult.BaseLevel = value(i);
 
   const int32_t onset = static_cast<int32_t>(i);
@@ -475,21 +504,23 @@ void StoreTempEvent(bool setLevel) {
   TempResult.EventDone = true;
 }
 
-void TempAnalyseSlot(int32_t slot, bool setLevel, TempEventOutput output) {
-  if (slot < 0 || slot >= kSlotCount) return;
+bool TempAnalyseSlot(int32_t slot, bool setLevel) {
+  if (slot < 0 || slot >= kSlotCount) return false;
   ViewTimesToIndices(slot, true);
   const bool stored = slot == AnalysisSlot && SlotPresent[AnalysisSlot];
   if (stored) StoreTempEvent(setLevel);
-  // Only an event stored just now has a line to write.
-  TempEventDone(stored ? output : TempEventOutput::Show);
+  TempEventDone();
+  return stored;
 }
 
 void SetTempResultHook(TempResultHook hook) { resultHook = std::move(hook); }
 
-void TempEventDone(TempEventOutput output) {
-  if (!TempResult.EventDone) return;
-  if (resultHook) resultHook(TempResult.Integral);
-  if (output != TempEventOutput::ShowAndWrite || AnalysisSlot < 0 || AnalysisSlot >= kSlotCount) return;
+void TempEventDone() {
+  if (TempResult.EventDone && resultHook) resultHook(TempResult.Integral);
+}
+
+void WriteTempResult() {
+  if (!TempResult.EventDone || AnalysisSlot < 0 || AnalysisSlot >= kSlotCount) return;
   const TTempResult& r = TempResult;
   const std::string line = TempResultLine(r.EventStart, r.EventEnd, r.Integral, r.EventMin, r.BaseLevel,
                                           SlotRecs[AnalysisSlot].Caption);

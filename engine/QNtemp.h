@@ -80,24 +80,31 @@ struct TempSearch {
 };
 TempSearch MakeTempSearch(int32_t slot, const TTempParms& parms);
 
-// Searches the next event from the F5 cursor of the analysis slot. found is
-// False when no onset lies between F5 and the last stored sample; that is
-// reported in a message, and cursors and results stay as they were. viewMoved is always False on return. A
-// gradient of 0 or less is refused with a message.
+// Asymptote length in samples for a length in minutes (0 for an interval of
+// no length).
+int32_t AsyPointsFor(int32_t asyMin, int32_t sampRate);
+
+// Why parms cannot serve a search of a channel sampled every sampRate ms
+// (0: not known): the message naming the first field, in the parameter
+// dialog's order, that lies outside its sound range; empty when none does.
+std::string TempParmsRefusal(const TTempParms& parms, int32_t sampRate);
+
+// Searches the next event from the F5 cursor of the analysis slot: only a
+// drop after F5 starts one, and its onset never lies before F5, so each
+// event is found once. found is False when no onset lies between F5 and the
+// last stored sample; that is reported in a message, and cursors and results
+// stay as they were. viewMoved is always False on return. Parameters outside
+// their sound range are refused with TempParmsRefusal's message.
 void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms parms);
 // End of the event that starts at onset; sets EventMin and MinIndex. Never
 // beyond the last stored sample.
 int32_t FindTempEventEnd(const TempSearch& search, int32_t onset, int32_t asyPoints, double preOnset,
                          double asySlope);
 
-// What the result hook does with an event: show its integral, or also
-// write its line to the result file (Write results only).
-enum class TempEventOutput { Show, ShowAndWrite };
-
 // Stores the event between F4 and F5 when slot is the analysis slot and holds
-// a channel, then hands the integral to the result edit and, when asked to
-// and an event was stored, its line to the result file.
-void TempAnalyseSlot(int32_t slot, bool setLevel, TempEventOutput output = TempEventOutput::Show);
+// a channel, then hands the integral to the result edit. True when an event
+// was stored.
+bool TempAnalyseSlot(int32_t slot, bool setLevel);
 void StoreTempEvent(bool setLevel);
 // Refills TempMarks from start to F5; their number (at most 65,535).
 uint16_t CollectRecoveryPoints(int32_t start, uint16_t& count);
@@ -109,12 +116,14 @@ double TempEventIntegral(double& minimum, bool setLevel);
 // window installs it (an empty hook drops the result).
 using TempResultHook = std::function<void(double integral)>;
 void SetTempResultHook(TempResultHook hook);
-// After every stored or recomputed event: shows the integral of a stored
-// event. With ShowAndWrite the event's line then goes to the analysis slot's
-// result file (NameOutFile): appended, or replacing the file when the
-// parameter dialog was told to overwrite it; after one successful overwrite
-// the following events append. An I/O error has its box and leaves the
-// event as it is shown.
-void TempEventDone(TempEventOutput output = TempEventOutput::Show);
+// The result hook, after every stored or recomputed event: shows the
+// integral of a stored event; changes nothing.
+void TempEventDone();
+// Write results: the stored event's line goes to the analysis slot's result
+// file (NameOutFile): appended, or replacing the file when the parameter
+// dialog was told to overwrite it; after one successful overwrite the
+// following events append. Nothing without a stored event. An I/O error has
+// its box and leaves the event as it is shown.
+void WriteTempResult();
 
 }  // namespace qn

@@ -159,15 +159,16 @@ TempParmFields TfrmTempParm::Fields() const {
 
 void TfrmTempParm::btnOKClick() {
   const TempParmFields f = Fields();
-  if (!ReadTempParmNumbers(f, TempParms, DecimalSeparator)) return;
+  const bool slotOk = AnalysisSlot >= 0 && AnalysisSlot < kSlotCount;
+  const int32_t sampRate = slotOk ? SlotRecs[AnalysisSlot].SampRate : 0;
+  if (!ReadTempParmNumbers(f, TempParms, DecimalSeparator, sampRate)) return;
   TempParms.AppendResults = true;
   TempParms.EventHandle = f.EventHandle;
   TempParms.DetEndMethod = f.DetEnd;
-  const bool slotOk = AnalysisSlot >= 0 && AnalysisSlot < kSlotCount;
   if (slotOk) NameOutFile[AnalysisSlot] = f.ResFile;
   TempParms.ShowResults = f.ShowBaseline;
   TempParms.DrawAsymptote = f.DrawAsymptote;
-  TempParms.AsyPoints = slotOk ? AsyPointsFor(TempParms.AsyMin, SlotRecs[AnalysisSlot].SampRate) : 0;
+  TempParms.AsyPoints = AsyPointsFor(TempParms.AsyMin, sampRate);
 
   if ((f.EventHandle == 0 || f.EventHandle == 3) && FileExists(f.ResFile)) {
     const int answer = ui().AskAppendOverwrite("Result file already exists.");

@@ -37,11 +37,12 @@ class SearchCursor {
 
 bool AnalysisSlotValid() { return AnalysisSlot >= 0 && AnalysisSlot < kSlotCount; }
 
-// The next event from F5 on, stored with a new level. A search that found
-// nothing stores nothing: the old section would count as an event again.
-void SearchAndStore(int32_t slot, TempEventOutput output) {
+// The next event from F5 on, stored with a new level; true when one was
+// stored. A search that found nothing stores nothing: the old section would
+// count as an event again.
+bool SearchAndStore(int32_t slot) {
   FindNextTempEvent(slot, TempEventFound, TempViewMoved, TempParms);
-  if (TempEventFound) TempAnalyseSlot(slot, true, output);
+  return TempEventFound && TempAnalyseSlot(slot, true);
 }
 
 void Redraw(uint32_t requests) {
@@ -73,7 +74,7 @@ void SearchNextCommand() {
   SearchCursor cursor;
   TempParms.ShowResults = true;
   SaveViewTimes();
-  if (ActiveSlot == AnalysisSlot) SearchAndStore(AnalysisSlot, TempEventOutput::Show);
+  if (ActiveSlot == AnalysisSlot) SearchAndStore(AnalysisSlot);
   Redraw(rdPageScale);
 }
 
@@ -82,7 +83,7 @@ void WriteResultsCommand() {
   SearchCursor cursor;
   if (ActiveSlot != AnalysisSlot) return;
   TempParms.ShowResults = true;
-  SearchAndStore(ActiveSlot, TempEventOutput::ShowAndWrite);
+  if (SearchAndStore(ActiveSlot)) WriteTempResult();
   // No second save of the view times here: the redraw moves the total
   // window's marks from the times saved above.
   Redraw(rdPageScale);

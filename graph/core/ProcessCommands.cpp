@@ -1,7 +1,10 @@
 #include "graph/core/ProcessCommands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <vector>
 
 #include "engine/QNBanks.h"
 #include "engine/QNProcess.h"
@@ -18,6 +21,8 @@ BiChannelColourRule BiChannelColours;
 const char* const kChannelNotPresent = "Error. One of the channels is not present.";
 const char* const kChannelOutOfRange = "Error. Channel numbers are 1, 2 or 3.";
 const char* const kPeakLengthTooLarge = "Length too large for this channel.";
+const char* const kPeakLengthTooSmall = "Length must be at least 1.";
+const char* const kPolynomNotFinite = "Polynom gives values too large.";
 const char* const kInvalidClockDrift = "Invalid clock drift. Enter hours, minutes and seconds of 0 or more.";
 
 const std::array<const char*, kPolyCoefficientCount> kPolyEditNames = {
@@ -49,6 +54,35 @@ std::array<double FDRType::*, kPolyCoefficientCount> PolyFields() {
           &FDRType::Poly_F, &FDRType::Poly_H, &FDRType::Poly_J};
 }
 
+// Whether the slot's polynomial, applied, shows a finite value for every
+// sample: for each raw value in plain mode, for each stored difference in
+// difference mode.
+bool PolynomValuesFinite(int32_t slot) {
+  FDRType& rec = SlotRecs[slot];
+  const uint8_t apply = rec.bApplyPolynom;
+  rec.bApplyPolynom = 1;
+  constexpr int32_t kRaws = 65536;
+  std::vector<double> out(kRaws);
+  const auto finite = [&out](int32_t n) {
+    return std::all_of(out.begin(), out.begin() + n, [](double v) { return std::isfinite(v); });
+  };
+  bool ok = true;
+  if (rec.Derivation != 1) {
+    std::vector<uint16_t> raws(kRaws);
+    std::iota(raws.begin(), raws.end(), uint16_t{0});
+    ShownValuesOfRaws(slot, raws.data(), kRaws, out.data());
+    ok = finite(kRaws);
+  } else {
+    for (int32_t first = 0; ok && first < rec.DataCnt; first += kRaws) {
+      const int32_t n = std::min(kRaws, rec.DataCnt - first);
+      SampleValues(slot, first, n, out.data());
+      ok = finite(n);
+    }
+  }
+  rec.bApplyPolynom = apply;
+  return ok;
+}
+
 }  // namespace
 
 bool RunElimPeaks(const ElimPeaksFields& f, char sep) {
@@ -60,6 +94,12 @@ bool RunElimPeaks(const ElimPeaksFields& f, char sep) {
       double a = 0.0;
       int32_t length = 0;
       if (!ReadReal(f.Ampl, a, sep) || !ReadWhole(f.Length, length)) return false;
+      // A peak of no length is never found: the channel would be marked
+      // modified with nothing changed.
+      if (length < 1) {
+        ui().ShowMessage(kPeakLengthTooSmall);
+        return false;
+      }
       if (!PeakWindowFits(ActiveSlot, length)) {
         ui().ShowMessage(kPeakLengthTooLarge);
         return false;
@@ -179,11 +219,19 @@ PolynomFields ResetPolynomFields() {
 bool StorePolynom(const PolynomFields& f, int32_t slot, char sep) {
   if (slot < 0 || slot >= kSlotCount) return false;
   FDRType& rec = SlotRecs[slot];
+  const FDRType before = rec;
   const auto fields = PolyFields();
   for (int i = 0; i < kPolyCoefficientCount; ++i) {
     double v = 0.0;
     if (!ReadReal(f.Coeff[i], v, sep)) return false;
     rec.*fields[i] = v;
+  }
+  // Infinite values would leave the pane without a curve and every
+  // statistic without a number.
+  if (!PolynomValuesFinite(slot)) {
+    rec = before;
+    ui().ShowMessage(kPolynomNotFinite);
+    return false;
   }
   rec.bApplyPolynom = f.Apply ? 1 : 0;
   return true;

@@ -25,10 +25,12 @@ struct ElimPeaksFields {
 
 // Runs the chosen routine on F4 .. F5 of the active slot and marks it
 // modified. False after the conversion error of a field, or after telling the
-// user of a Length whose window does not fit the channel: nothing changed.
+// user of a Length below 1 or one whose window does not fit the channel:
+// nothing changed.
 bool RunElimPeaks(const ElimPeaksFields& fields, char decimalSep);
 
 extern const char* const kPeakLengthTooLarge;
+extern const char* const kPeakLengthTooSmall;
 
 // ---- Two channels --------------------------------------------------------------
 
@@ -111,10 +113,13 @@ PolynomFields PolynomFieldsOf(const FDRType& rec, char decimalSep);
 PolynomFields ResetPolynomFields();
 // Stores the coefficients in their order and then the apply flag. Stops at the
 // first field that is no number, after its conversion error; the fields
-// before it stay stored.
+// before it stay stored. Coefficients that, applied, would show a value that
+// is not finite are refused with kPolynomNotFinite, and nothing changes.
 bool StorePolynom(const PolynomFields& fields, int32_t slot, char decimalSep);
 // OK: stores and then decides whether the polynomial is in force.
 bool RunPolynomOk(const PolynomFields& fields, int32_t slot, char decimalSep);
 std::string PolynomCaption(int32_t slot);
+
+extern const char* const kPolynomNotFinite;
 
 }  // namespace qn

@@ -80,15 +80,21 @@ bool AnalysisSlotValid() { return AnalysisSlot >= 0 && AnalysisSlot < kSlotCount
 
 }  // namespace
 
-bool ReadTempParmNumbers(const TempParmFields& f, TTempParms& parms, char sep) {
-  return ReadInt(f.AsyPoints, parms.AsyMin) && ReadFloat(f.AsySlope, parms.AsySlope, sep) &&
-         ReadFloat(f.DropGradient, parms.Gradient, sep) && ReadFloat(f.SEDrop, parms.SEDrop, sep) &&
-         ReadFloat(f.Level, parms.Level, sep) && ReadInt(f.WinSize, parms.WndPnts);
-}
-
-int32_t AsyPointsFor(int32_t asyMin, int32_t sampRate) {
-  if (sampRate <= 0) return 0;
-  return Round(asyMin * 60.0 / (sampRate / 1000.0));
+bool ReadTempParmNumbers(const TempParmFields& f, TTempParms& parms, char sep, int32_t sampRate) {
+  TTempParms read = parms;
+  const bool numbers = ReadInt(f.AsyPoints, read.AsyMin) && ReadFloat(f.AsySlope, read.AsySlope, sep) &&
+                       ReadFloat(f.DropGradient, read.Gradient, sep) &&
+                       ReadFloat(f.SEDrop, read.SEDrop, sep) && ReadFloat(f.Level, read.Level, sep) &&
+                       ReadInt(f.WinSize, read.WndPnts);
+  if (numbers) {
+    const std::string refusal = TempParmsRefusal(read, sampRate);
+    if (!refusal.empty()) {
+      ui().ShowMessage(refusal);
+      return false;
+    }
+  }
+  parms = read;
+  return numbers;
 }
 
 TempParmEnabling EnablingForDetEnd(int method) {

@@ -28,12 +28,10 @@ TempParmFields TempParmsToFields(const TTempParms& parms, const std::string& res
 // Reads the number fields into parms in the dialog's order: asymptote length,
 // asymptote slope, gradient, single-event drop, level, window size. Stops at
 // the first field that is no number (or no integer), after its conversion
-// error box; what was read before it stays stored.
-bool ReadTempParmNumbers(const TempParmFields& fields, TTempParms& parms, char decimalSep);
-
-// Asymptote length in samples for a length in minutes (0 for an interval of
-// no length).
-int32_t AsyPointsFor(int32_t asyMin, int32_t sampRate);
+// error box; what was read before it stays stored. Numbers outside their
+// sound range for a channel sampled every sampRate ms are refused with the
+// message naming the field, and parms stays as it was.
+bool ReadTempParmNumbers(const TempParmFields& fields, TTempParms& parms, char decimalSep, int32_t sampRate);
 
 // Which fields the end method leaves enabled.
 struct TempParmEnabling {

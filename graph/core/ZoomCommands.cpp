@@ -16,6 +16,9 @@
 #include "platform/Ui.h"
 
 namespace qn {
+
+const char* const kYRangeTooLarge = " The y range is too large. ";
+
 namespace {
 
 bool ActiveSlotValid() { return ActiveSlot >= 0 && ActiveSlot < kSlotCount; }
@@ -90,7 +93,13 @@ void YZoomNumerical() {
       ui().ShowMessage(" The y-max value must be greater than the y-min value. ");
       return;
     }
-    SetYRange(ActiveSlot, lo + r.yOffset, hi + r.yOffset);
+    // A span beyond the largest number maps every value to no pixel at all.
+    const double min = lo + r.yOffset, max = hi + r.yOffset;
+    if (!std::isfinite(max - min)) {
+      ui().ShowMessage(kYRangeTooLarge);
+      return;
+    }
+    SetYRange(ActiveSlot, min, max);
   }
   RedrawFlags = rdActivePaneCursorsScale;
   UpdateGraphWindow(RedrawFlags);

@@ -35,8 +35,10 @@ using ZoomMarks = std::array<bool, kZoomMarkCount>;
 void XZoomCommand(XZoomItem item, ZoomMarks& marks);
 
 // y-Zoom > Numerical: asks the new shown range of the active slot; a range
-// whose low end is not below its high end is refused.
+// whose low end is not below its high end, or whose span is beyond the
+// largest number, is refused and nothing changes.
 void YZoomNumerical();
+extern const char* const kYRangeTooLarge;
 // Zoom In, Zoom out, Shift Up, Shift Down of the active slot.
 void YZoomStep(int32_t a, int32_t b);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/QNBanks.h"
@@ -103,6 +104,14 @@ TEST_F(TempAnalysis, DefaultsLeaveTheAsymptotePointsAndFloatAlone) {
   EXPECT_EQ(TempParms.float_, 5);
 }
 
+TEST(TempAsymptote, LengthInSamplesRoundsHalvesToEven) {
+  EXPECT_EQ(AsyPointsFor(1, 1000), 60);
+  EXPECT_EQ(AsyPointsFor(10, 250), 2400);
+  EXPECT_EQ(AsyPointsFor(1, 4800), 12);  // 12.5
+  EXPECT_EQ(AsyPointsFor(1, 40000), 2);  // 1.5
+  EXPECT_EQ(AsyPointsFor(3, 0), 0);
+}
+
 TEST_F(TempAnalysis, StartForgetsTheStoredEventAndTheMinimumPosition) {
   TempResult.EventDone = true;
   TempResult.SpareWord = 3;
@@ -132,7 +141,7 @@ TEST_F(TempAnalysis, WorkedExample) {
   EXPECT_EQ(ViewTimes[vtF1], 0) << "an end inside the view leaves it";
   EXPECT_EQ(ViewTimes[vtF2], 1000000);
 
-  TempAnalyseSlot(0, true);
+  EXPECT_TRUE(TempAnalyseSlot(0, true));
   EXPECT_TRUE(TempResult.EventDone);
   EXPECT_EQ(TempResult.EventMin, 28);
   EXPECT_EQ(TempResult.MarkCount, 0);
@@ -270,17 +279,55 @@ TEST_F(TempAnalysis, DropNearTheEndStaysInsideTheRecording) {
   EXPECT_EQ(TempResult.EventMin, 29);
 }
 
-TEST_F(TempAnalysis, ZeroAsymptoteLengthEndsAtTheOnset) {
-  Load(WorkedExample());
-  View(10);
-  TempResult.MinIndex = 7;
-  TTempParms p = TempParms;
-  p.AsyMin = 0;
-  ASSERT_TRUE(Search(p));
-  EXPECT_EQ(F4(), 99);
-  EXPECT_EQ(F5(), 99);
-  EXPECT_EQ(TempResult.EventMin, 38) << "the pre-onset value";
-  EXPECT_EQ(TempResult.MinIndex, 7) << "untouched";
+// A search that could stand on the event it started from would find it
+// again at every press: a recording that ends inside a drop, and a fall that
+// begins on the last sample of the event before it.
+TEST_F(TempAnalysis, EachEventIsFoundOnce) {
+  std::vector<double> endsFalling(200, 38.0);
+  for (int i = 195; i < 200; ++i) endsFalling[i] = 38 - (i - 194);
+  // Down to 28 at 109, up by 1/32 a sample to 36.5 at 381; then a step of
+  // 0.25 and a fall by 1 a sample to 26.25 at 392, and back to 38 by 1/64.
+  std::vector<double> backToBack(1300, 38.0);
+  for (int i = 100; i < 1300; ++i) {
+    if (i <= 109)
+      backToBack[i] = 38 - (i - 99);
+    else if (i <= 381)
+      backToBack[i] = 28 + (i - 109) / 32.0;
+    else if (i <= 392)
+      backToBack[i] = 36.25 - (i - 382);
+    else
+      backToBack[i] = std::min(38.0, 26.25 + (i - 392) / 64.0);
+  }
+  struct Case {
+    const char* name;
+    std::vector<double> values;
+    double gradient;
+    std::vector<std::pair<int32_t, int32_t>> events;  // onset and end of each event found
+    std::vector<double> levels;
+  };
+  const Case cases[] = {
+      {"the recording ends inside a drop", endsFalling, 0.01, {{194, 199}}, {38}},
+      {"a fall from the end of the event before", backToBack, 0.3, {{99, 382}, {382, 1000}}, {38, 36.25}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.values);
+    View(10);
+    ui.Clear();
+    TTempParms p = TempParms;
+    p.AsyMin = 1;
+    p.Gradient = c.gradient;
+    std::vector<std::pair<int32_t, int32_t>> events;
+    std::vector<double> levels;
+    for (int press = 0; press < 4 && Search(p); ++press) {
+      events.emplace_back(F4(), F5());
+      levels.push_back(TempResult.BaseLevel);
+    }
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(levels, c.levels);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{" No further event found. "}) << "after the last one";
+    EXPECT_EQ(F5(), c.events.back().second) << "the cursors stay on the last event";
+  }
 }
 
 TEST_F(TempAnalysis, IntervalAboveThirtySecondsTestsTheOneSampleDropOnly) {
@@ -416,7 +463,7 @@ TEST_F(TempAnalysis, AnalysisSlotThroughout) {
   FindNextTempEvent(1, found, moved, p);
   EXPECT_FALSE(found) << "only the analysis slot is searched";
   EXPECT_EQ(ViewTimes[vtF5], 10000);
-  TempAnalyseSlot(1, true);
+  EXPECT_FALSE(TempAnalyseSlot(1, true));
   EXPECT_FALSE(TempResult.EventDone);
   EXPECT_TRUE(shown.empty()) << "nothing stored, nothing shown";
 
@@ -429,22 +476,67 @@ TEST_F(TempAnalysis, AnalysisSlotThroughout) {
 
   SlotPresent[0] = false;
   TempResult.EventDone = false;
-  TempAnalyseSlot(0, true);
+  EXPECT_FALSE(TempAnalyseSlot(0, true));
   EXPECT_FALSE(TempResult.EventDone) << "a slot without a channel stores nothing";
 }
 
-TEST_F(TempAnalysis, NonPositiveGradientIsRefused) {
-  Load(WorkedExample());
-  View(10);
-  TempResult.EventDone = true;
-  for (double g : {0.0, -0.3, std::nan("")}) {
+// Values that would make the search stand still, find every sample or lay
+// the view borders across each other are refused, naming their field.
+TEST_F(TempAnalysis, ParametersOutsideTheirRangeAreRefused) {
+  struct Case {
+    const char* name;
+    void (*set)(TTempParms&);
+    int32_t sampRate;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"asymptote of no minutes", [](TTempParms& p) { p.AsyMin = 0; }, 1000,
+       " Asy Length must be at least 1 min."},
+      {"negative asymptote", [](TTempParms& p) { p.AsyMin = -3; }, 1000,
+       " Asy Length must be at least 1 min."},
+      {"asymptote of no samples", [](TTempParms& p) { p.AsyMin = 1; }, 150000,
+       " Asy Length too short for this channel."},
+      {"gradient 0", [](TTempParms& p) { p.Gradient = 0; }, 1000, " Drop gradient must be greater than 0."},
+      {"negative gradient", [](TTempParms& p) { p.Gradient = -0.3; }, 1000,
+       " Drop gradient must be greater than 0."},
+      {"gradient no number", [](TTempParms& p) { p.Gradient = std::nan(""); }, 1000,
+       " Drop gradient must be greater than 0."},
+      {"level 0", [](TTempParms& p) { p.Level = 0; }, 1000, " Level must be greater than 0 and at most 1."},
+      {"level in per cent", [](TTempParms& p) { p.Level = 95; }, 1000,
+       " Level must be greater than 0 and at most 1."},
+      {"level no number", [](TTempParms& p) { p.Level = std::nan(""); }, 1000,
+       " Level must be greater than 0 and at most 1."},
+      {"window of no minutes", [](TTempParms& p) { p.WndPnts = 0; }, 1000,
+       " Window size must be at least 1 min."},
+      {"negative window", [](TTempParms& p) { p.WndPnts = -100; }, 1000,
+       " Window size must be at least 1 min."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(WorkedExample(), c.sampRate);
+    View(10);
+    TempResult.EventDone = true;
+    TempResult.BaseLevel = 123;
+    ui.Clear();
     TTempParms p = TempParms;
-    p.Gradient = g;
+    p.AsyMin = 1;
+    c.set(p);
+    EXPECT_EQ(TempParmsRefusal(p, c.sampRate), c.message);
+    const auto before = ViewTimes;
     EXPECT_FALSE(Search(p));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(TempResult.EventDone) << "nothing changes";
+    EXPECT_EQ(TempResult.BaseLevel, 123);
+    EXPECT_EQ(ViewTimes, before);
   }
-  EXPECT_EQ(ui.Messages(), std::vector<std::string>(3, " Drop gradient must be greater than 0."));
-  EXPECT_TRUE(TempResult.EventDone) << "nothing changes";
-  EXPECT_EQ(ViewTimes[vtF5], 10000);
+  TTempParms edges = TempParms;
+  edges.AsyMin = 1;
+  edges.Level = 1;
+  edges.WndPnts = 1;
+  EXPECT_EQ(TempParmsRefusal(edges, 1000), "");
+  EXPECT_EQ(TempParmsRefusal(edges, 0), "") << "the channel's own limit needs its interval";
+  EXPECT_EQ(TempParmsRefusal(edges, 120001), " Asy Length too short for this channel.");
+  EXPECT_EQ(TempParmsRefusal(edges, 119999), "");
 }
 
 // A sharp drop by 12 from 38 within 2 s, then an exponential recovery with
@@ -548,8 +640,8 @@ Found LiteralSearch(const TTempParms& p, int32_t f5, int32_t minIndex) {
     int32_t err = 0;
     return SampleValue(static_cast<int32_t>(std::clamp<int64_t>(k, 0, L)), 0, err);
   };
-  if (f5 > L) return {false, 0, 0, 0, {}};
-  int64_t i = f5 - 1;
+  if (f5 >= L) return {false, 0, 0, 0, {}};
+  int64_t i = f5;
   double v = val(i), prev = v;
   bool hit = false;
   do {
@@ -559,7 +651,7 @@ Found LiteralSearch(const TTempParms& p, int32_t f5, int32_t minIndex) {
     hit = prev - v >= e && prev - val(i + W) >= W * e;
   } while (!hit && i < L);
   if (!hit) return {false, 0, 0, 0, {}};
-  while (val(i - 1) - val(i) > 0.8 * e) --i;
+  while (i > f5 && val(i - 1) - val(i) > 0.8 * e) --i;
   const double base = val(i);
   const EndResult end = LiteralEnd(p, static_cast<int32_t>(i), prev, base, minIndex);
   return {true, static_cast<int32_t>(i), end.end, base, end};
@@ -642,7 +734,7 @@ TEST_F(TempAnalysis, FastEndSearchMatchesTheLiteralOne) {
         ASSERT_EQ(TempResult.BaseLevel, expected.base) << what;
         ASSERT_EQ(TempResult.EventMin, expected.result.eventMin) << what;
         ASSERT_EQ(TempResult.MinIndex, expected.result.minIndex) << what;
-        if (F5() <= from) break;  // an event that ends where it starts is found again
+        ASSERT_GT(F5(), from) << what << ": each search moves on";
       }
     }
   }
@@ -711,8 +803,8 @@ class TempResultFile : public TempAnalysis {
   }
   // What Write results runs: the next event, stored and written.
   bool WriteNext() {
-    if (!Search(TempParms)) return false;
-    TempAnalyseSlot(0, true, TempEventOutput::ShowAndWrite);
+    if (!Search(TempParms) || !TempAnalyseSlot(0, true)) return false;
+    WriteTempResult();
     return true;
   }
   std::string Written() const { return dir.Read("bird.ex1"); }
@@ -758,9 +850,11 @@ TEST_F(TempResultFile, OnlyWriteResultsWrites) {
   EXPECT_FALSE(std::filesystem::exists(NameOutFile[0]));
   // An event that is not stored has no line, written or not.
   TempResult.EventDone = false;
-  TempEventDone(TempEventOutput::ShowAndWrite);
+  WriteTempResult();
+  TempEventDone();
   SlotPresent[0] = false;
-  TempAnalyseSlot(0, true, TempEventOutput::ShowAndWrite);
+  EXPECT_FALSE(TempAnalyseSlot(0, true));
+  WriteTempResult();
   EXPECT_FALSE(std::filesystem::exists(NameOutFile[0]));
   EXPECT_EQ(shown.size(), 3u);
   EXPECT_TRUE(ui.Calls().empty());

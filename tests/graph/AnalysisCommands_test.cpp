@@ -272,6 +272,28 @@ TEST_F(AnalysisCommands, OnlyWriteResultsWritesTheResultFile) {
   EXPECT_EQ(dir.Read("r.ex1"), text);
 }
 
+// A recording that ends inside a drop: the first press finds the event and
+// writes its line, every later one says that no event is left and writes
+// nothing.
+TEST_F(AnalysisCommands, WriteResultsWritesEachEventOnce) {
+  test::TempDir dir;
+  std::vector<uint16_t> raw(200, 38 * 64);
+  for (int i = 195; i < 200; ++i) raw[i] = static_cast<uint16_t>((38 - (i - 194)) * 64);
+  test::StoreFixture::Fill(0, raw, 1000, 1.0 / 64);
+  TotalDuration = 200000;
+  ViewTimes[vtF1] = 0, ViewTimes[vtF2] = 200000, ViewTimes[vtF4] = 0, ViewTimes[vtF5] = 10000;
+  TempParms.AsyMin = 1;
+  TempParms.Gradient = 0.01;
+  ActiveSlot = 0;
+  NameOutFile[0] = dir.File("r.ex1");
+  for (int press = 0; press < 4; ++press) WriteResultsCommand();
+  EXPECT_EQ(ViewTimes[vtF4], 194000);
+  EXPECT_EQ(ViewTimes[vtF5], 199000);
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>(3, " No further event found. "));
+  const std::string text = dir.Read("r.ex1");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << "the header and one line";
+}
+
 TEST_F(AnalysisCommands, HelpOpensTheAnalysisPage) {
   AnalysisHelpCommand();
   ASSERT_EQ(ui.Calls().size(), 1u);

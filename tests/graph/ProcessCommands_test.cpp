@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -96,19 +97,29 @@ TEST_F(ProcessCommands, AFieldThatIsNoNumberChangesNothing) {
   }
 }
 
-TEST_F(ProcessCommands, APeakLengthWhoseWindowDoesNotFitIsRefusedBeforeAnythingChanges) {
+// A Length of no peak would mark an unchanged channel modified; one whose
+// window does not fit would bridge far outside the section.
+TEST_F(ProcessCommands, APeakLengthOutsideItsRangeIsRefusedBeforeAnythingChanges) {
   // The slots hold 20 samples: a window of 4 * Length + 1 fits up to Length 4.
   SetRawSample(6, 120, 0);
   SetRawSample(7, 120, 0);
   const auto before = Raw(0);
-  for (const char* length : {"5", "10000", "100000000", "2147483647"}) {
-    SCOPED_TRACE(length);
+  struct Case {
+    const char* length;
+    const char* message;
+  };
+  const Case cases[] = {{"0", kPeakLengthTooSmall},           {"-1", kPeakLengthTooSmall},
+                        {"-2147483648", kPeakLengthTooSmall}, {"5", kPeakLengthTooLarge},
+                        {"10000", kPeakLengthTooLarge},       {"100000000", kPeakLengthTooLarge},
+                        {"2147483647", kPeakLengthTooLarge}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
     ui.Clear();
     ChannelModified = {};
     ElimPeaksFields f;
-    f.Length = length;
+    f.Length = c.length;
     EXPECT_FALSE(RunElimPeaks(f, '.'));
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{kPeakLengthTooLarge});
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{c.message});
     EXPECT_FALSE(ChannelModified[0]);
     EXPECT_EQ(Raw(0), before);
   }
@@ -317,6 +328,54 @@ TEST_F(ProcessCommands, PolynomStoresInOrderUntilTheFirstBadEdit) {
   EXPECT_EQ(r.bApplyPolynom, 0);
   EXPECT_EQ(r.bSet, 0);
   EXPECT_EQ(ui.Count("convert"), 1u);
+}
+
+// A coefficient that makes some value infinite would leave the pane without a
+// curve and the statistics without numbers: refused, nothing stored.
+TEST_F(ProcessCommands, PolynomGivingValuesThatAreNotFiniteIsRefused) {
+  SetRawSample(5, 120, 1);  // a difference of 20 in difference mode
+  struct Case {
+    const char* name;
+    int coeff;  // in the order of kPolyEditNames
+    const char* text;
+    bool difference;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"C of 1e308", 1, "1e308", false, false},
+      {"K of 1e300", 5, "1e300", false, false},
+      {"C too large for the highest raw value", 1, "1e304", false, false},
+      {"the same C on the differences of the samples", 1, "1e304", true, true},
+      {"C too large for the differences", 1, "1e307", true, false},
+      {"A of 1e308", 0, "1e308", false, true},
+      {"an infinite denominator gives 0", 6, "1e308", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FDRType& r = SlotRecs[1];
+    r.Derivation = c.difference ? 1 : 0;
+    ASSERT_TRUE(RunPolynomOk(ResetPolynomFields(), 1, '.'));
+    r.Poly_E = 0.5;  // something stored before, to stay
+    r.bApplyPolynom = 0;
+    PolynomFields f = PolynomFieldsOf(r, '.');
+    f.Coeff[c.coeff] = c.text;
+    f.Apply = true;
+    ui.Clear();
+    EXPECT_EQ(RunPolynomOk(f, 1, '.'), c.taken);
+    if (c.taken) {
+      EXPECT_TRUE(ui.Messages().empty());
+      EXPECT_EQ(r.bApplyPolynom, 1);
+      for (int i = 0; i < r.DataCnt; ++i) EXPECT_TRUE(std::isfinite(Shown(1, i))) << i;
+      continue;
+    }
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{kPolynomNotFinite});
+    EXPECT_EQ(r.Poly_A, 0.0);
+    EXPECT_EQ(r.Poly_C, 1.0);
+    EXPECT_EQ(r.Poly_E, 0.5);
+    EXPECT_EQ(r.Poly_K, 0.0);
+    EXPECT_EQ(r.bApplyPolynom, 0);
+  }
+  SlotRecs[1].Derivation = 0;
 }
 
 }  // namespace

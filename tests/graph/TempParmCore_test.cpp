@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/QNanaLib.h"
@@ -46,7 +47,7 @@ TEST(TempParmText, FieldsReadBackInOrderAndStopAtTheFirstBadOne) {
   TTempParms back;
   back.AsyMin = 0;
   back.Gradient = 9;
-  ASSERT_TRUE(ReadTempParmNumbers(f, back, ','));
+  ASSERT_TRUE(ReadTempParmNumbers(f, back, ',', 1000));
   EXPECT_EQ(back.AsyMin, 7);
   EXPECT_DOUBLE_EQ(back.Gradient, 0.25);
   EXPECT_DOUBLE_EQ(back.Level, 0.95);
@@ -57,7 +58,7 @@ TEST(TempParmText, FieldsReadBackInOrderAndStopAtTheFirstBadOne) {
   f.AsyPoints = std::string("12");
   f.AsySlope = std::string("0.5x");
   f.DropGradient = std::string("3");
-  EXPECT_FALSE(ReadTempParmNumbers(f, back, ','));
+  EXPECT_FALSE(ReadTempParmNumbers(f, back, ',', 1000));
   EXPECT_EQ(back.AsyMin, 12);
   EXPECT_DOUBLE_EQ(back.Gradient, 0.25);
   ASSERT_EQ(ui.Count("convert"), 1u);
@@ -66,17 +67,61 @@ TEST(TempParmText, FieldsReadBackInOrderAndStopAtTheFirstBadOne) {
   // A window size is an integer.
   f.AsySlope = std::string("0");
   f.WinSize = std::string("4,5");
-  EXPECT_FALSE(ReadTempParmNumbers(f, back, ','));
+  EXPECT_FALSE(ReadTempParmNumbers(f, back, ',', 1000));
   EXPECT_EQ(ui.Calls().back().text, "'4,5' is not a valid integer value");
   EXPECT_DOUBLE_EQ(back.Gradient, 3.0);
 }
 
-TEST(TempParmText, AsymptoteLengthInSamplesRoundsHalvesToEven) {
-  EXPECT_EQ(AsyPointsFor(1, 1000), 60);
-  EXPECT_EQ(AsyPointsFor(10, 250), 2400);
-  EXPECT_EQ(AsyPointsFor(1, 4800), 12);  // 12.5
-  EXPECT_EQ(AsyPointsFor(1, 40000), 2);  // 1.5
-  EXPECT_EQ(AsyPointsFor(3, 0), 0);
+// A number outside its sound range keeps the dialog open with its message,
+// and nothing of what was read is stored.
+TEST(TempParmText, NumbersOutsideTheirRangeAreRefusedNamingTheField) {
+  test::ScriptedUi ui;
+  struct Case {
+    std::string TempParmFields::*field;
+    const char* text;
+    int32_t sampRate;
+    const char* message;
+  };
+  const Case cases[] = {
+      {&TempParmFields::AsyPoints, "0", 1000, " Asy Length must be at least 1 min."},
+      {&TempParmFields::AsyPoints, "-2", 1000, " Asy Length must be at least 1 min."},
+      {&TempParmFields::AsyPoints, "1", 200000, " Asy Length too short for this channel."},
+      {&TempParmFields::DropGradient, "0", 1000, " Drop gradient must be greater than 0."},
+      {&TempParmFields::Level, "0", 1000, " Level must be greater than 0 and at most 1."},
+      {&TempParmFields::Level, "-0,5", 1000, " Level must be greater than 0 and at most 1."},
+      {&TempParmFields::Level, "95", 1000, " Level must be greater than 0 and at most 1."},
+      {&TempParmFields::WinSize, "0", 1000, " Window size must be at least 1 min."},
+      {&TempParmFields::WinSize, "-100", 1000, " Window size must be at least 1 min."},
+  };
+  const TTempParms stored;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TTempParms typed;
+    typed.AsyMin = 3;
+    typed.SEDrop = 0.5;
+    TempParmFields f = TempParmsToFields(typed, "", ',');
+    f.*c.field = c.text;
+    TTempParms back = stored;
+    ui.Clear();
+    EXPECT_FALSE(ReadTempParmNumbers(f, back, ',', c.sampRate));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(back.AsyMin, stored.AsyMin);
+    EXPECT_EQ(back.SEDrop, stored.SEDrop);
+    EXPECT_EQ(back.Level, stored.Level);
+    EXPECT_EQ(back.WndPnts, stored.WndPnts);
+  }
+  // The edges of the ranges are taken.
+  TTempParms edges;
+  edges.AsyMin = 1;
+  edges.Level = 1;
+  edges.WndPnts = 1;
+  TTempParms back;
+  ui.Clear();
+  EXPECT_TRUE(ReadTempParmNumbers(TempParmsToFields(edges, "", ','), back, ',', 1000));
+  EXPECT_TRUE(ui.Calls().empty());
+  EXPECT_EQ(back.AsyMin, 1);
+  EXPECT_EQ(back.Level, 1);
+  EXPECT_EQ(back.WndPnts, 1);
 }
 
 TEST(TempParmText, EndMethodEnablesItsFields) {

@@ -383,6 +383,20 @@ TEST(HelpPageClaims, PagesSayWhatTheirWindowsDoAndNothingElse) {
       {"mniAnaTemp.rtf", "Write results", "result file", true},
       {"mniAnaTemp.rtf", "Write results", "the same as Search next", false},
       {"dlgEvCnt.rtf", "", "Help", true},
+      // The events file ends an event on the last sample before one below.
+      {"dlgEvCnt.rtf", "", "ends at the next sample below", false},
+      {"dlgEvCnt.rtf", "", "ends at the last sample before the next sample below it", true},
+      // The refusals of the dialogs, in their own words.
+      {"dlgElimPeak.rtf", "", kPeakLengthTooSmall, true},
+      {"dlgElimPeak.rtf", "", kPeakLengthTooLarge, true},
+      {"dlgTempPar.rtf", "", "with Asy Length 0 it ends at its onset", false},
+      {"dlgTempPar.rtf", "", "Asy Length must be at least 1 min.", true},
+      {"dlgTempPar.rtf", "", "Asy Length too short for this channel.", true},
+      {"dlgTempPar.rtf", "", "Level must be greater than 0 and at most 1.", true},
+      {"dlgTempPar.rtf", "", "Window size must be at least 1 min.", true},
+      {"dlgTempPar.rtf", "", "each event is found once", true},
+      {"dlgPolynom.rtf", "", kPolynomNotFinite, true},
+      {"mniyZoom.rtf", "", "The y range is too large.", true},
       // Some windows have no Help button.
       {"mniHelp.rtf", "", "every dialog a Help button", false},
       // The comments of a binary header are limited in bytes, and an export

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <utility>
 
 #include "SectionWindowHarness.h"
 #include "engine/QNBanks.h"
@@ -110,16 +111,21 @@ TEST_F(ProcessMenu, PeakEliminationEnablingAndABadFieldKeepTheDialogOpen) {
   ASSERT_EQ(ui.Count("help"), 1u);
 }
 
-TEST_F(ProcessMenu, PeakLengthBeyondTheChannelIsRefusedAndKeepsTheDialogOpen) {
+TEST_F(ProcessMenu, PeakLengthOutsideItsRangeIsRefusedAndKeepsTheDialogOpen) {
   // 60 samples: a window of 4 * Length + 1 fits up to Length 14.
   const auto before = Raw(0);
   RunItem("mniPeakElim", [this](QWidget* w) {
-    for (const char* length : {"15", "10000", "2147483647"}) {
+    const std::pair<const char*, const char*> cases[] = {{"0", kPeakLengthTooSmall},
+                                                         {"-3", kPeakLengthTooSmall},
+                                                         {"15", kPeakLengthTooLarge},
+                                                         {"10000", kPeakLengthTooLarge},
+                                                         {"2147483647", kPeakLengthTooLarge}};
+    for (const auto& [length, message] : cases) {
       SCOPED_TRACE(length);
       ui.Clear();
       SetText(w, "edtLength", length);
       Click(w, "btnOK");
-      EXPECT_EQ(ui.Messages(), std::vector<std::string>{kPeakLengthTooLarge});
+      EXPECT_EQ(ui.Messages(), std::vector<std::string>{message});
       EXPECT_TRUE(w->isVisible());
     }
     QTest::keyClick(w, Qt::Key_Escape);

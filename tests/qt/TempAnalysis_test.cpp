@@ -480,6 +480,23 @@ TEST_F(TempAnalysis, ParameterDialogKeepsWhatOkReadBeforeABadField) {
   EXPECT_DOUBLE_EQ(TempParms.Gradient, 0.3);
 }
 
+TEST_F(TempAnalysis, ParameterDialogRefusesAValueOutsideItsRangeAndStaysOpen) {
+  Open();
+  TfrmTempParm d(Form());
+  d.edtAsyPoints->setText("7");
+  d.edtWinSize->setText("-100");
+  d.btnOKClick();
+  EXPECT_EQ(d.result(), 0);
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{" Window size must be at least 1 min."});
+  EXPECT_EQ(TempParms.AsyMin, 1) << "nothing stored";
+  EXPECT_EQ(TempParms.WndPnts, 45);
+  d.edtWinSize->setText("30");
+  d.btnOKClick();
+  EXPECT_EQ(d.result(), mrOk);
+  EXPECT_EQ(TempParms.AsyMin, 7);
+  EXPECT_EQ(TempParms.WndPnts, 30);
+}
+
 TEST_F(TempAnalysis, ProposalThenCancelKeepsTheProposedValues) {
   Open();
   ViewTimes[vtF4] = 99000;

@@ -16,9 +16,13 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/QNBanks.h"
 #include "engine/QNanaLib.h"
+#include "graph/core/ZoomCommands.h"
 #include "platform/FileReplacement.h"
 #include "tests/qt/GraphInputHarness.h"
 
@@ -156,6 +160,19 @@ TEST_F(ZoomMenus, NumericalYRangeIsHeldBeforeTheBaselineAndRefusesAnEmptyRange) 
     EXPECT_EQ(r.Min, 20.0) << hi;
     EXPECT_EQ(r.Max, 70.0) << hi;
     EXPECT_EQ(ui.Count("message"), 1u) << hi;
+  }
+  // A span beyond the largest number would leave the pane without curve
+  // and scale.
+  const std::pair<const char*, const char*> huge[] = {{"-1e308", "1e308"}, {"-9e307", "9e307"}};
+  for (const auto& [lo, hi] : huge) {
+    SCOPED_TRACE(lo);
+    ui.Clear();
+    ui.AnswerText(lo);
+    ui.AnswerText(hi);
+    Form()->MenuItem("mniyZoomNum")->trigger();
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{kYRangeTooLarge});
+    EXPECT_EQ(r.Min, 20.0);
+    EXPECT_EQ(r.Max, 70.0);
   }
   ui.Clear();
   ui.AnswerText("abc");
