@@ -125,21 +125,30 @@ bool ProposeTempParms(TTempParms& parms) {
     return false;
   }
 
-  parms.Gradient = std::fabs(1.2 * (ymin - y4) / (imin - i4) / sampRate * 1000);
-  parms.SEDrop = 0.9 * parms.Gradient;
+  TTempParms q = parms;
+  q.Gradient = std::fabs(1.2 * (ymin - y4) / (imin - i4) / sampRate * 1000);
+  q.SEDrop = 0.9 * q.Gradient;
 
   int32_t asyPoints = (i5 - imin) / 4;
   if (asyPoints < 10) ui().ShowMessage(kFewDataPoints);
-  parms.AsyMin = Trunc(IndexToTime(slot, asyPoints) / 60000) + 1;
-  asyPoints = AsyPointsFor(parms.AsyMin, sampRate);
-  parms.AsyPoints = asyPoints;
-  parms.WndPnts = Trunc(IndexToTime(slot, 2 * (i5 - i4)) / 60000);
+  q.AsyMin = Trunc(IndexToTime(slot, asyPoints) / 60000) + 1;
+  asyPoints = AsyPointsFor(q.AsyMin, sampRate);
+  q.AsyPoints = asyPoints;
+  // At least the one minute a window needs.
+  q.WndPnts = std::max(1, Trunc(IndexToTime(slot, 2 * (i5 - i4)) / 60000));
 
   double mean = 0.0, slope = 0.0, intercept = 0.0, correlation = 0.0;
   RangeRegression(slot, i5, i5 + asyPoints, sampRate / 1000.0, mean, slope, intercept, correlation);
-  parms.AsySlope = slope;
-  parms.Level = std::min(1.0, (mean - ymin) / (y4 - ymin));
-  parms.DetEndMethod = 3;
+  q.AsySlope = slope;
+  q.Level = std::min(1.0, (mean - ymin) / (y4 - ymin));
+  q.DetEndMethod = 3;
+  // A recovery after F5 that stays below the minimum gives no level: F4 and
+  // F5 enclose no typical event then.
+  if (!TempParmsRefusal(q, sampRate).empty()) {
+    ui().ShowMessage(kProposalImpossible);
+    return false;
+  }
+  parms = q;
   return true;
 }
 

@@ -41,8 +41,9 @@ TempParmEnabling EnablingForDetEnd(int method);
 
 // Proposes Gradient, SEDrop, AsyMin, AsyPoints, WndPnts, AsySlope, Level and
 // DetEndMethod from the event between F4 and F5 of the analysis slot. False,
-// after telling the user, when F4 and F5 enclose no drop; nothing is changed
-// then. Warns (and goes on) when the recovery has few samples.
+// after telling the user, when F4 and F5 enclose no drop or what they enclose
+// gives parameters outside their sound range; nothing is changed then. Warns
+// (and goes on) when the recovery has few samples.
 bool ProposeTempParms(TTempParms& parms);
 
 // The texts of the proposal's boxes.

@@ -213,6 +213,27 @@ TEST_F(Proposal, WarnsAboutAShortRecoveryAndKeepsAtLeastOneMinute) {
   EXPECT_EQ(p.AsyPoints, 60);
 }
 
+// A proposal the dialog would refuse at OK, or the search at once, is no
+// proposal: a window of no minutes is one minute, and a recovery after F5
+// below the minimum gives no level.
+TEST_F(Proposal, StaysInsideTheSoundRanges) {
+  Cursors(99000, 110000);  // 22 s: twice that is less than a minute
+  TTempParms p;
+  ASSERT_TRUE(ProposeTempParms(p));
+  EXPECT_EQ(p.WndPnts, 1);
+  EXPECT_EQ(TempParmsRefusal(p, 1000), "");
+
+  Cursors(99000, 105000);  // F5 on the fall: what follows lies below 32
+  TTempParms q;
+  const TTempParms before = q;
+  ui.Clear();
+  EXPECT_FALSE(ProposeTempParms(q));
+  EXPECT_EQ(ui.Messages().back(), kProposalImpossible);
+  EXPECT_EQ(q.Gradient, before.Gradient);
+  EXPECT_EQ(q.Level, before.Level);
+  EXPECT_EQ(q.WndPnts, before.WndPnts);
+}
+
 TEST_F(Proposal, CutsALevelAboveOneToOne) {
   Cursors(105000, 760000);  // F4 on the fall at 32, the recovery goes back to 38
   TTempParms p;
