@@ -123,7 +123,7 @@ void TfrmHelp::KeepClear() {
     // The dialogs go to the edge away from the viewer's half.
     const bool toLeft = want.center().x() >= area.center().x();
     const int dx = toLeft ? area.left() - all.left() : area.right() - all.right();
-    for (QWidget* d : dialogs) d->move(d->pos() + QPoint(dx, 0));
+    for (QWidget* d : dialogs) SetFrameRect(d, FrameRect(d).translated(dx, 0));
     all.translate(dx, 0);
     left = all.left() - area.left();
     right = area.right() - all.right();
@@ -198,8 +198,8 @@ bool TfrmHelp::eventFilter(QObject* watched, QEvent* event) {
       QTimer::singleShot(0, this, [this] { KeepClear(); });
     return false;
   }
-  const bool mine = watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this;
-  if (mine && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
     close();
     return true;
   }
