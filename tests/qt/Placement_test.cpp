@@ -187,7 +187,8 @@ TEST_F(LaptopGraphWindow, ADialogOpeningWhileTheViewerIsUpIsNotCoveredByIt) {
     SCOPED_TRACE(c.item);
     viewer->ShowTextFile(HelpDir + "mniProcess.rtf");
     RunItem(c.item, [&](QWidget* dlg) {
-      QTest::qWait(20);
+      // Once the viewer has had its turn.
+      (void)QTest::qWaitFor([&] { return !dlg->frameGeometry().intersects(viewer->frameGeometry()); }, 2000);
       ExpectBeside(dlg);
       static_cast<QDialog*>(dlg)->done(0);
     });
