@@ -6,6 +6,7 @@
 #include "graph/fmHelp.h"
 #include "graph/fmStretchTime.h"
 #include "platform/qt/Activation.h"
+#include "platform/qt/Placement.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtUi.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   qn::InitRegionalSettings();
   qn::InstallQtTextRenderer();
   qn::InstallActivationTracker();
+  qn::InstallWindowPlacement();
 
   auto* form = new qn::TForm1;
   qn::InstallHelpViewer(ui);

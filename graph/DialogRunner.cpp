@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "platform/qt/Activation.h"
+#include "platform/qt/QtUi.h"
 
 namespace qn {
 
@@ -12,8 +13,7 @@ void OwnDialog(QDialog& dlg, QWidget* owner) {
   // active belongs to the window the user came from.
   if (IsHelpViewer(window)) window = BoxOwner();
   if (window && dlg.parentWidget() != window) dlg.setParent(window, dlg.windowFlags());
-  // Without a window to be modal to, the dialog blocks the program's own windows.
-  dlg.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+  MakeModalTo(dlg, window);
 }
 
 int RunKeptDialog(QDialog& dlg, QWidget* owner) {

@@ -8,7 +8,8 @@
 
 namespace qn {
 
-// Makes dlg modal to owner's window (to nothing else). Call before showing it.
+// Makes dlg modal to owner's window (to nothing else), above the help
+// viewer. Call before showing it.
 void OwnDialog(QDialog& dlg, QWidget* owner);
 
 // Runs a dialog that lives on between runs: it is lent to owner's window

@@ -1,16 +1,15 @@
 #include "graph/FmWinHeight.h"
 
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <algorithm>
 
 #include "engine/QNglobal.h"
 #include "platform/Ui.h"
+#include "platform/qt/Placement.h"
 
 namespace qn {
 
@@ -54,10 +53,7 @@ void TFormChgeWinHeight::reject() { btnCancelClick(); }
 
 void TFormChgeWinHeight::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect g = screen->availableGeometry();
-    move(g.center() - rect().center());
-  }
+  CentreOn(this, ScreenArea(this));
 }
 
 }  // namespace qn

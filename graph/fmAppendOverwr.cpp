@@ -47,12 +47,9 @@ void TfrmAppendOverwrite::btnCancelClick() { done(mrCancel); }
 void TfrmAppendOverwrite::reject() { btnCancelClick(); }
 
 int AskAppendOverwriteDialog(const std::string& message) {
-  // Owned by the window that asks, so the question blocks that window only,
-  // and above the help viewer like every other box.
-  return RunDialog<TfrmAppendOverwrite>(QApplication::activeWindow(), [&](TfrmAppendOverwrite& dlg) {
-    dlg.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    dlg.lblMessage->setText(ToQ(message));
-  });
+  // Owned by the window that asks, so the question blocks that window only.
+  return RunDialog<TfrmAppendOverwrite>(
+      QApplication::activeWindow(), [&](TfrmAppendOverwrite& dlg) { dlg.lblMessage->setText(ToQ(message)); });
 }
 
 void InstallGraphDialogs(QtUi& ui) {

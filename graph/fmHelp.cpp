@@ -1,6 +1,8 @@
 #include "graph/fmHelp.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -9,13 +11,17 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "engine/QNglobal.h"
 #include "platform/Numeric.h"
 #include "platform/Ui.h"
 #include "platform/qt/Activation.h"
+#include "platform/qt/Placement.h"
 #include "platform/qt/QtUi.h"
 #include "platform/qt/RtfReader.h"
 
@@ -32,6 +38,20 @@ void ScrollStep(QScrollBar* bar) {
   QPalette p = bar->palette();
   p.setColor(QPalette::Button, p.color(QPalette::Highlight));
   bar->setPalette(p);
+}
+
+// The narrowest the viewer gets to stay beside a dialog.
+constexpr int kLeastWidth = 320;
+
+// The dialogs a page explains: every open modal one, and the dialog the
+// user came from.
+std::vector<QWidget*> DialogsUp(const QWidget* viewer) {
+  const QWidget* from = BoxOwner();
+  std::vector<QWidget*> up;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != viewer && w->isVisible() && qobject_cast<QDialog*>(w) && (w->isModal() || w == from))
+      up.push_back(w);
+  return up;
 }
 
 }  // namespace
@@ -67,9 +87,9 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowSta
   ImageBox->hide();
   layout->addWidget(ImageBox);
 
-  for (QWidget* w : {static_cast<QWidget*>(RichEdit1), RichEdit1->viewport(), static_cast<QWidget*>(ImageBox),
-                     ImageBox->viewport(), static_cast<QWidget*>(Image1)})
-    w->installEventFilter(this);
+  // Esc anywhere in the viewer closes it; a dialog opening while the
+  // viewer is up gets the viewer out of its way.
+  qApp->installEventFilter(this);
 }
 
 void TfrmHelp::Place(double leftFraction, const std::string& fileName) {
@@ -81,7 +101,47 @@ void TfrmHelp::Place(double leftFraction, const std::string& fileName) {
   setWindowTitle(ToQ(std::filesystem::path(fileName).filename().string()));
 }
 
+void TfrmHelp::KeepClear() {
+  const std::vector<QWidget*> dialogs = DialogsUp(this);
+  if (dialogs.empty()) return;
+  const QRect area = ScreenArea(this);
+  const QRect want = FitInto(FrameRect(this), area);
+  std::vector<QRect> frames;
+  QRect all;
+  for (const QWidget* d : dialogs) {
+    frames.push_back(FrameRect(d));
+    all |= frames.back();
+  }
+  if (const std::optional<QRect> clear = PlaceClear(want, frames, area)) {
+    SetFrameRect(this, *clear);
+    return;
+  }
+  const int least = std::min(want.width(), std::max(kLeastWidth, area.width() / 4));
+  int left = all.left() - area.left();
+  int right = area.right() - all.right();
+  if (std::max(left, right) < least) {
+    // The dialogs go to the edge away from the viewer's half.
+    const bool toLeft = want.center().x() >= area.center().x();
+    const int dx = toLeft ? area.left() - all.left() : area.right() - all.right();
+    for (QWidget* d : dialogs) SetFrameRect(d, FrameRect(d).translated(dx, 0));
+    all.translate(dx, 0);
+    left = all.left() - area.left();
+    right = area.right() - all.right();
+  }
+  QRect strip = want;
+  // Where the dialogs leave too little even so, they stay above the viewer.
+  if (right >= left) {
+    strip.setWidth(std::min(want.width(), std::max(right, least)));
+    strip.moveLeft(std::max(all.right() + 1, std::min(want.left(), area.right() - strip.width() + 1)));
+  } else {
+    strip.setWidth(std::min(want.width(), std::max(left, least)));
+    strip.moveLeft(std::min(all.left() - strip.width(), std::max(want.left(), area.left())));
+  }
+  SetFrameRect(this, FitInto(strip, area));
+}
+
 void TfrmHelp::ShowNow() {
+  KeepClear();
   show();
   raise();
   activateWindow();
@@ -131,7 +191,15 @@ void TfrmHelp::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TfrmHelp::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+  if (event->type() == QEvent::Show && watched != this && isVisible()) {
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    // Once the dialog has its place.
+    if (dialog && dialog->isWindow() && dialog->isModal())
+      QTimer::singleShot(0, this, [this] { KeepClear(); });
+    return false;
+  }
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
     close();
     return true;
   }

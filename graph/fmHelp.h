@@ -1,6 +1,7 @@
 #pragma once
 // The one help viewer: a modeless window that stays on top and shows a help
-// page or a picture of the help folder, one at a time.
+// page or a picture of the help folder, one at a time, beside the dialogs
+// it explains.
 
 #include <QWidget>
 #include <string>
@@ -34,6 +35,9 @@ class TfrmHelp : public QWidget {
 
  private:
   void Place(double leftFraction, const std::string& fileName);
+  // Moves the viewer off every open dialog, narrower where it must be,
+  // and moves the dialogs aside where even that leaves no room.
+  void KeepClear();
   void ShowNow();
 };
 

@@ -1,12 +1,10 @@
 #include "graph/fmHistogram.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -20,6 +18,7 @@
 #include "platform/NumText.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
+#include "platform/qt/Placement.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtUi.h"
 
@@ -274,10 +273,7 @@ void TfrmHistogram::paintEvent(QPaintEvent*) {
 
 void TfrmHistogram::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect g = screen->availableGeometry();
-    move(g.center() - rect().center());
-  }
+  CentreOn(this, ScreenArea(this));
 }
 
 }  // namespace qn

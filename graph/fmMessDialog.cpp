@@ -1,13 +1,12 @@
 #include "graph/fmMessDialog.h"
 
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 
 #include "graph/DialogRunner.h"
 #include "platform/Ui.h"
+#include "platform/qt/Placement.h"
 #include "platform/qt/QtUi.h"
 
 namespace qn {
@@ -64,10 +63,7 @@ void TfrmMessDialog::PlaceControls() {
 
 void TfrmMessDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect g = screen->availableGeometry();
-    move(g.center() - rect().center());
-  }
+  CentreOn(this, ScreenArea(this));
   PlaceControls();
 }
 
@@ -80,8 +76,6 @@ void TfrmMessDialog::resizeEvent(QResizeEvent* event) {
 int ShowMessDialog(QWidget* owner, const std::vector<std::string>& lines, const std::string& okCaption,
                    const std::string& auxCaption, const std::string& cancelCaption) {
   return RunDialog(owner, frmMessDialog, [&](TfrmMessDialog& dlg) {
-    // A box like the others: above the help viewer, which stays on top.
-    dlg.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     dlg.btnOK->setText(ToQ(okCaption));
     if (!auxCaption.empty()) {
       dlg.btnAux->setText(ToQ(auxCaption));

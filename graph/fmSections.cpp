@@ -5,10 +5,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
+#include <vector>
 
 #include "engine/QNglobal.h"
 #include "platform/NumText.h"
 #include "platform/Ui.h"
+#include "platform/qt/Placement.h"
 #include "platform/qt/QtUi.h"
 
 namespace qn {
@@ -31,6 +34,21 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
   b->setAutoDefault(false);
   b->resize(std::max(75, b->sizeHint().width()), 25);
   return b;
+}
+
+// What the user watches and uses while placing a section: the F4F5 and
+// F1F2 buttons, the overview with its time scale, the y scales and the
+// read-outs of F4; then, where there is room, the active pane.
+std::vector<QRect> NeededControls(const QWidget* graph) {
+  std::vector<QString> names = {"spdCtrlF6",  "spdShF3",    "TotalImage",  "TotalimgTimeScale",
+                                "EdLCurYval", "EdLCurTime", "edtLCurDate", "lblF4"};
+  for (int s = 0; s < kSlotCount; ++s) names.push_back(QString("imageSc%1").arg(s));
+  std::vector<QRect> rects;
+  for (const QString& name : names) {
+    const auto* w = graph->findChild<QWidget*>(name);
+    if (w && w->isVisible()) rects.push_back(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+  }
+  return rects;
 }
 
 }  // namespace
@@ -144,9 +162,7 @@ TfrmSecOverwrite::TfrmSecOverwrite(QWidget* owner) : QDialog(owner) {
   btnCancel->move(btnOK->geometry().right() + 20, buttonsTop);
   setFixedSize(width, buttonsTop + 25 + 12);
 
-  int screenWidth = 0, screenHeight = 0;
-  ui().ScreenSize(screenWidth, screenHeight);
-  move(screenWidth - this->width() - 10, y());
+  PlaceBeside(owner);
 
   connect(btnOK, &QPushButton::clicked, this, &TfrmSecOverwrite::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &TfrmSecOverwrite::btnCancelClick);
@@ -163,6 +179,29 @@ TfrmSecOverwrite::~TfrmSecOverwrite() {
   for (SectionBufRec& b : SectionBuffers) b.Selected = false;
   OverwriteBufIndex = -1;
   if (frmSecOverwrite == this) frmSecOverwrite = nullptr;
+}
+
+void TfrmSecOverwrite::PlaceBeside(const QWidget* owner) {
+  // First choice: at the right edge of the screen, at the top.
+  const QRect area = ScreenArea(this);
+  QRect frame = FrameRect(this);
+  frame.moveTopRight(QPoint(area.right() - 10, area.top()));
+  frame = FitInto(frame, area);
+  if (owner) {
+    std::vector<QRect> avoid = NeededControls(owner->window());
+    std::optional<QRect> clear;
+    if (ActiveSlot >= 0 && ActiveSlot < kSlotCount) {
+      if (const auto* pane = owner->window()->findChild<QWidget*>(QString("image%1").arg(ActiveSlot));
+          pane && pane->isVisible()) {
+        std::vector<QRect> more = avoid;
+        more.push_back(QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size()));
+        clear = PlaceClear(frame, more, area);
+      }
+    }
+    if (!clear) clear = PlaceClear(frame, avoid, area);
+    if (clear) frame = *clear;
+  }
+  SetFrameRect(this, frame);
 }
 
 void TfrmSecOverwrite::chxMergeClick() { MergeFlag = chxMerge->isChecked(); }

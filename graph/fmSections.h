@@ -56,6 +56,9 @@ class TfrmSecOverwrite : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Near the top right corner of the screen, clear of what the user
+  // watches in the owner's window while placing the section.
+  void PlaceBeside(const QWidget* owner);
   int previewCount_ = 0;
 };
 

@@ -1,10 +1,8 @@
 #include "graph/fmStatistics.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 #include <string>
 
@@ -12,6 +10,7 @@
 #include "engine/QNglobal.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
+#include "platform/qt/Placement.h"
 #include "platform/qt/QtUi.h"
 
 namespace qn {
@@ -117,10 +116,7 @@ void TfrmStatistics::FormClose() {
 void TfrmStatistics::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   FormActivate();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect g = screen->availableGeometry();
-    move(g.center() - rect().center());
-  }
+  CentreOn(this, ScreenArea(this));
 }
 
 void TfrmStatistics::paintEvent(QPaintEvent*) {

@@ -4,6 +4,7 @@
 #include "engine/QNTimes.h"
 #include "engine/QNglobal.h"
 #include "graph/core/QNGrWnd.h"
+#include "graph/core/SectionCommands.h"
 #include "platform/Numeric.h"
 #include "platform/Ui.h"
 
@@ -81,9 +82,7 @@ void DrawChannel(int32_t slot, bool) {
     DrawSlotGridLines(slot, *image);
     if (slot == ActiveSlot && OverwriteBufIndex >= 0 && OverwriteBufIndex <= 9 &&
         SectionBuffers[OverwriteBufIndex].Selected) {
-      const SectionBufRec& b = SectionBuffers[OverwriteBufIndex];
-      DrawSectionCurve(GraphColours[gcMarkedSection], true, b.Slot, image->canvas, PenMode::Xor, ActiveSlot,
-                       b.Start, b.Stop, v[vtF4], v[vtF5], v[vtF1], v[vtF2]);
+      DrawSectionPreview(image->canvas, SectionBuffers[OverwriteBufIndex], v[vtF4], v[vtF5]);
     }
     if (slot == ActiveSlot) DrawSlotFrame(slot, GraphColours[gcActiveCurve]);
   }

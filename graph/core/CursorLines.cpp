@@ -13,6 +13,7 @@
 #include "engine/QNtemp.h"
 #include "graph/core/ChanImage.h"
 #include "graph/core/QNGrWnd.h"
+#include "graph/core/SectionCommands.h"
 #include "graph/core/Unit3Core.h"
 #include "platform/NumText.h"
 #include "platform/Numeric.h"
@@ -72,8 +73,7 @@ const SectionBufRec* PreviewBuffer() {
 // With the subsidiary lines drawn once more, as the pane's own drawing
 // does, so a move leaves them as a redraw at the new place would.
 void DrawPreview(TChanImage& image, const SectionBufRec& b, double f4, double f5) {
-  DrawSectionCurve(GraphColours[gcMarkedSection], true, b.Slot, image.canvas, PenMode::Xor, ActiveSlot,
-                   b.Start, b.Stop, f4, f5, ViewTimes[vtF1], ViewTimes[vtF2]);
+  DrawSectionPreview(image.canvas, b, f4, f5);
 }
 
 bool InsideWidenedView(double tA, double tB) {

@@ -55,10 +55,22 @@ void DrawOverwritePreview() {
   if (!ActiveSlotValid() || OverwriteBufIndex < 0 || OverwriteBufIndex >= kSectionBufferCount) return;
   TChanImage* image = ChanImages[ActiveSlot];
   if (!image) return;
-  const SectionBufRec& b = SectionBuffers[OverwriteBufIndex];
-  DrawSectionCurve(GraphColours[gcMarkedSection], true, b.Slot, image->canvas, PenMode::Xor, ActiveSlot,
-                   b.Start, b.Stop, ViewTimes[vtF4], ViewTimes[vtF5], ViewTimes[vtF1], ViewTimes[vtF2]);
+  DrawSectionPreview(image->canvas, SectionBuffers[OverwriteBufIndex], ViewTimes[vtF4], ViewTimes[vtF5]);
   image->Repaint();
+}
+
+TColor SectionPreviewColour() {
+  // Each channel into 32 .. 159: the pen and its inverse both keep a third
+  // of the way from white at least.
+  const TColor c = GraphColours[gcMarkedSection];
+  TColor out = 0;
+  for (int shift = 0; shift < 24; shift += 8) out |= (32 + ((c >> shift) & 0xFF) / 2) << shift;
+  return out;
+}
+
+void DrawSectionPreview(Canvas& canvas, const SectionBufRec& b, double f4, double f5) {
+  DrawSectionCurve(SectionPreviewColour(), true, b.Slot, canvas, PenMode::Xor, ActiveSlot, b.Start, b.Stop,
+                   f4, f5, ViewTimes[vtF1], ViewTimes[vtF2]);
 }
 
 void ClearOverwriteSelection() {

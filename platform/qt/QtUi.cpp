@@ -1,7 +1,6 @@
 #include "platform/qt/QtUi.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -18,6 +17,7 @@
 
 #include "platform/Regional.h"
 #include "platform/qt/Activation.h"
+#include "platform/qt/Placement.h"
 
 namespace qn {
 
@@ -32,28 +32,36 @@ int ScreenRoom(const QWidget* box) {
   return screen ? screen->availableGeometry().width() - 40 : 1000;
 }
 
-// Modal to the window it belongs to only, and above the help viewer (which
-// stays on top), so the viewer can be scrolled and closed meanwhile.
-void MakeBox(QDialog& box) {
-  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  box.setWindowModality(Qt::WindowModal);
-}
-
 // A message box sizes itself at every show, to its text and a title room
-// that is short of what the window manager needs: a spacer across the
-// bottom row holds it open.
-int ExecMessageBox(QMessageBox& box) {
-  MakeBox(box);
-  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-    const int room = std::min(TitleRoom(box.windowTitle()), ScreenRoom(&box));
-    const QMargins m = grid->contentsMargins();
-    grid->addItem(new QSpacerItem(std::max(0, room - m.left() - m.right()), 0, QSizePolicy::Fixed),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+// that is short of what the window manager needs; once it has, it is
+// widened to the whole title.
+class Box final : public QMessageBox {
+ public:
+  Box(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* owner)
+      : QMessageBox(icon, title, text, buttons, owner) {
+    MakeModalTo(*this, owner);
   }
-  return box.exec();
-}
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    const int room = std::min(TitleRoom(windowTitle()), ScreenRoom(this));
+    if (width() < room) {
+      QLayout* grid = layout();
+      const int height = grid && grid->hasHeightForWidth() ? grid->totalHeightForWidth(room) : this->height();
+      setFixedSize(room, std::max(height, this->height()));
+    }
+    // Placed before it knew its size.
+    CentreOverOwner(this);
+  }
+};
 
 }  // namespace
+
+void MakeModalTo(QDialog& dlg, QWidget* window) {
+  dlg.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  dlg.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+}
 
 int TitleRoom(const QString& title) {
   // Window managers draw titles bold, at the title-bar font or larger, with
@@ -72,8 +80,8 @@ QWidget* QtUi::Parent() const { return BoxOwner(); }
 QString QtUi::Title() const { return QGuiApplication::applicationDisplayName(); }
 
 void QtUi::ShowMessage(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, Title(), ToQ(text), QMessageBox::Ok, Parent());
-  ExecMessageBox(box);
+  Box box(QMessageBox::NoIcon, Title(), ToQ(text), QMessageBox::Ok, Parent());
+  box.exec();
 }
 
 int QtUi::MessageDlg(const std::string& text, DlgType type, unsigned buttons) {
@@ -85,13 +93,13 @@ int QtUi::MessageDlg(const std::string& text, DlgType type, unsigned buttons) {
     case DlgType::Confirmation: icon = QMessageBox::Question; break;
     case DlgType::Custom: break;
   }
-  QMessageBox box(icon, Title(), ToQ(text), QMessageBox::NoButton, Parent());
+  Box box(icon, Title(), ToQ(text), QMessageBox::NoButton, Parent());
   QPushButton* yes = (buttons & mbYes) ? box.addButton("&Yes", QMessageBox::YesRole) : nullptr;
   QPushButton* no = (buttons & mbNo) ? box.addButton("&No", QMessageBox::NoRole) : nullptr;
   QPushButton* ok = (buttons & mbOK) ? box.addButton("OK", QMessageBox::AcceptRole) : nullptr;
   QPushButton* cancel = (buttons & mbCancel) ? box.addButton("Cancel", QMessageBox::RejectRole) : nullptr;
   if (cancel) box.setEscapeButton(cancel);
-  ExecMessageBox(box);
+  box.exec();
   QAbstractButton* hit = box.clickedButton();
   if (hit && hit == yes) return mrYes;
   if (hit && hit == no) return mrNo;
@@ -106,12 +114,12 @@ int QtUi::MessDialog(const std::vector<std::string>& lines, const std::string& o
   if (messDialogHandler) return messDialogHandler(lines, okCaption, auxCaption, cancelCaption);
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
-  QMessageBox box(QMessageBox::NoIcon, "Confirmation", ToQ(text), QMessageBox::NoButton, Parent());
+  Box box(QMessageBox::NoIcon, "Confirmation", ToQ(text), QMessageBox::NoButton, Parent());
   QPushButton* ok = box.addButton(ToQ(okCaption), QMessageBox::AcceptRole);
   QPushButton* aux = auxCaption.empty() ? nullptr : box.addButton(ToQ(auxCaption), QMessageBox::ActionRole);
   QPushButton* cancel = box.addButton(ToQ(cancelCaption), QMessageBox::RejectRole);
   box.setEscapeButton(cancel);
-  ExecMessageBox(box);
+  box.exec();
   if (box.clickedButton() == ok) return mrOk;
   if (aux && box.clickedButton() == aux) return mrNo;
   return mrCancel;
@@ -135,7 +143,7 @@ bool QtUi::InputQuery(const std::string& caption, const std::string& prompt, std
   dlg.setLabelText(ToQ(prompt));
   dlg.setTextValue(ToQ(value));
   dlg.setInputMode(QInputDialog::TextInput);
-  MakeBox(dlg);
+  MakeModalTo(dlg, dlg.parentWidget());
   // Wide enough for the whole title and value. The dialog keeps to its
   // layout's size, so the edit holds it open; the prompt sizes itself.
   dlg.sizeHint();  // lays the dialog out
@@ -155,14 +163,14 @@ bool QtUi::InputQuery(const std::string& caption, const std::string& prompt, std
 
 void QtUi::ConversionError(const std::string& text, bool integer) {
   const std::string kind = integer ? "integer" : "floating point";
-  QMessageBox box(QMessageBox::Critical, Title(), ToQ("'" + text + "' is not a valid " + kind + " value"),
-                  QMessageBox::Ok, Parent());
-  ExecMessageBox(box);
+  Box box(QMessageBox::Critical, Title(), ToQ("'" + text + "' is not a valid " + kind + " value"),
+          QMessageBox::Ok, Parent());
+  box.exec();
 }
 
 void QtUi::IoError(const std::string& fileName, const std::string& reason) {
-  QMessageBox box(QMessageBox::Critical, Title(), ToQ(fileName + "\n" + reason), QMessageBox::Ok, Parent());
-  ExecMessageBox(box);
+  Box box(QMessageBox::Critical, Title(), ToQ(fileName + "\n" + reason), QMessageBox::Ok, Parent());
+  box.exec();
 }
 
 void QtUi::Beep() { QApplication::beep(); }

@@ -7,6 +7,7 @@
 
 #include "platform/Ui.h"
 
+class QDialog;
 class QWidget;
 
 namespace qn {
@@ -50,6 +51,11 @@ class QtUi : public Ui {
   QString Title() const;
   int cursor_ = crDefault;
 };
+
+// Makes dlg modal to window only, so the help viewer stays usable, or to
+// the whole program when there is no window; and keeps it above the
+// viewer, which stays on top. Every box and dialog is made modal here.
+void MakeModalTo(QDialog& dlg, QWidget* window);
 
 // The width a window needs for the window manager to show its whole title.
 int TitleRoom(const QString& title);

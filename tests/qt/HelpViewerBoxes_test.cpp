@@ -160,6 +160,30 @@ TEST_F(BoxesOverHelp, ABoxAskedForFromTheViewerBelongsToTheWindowBeforeIt) {
   EXPECT_EQ(BoxOwner(), nullptr) << "a hidden window owns no box";
 }
 
+// Cancelling the question whether to go on with a file that is no binary
+// file left no window active: the next box blocked nothing, and the main
+// dialog took Start again beneath it.
+TEST(BoxWithoutWindow, IsModalToTheWholeProgram) {
+  test::EnsureQApp();
+  QWidget program;
+  MarkProgramWindow(&program);
+  Activate(&program);
+  program.hide();
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(BoxOwner(), nullptr);
+  QtUi qtUi;
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    ran = true;
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    box->done(0);
+  });
+  qtUi.ShowMessage(" Error. Missing data files.");
+  EXPECT_TRUE(ran);
+}
+
 // ---- returning from help is no activation ----
 
 class HelpActivation : public test::MainDialogTest, protected WithHelpViewer {

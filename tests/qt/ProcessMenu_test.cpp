@@ -3,6 +3,7 @@
 // names.
 
 #include <QCheckBox>
+#include <QColor>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -399,6 +400,27 @@ TEST_F(Overwrite, OneStoredBufferIsPreviewedAtOnceAndTheCloseBoxRemovesThePrevie
   EXPECT_TRUE(Pane() == plain);
   ExpectFreshPane();
   EXPECT_EQ(Raw(0), raw);
+}
+
+// The preview of a section stored at F4 lies on the curve itself: in the
+// marked-section yellow those pixels turned yellow on the white pane.
+TEST_F(Overwrite, ThePreviewStandsOutFromTheWhitePaneAlsoWhereItLiesOnTheCurve) {
+  Store(2, ViewTimes[vtF4], ViewTimes[vtF5]);
+  const auto plain = Pane();
+  Open();
+  const auto shown = Pane();
+  ASSERT_EQ(shown.size(), plain.size());
+  int changed = 0, onCurve = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == plain[i]) continue;
+    ++changed;
+    if ((plain[i] & 0xFFFFFF) != 0xFFFFFF) ++onCurve;
+    const QColor c(shown[i] & 0xFFFFFF);
+    // Luminance: yellow is 227 of 255, hardly to be told from white.
+    EXPECT_LE(0.30 * c.red() + 0.59 * c.green() + 0.11 * c.blue(), 180.0) << c.name().toStdString();
+  }
+  EXPECT_GT(changed, 0);
+  EXPECT_GT(onCurve, 0) << "the case needs a preview on the curve";
 }
 
 TEST_F(Overwrite, TwoClicksPreviewThenCopyAnOverlappingSection) {

@@ -13,7 +13,8 @@ inline QApplication& EnsureQApp() {
   static char name[] = "qn-test";
   static char* argv[] = {name, nullptr};
   static QApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A test may have chosen the offscreen platform's screens already.
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:")) qputenv("QT_QPA_PLATFORM", "offscreen");
     auto* a = new QApplication(argc, argv);
     a->setApplicationName("Quarnel");
     InstallQtTextRenderer();
