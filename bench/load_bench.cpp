@@ -41,6 +41,10 @@ void BM_LoadBinaryFullSlot(benchmark::State& state) {
   r.NameIn = name;
   r.ToCreate = kToCreateBinary;
   r.SampRate = 1000;
+  // Raw values shown as they are, as Start scales every slot before loading.
+  r.LowRng = 0;
+  r.HighRng = 65535;
+  SetScalingFromRange(0);
   for (auto _ : state) {
     if (LoadBinChannel(name, 0, r)) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(SamplePages[0][0]);

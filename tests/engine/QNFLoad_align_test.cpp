@@ -42,6 +42,9 @@ struct Recording {
     r.ToCreate = kToCreateBinary;
     r.StartTime = start;
     r.SampRate = sampRate;
+    r.LowRng = 0;
+    r.HighRng = 65535;
+    SetScalingFromRange(slot);  // as Start does before loading
     SlotPresent[slot] = true;
     return r;
   }
