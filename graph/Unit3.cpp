@@ -19,6 +19,7 @@
 #include "engine/QNFLoad.h"
 #include "engine/QNtemp.h"
 #include "graph/ChanImageWidget.h"
+#include "graph/FitText.h"
 #include "graph/core/ChannelDraw.h"
 #include "graph/core/CursorLines.h"
 #include "graph/core/Layout.h"
@@ -324,6 +325,9 @@ void TForm3::PlaceControls() {
   edtRes1->clear();
   lblRes1->move(edtRes1->x() - L, edtRes1->y());
   lblUnitRes1->move(edtRes1->x() + edtRes1->width() + 5, edtRes1->y());
+  // On a low screen the edit's fixed offset reaches below a twelfth of the
+  // screen: the box grows to hold it whole.
+  GrowToHold(gboResults, 4);
   ProgressBar1->setGeometry(ScreenWidthPart(0.8), ScreenHeightPart(0.83) + 20, ScreenWidthPart(0.09),
                             kEditHeight);
 }

@@ -1,20 +1,22 @@
-// No control of the main dialog, the graph window or any of its dialogs lies
-// over another visible control.
+// Every window of the program, on the screen the test runs on (see
+// tests/CMakeLists.txt): no control lies over another visible one or is cut
+// by its box, every text shows in full, no window is larger than the screen.
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Overlaps.h"
 #include "SectionWindowHarness.h"
-#include "TextFits.h"
 #include "engine/QNglobal.h"
 #include "graph/FmWinHeight.h"
 #include "graph/fmAddRamp.h"
@@ -35,18 +37,19 @@
 #include "graph/fmSubsidLine.h"
 #include "graph/fmTempParm.h"
 #include "qt/MainDialogHarness.h"
+#include "support/WindowFit.h"
 
 namespace qn {
 namespace {
 
 class MainDialogOverlap : public test::MainDialogTest {};
 
-TEST_F(MainDialogOverlap, NoControlOfAnyPageLiesOverAnother) {
+TEST_F(MainDialogOverlap, EveryPageShowsEveryControlInFull) {
   ShowActive();
   for (int page = 0; page < form->PageControl1->count(); ++page) {
     SCOPED_TRACE(page);
     form->PageControl1->setCurrentIndex(page);
-    EXPECT_EQ(test::Joined(test::OverlappingControls(form)), "");
+    EXPECT_EQ(test::Joined(test::WindowFindings(form)), "");
   }
 }
 
@@ -54,6 +57,10 @@ class GraphOverlap : public test::SectionWindowTest {
  protected:
   void SetUp() override {
     SectionWindowTest::SetUp();
+    // The window lays itself out by fractions of the screen it opens on.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ui.screenWidth = screen.width();
+    ui.screenHeight = screen.height();
     std::vector<uint16_t> raw(600);
     for (size_t k = 0; k < raw.size(); ++k) raw[k] = static_cast<uint16_t>(1000 + 97 * k);
     OpenWith(raw, 100.0, 4000.0);
@@ -61,16 +68,17 @@ class GraphOverlap : public test::SectionWindowTest {
   }
   void Expect(QWidget* w) {
     w->show();
-    EXPECT_EQ(test::Joined(test::OverlappingControls(w)), "") << w->objectName().toStdString();
+    EXPECT_EQ(test::Joined(test::WindowFindings(w)), "") << w->objectName().toStdString();
   }
 };
 
-TEST_F(GraphOverlap, NoControlOfTheGraphWindowLiesOverAnother) {
-  window->resize(1000, 700);
+TEST_F(GraphOverlap, TheGraphWindowShowsEveryControlInFull) {
+  window->showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
   Expect(window.data());
 }
 
-TEST_F(GraphOverlap, NoControlOfAnyDialogLiesOverAnother) {
+TEST_F(GraphOverlap, EveryDialogShowsEveryControlInFull) {
   std::vector<std::unique_ptr<QWidget>> dialogs;
   dialogs.emplace_back(new TfrmPolynom(Form()));
   dialogs.emplace_back(new TfrmAddRamp(Form()));
@@ -125,7 +133,6 @@ TEST_F(GraphOverlap, DialogsAsTheirMenuItemsOpenThemShowEveryControlInFull) {
     SCOPED_TRACE(item);
     RunItem(item, [this](QWidget* w) {
       Expect(w);
-      EXPECT_EQ(test::Joined(test::CutTexts(w)), "");
       if (auto* l = w->findChild<QLabel*>("lblSameComment")) {
         EXPECT_TRUE(l->isVisible());
       }
@@ -134,8 +141,13 @@ TEST_F(GraphOverlap, DialogsAsTheirMenuItemsOpenThemShowEveryControlInFull) {
   }
 }
 
-TEST_F(GraphOverlap, NoControlOfTheHeightDialogLiesOverAnother) {
+// The dialog's labels were 100 pixels wide: "Stomach temperature" read
+// "Stomach tempe" on every screen.
+TEST_F(GraphOverlap, TheHeightDialogShowsEveryCaptionInFull) {
   for (int s = 0; s < kSlotCount; ++s) SlotPresent[s] = true;
+  SlotRecs[0].Caption = "Stomach temperature";
+  SlotRecs[1].Caption = "Depth (gjpq)";
+  TotalWindowSlot = 0;  // bold, so wider still
   RunItem("mniWinSize", [this](QWidget* w) {
     Expect(w);
     qobject_cast<QDialog*>(w)->done(mrCancel);
