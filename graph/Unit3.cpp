@@ -39,6 +39,7 @@ namespace {
 // Design-time sizes; the placement rules give only positions and widths.
 constexpr int kEditHeight = 17;
 constexpr int kSpeedButtonSize = 22;
+constexpr int kReadOutGap = 6;
 
 QRect Bounds(const ImageRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
 
@@ -308,7 +309,8 @@ void TForm3::PlaceControls() {
   btnHint->move(ScreenWidthPart(0.84), ScreenHeightPart(0.83));
   btnHalt->move(btnHint->x(), btnHint->y() + btnHint->height() + 1);
   btnHalt->hide();
-  chxDiff->move(edtMausY->x() + edtMausY->width() + 1, edtMausY->y() + 5);
+  // The boxes keep clear of the mouse read-outs, not a pixel beside them.
+  chxDiff->move(edtMausY->x() + edtMausY->width() + kReadOutGap, edtMausY->y() + 5);
   chxAlterData->move(chxDiff->x(), chxDiff->y() + chxDiff->height() + 5);
   cbxCrosslines->move(chxDiff->x(), chxAlterData->y() + chxAlterData->height() + 5);
   placeEdit(edtDiffF5F4, chxDiff->x() + chxDiff->width() + 22, edtMausY->y());

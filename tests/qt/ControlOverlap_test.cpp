@@ -5,13 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +42,9 @@
 #include "graph/fmStretchTime.h"
 #include "graph/fmSubsidLine.h"
 #include "graph/fmTempParm.h"
+#include "platform/qt/FileDialogs.h"
 #include "qt/MainDialogHarness.h"
+#include "support/TempDir.h"
 #include "support/WindowFit.h"
 
 namespace qn {
@@ -61,6 +69,7 @@ class GraphOverlap : public test::SectionWindowTest {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     ui.screenWidth = screen.width();
     ui.screenHeight = screen.height();
+    SetDefaultSettings(dir.path().string());
     std::vector<uint16_t> raw(600);
     for (size_t k = 0; k < raw.size(); ++k) raw[k] = static_cast<uint16_t>(1000 + 97 * k);
     OpenWith(raw, 100.0, 4000.0);
@@ -76,6 +85,21 @@ TEST_F(GraphOverlap, TheGraphWindowShowsEveryControlInFull) {
   window->showMaximized();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
   Expect(window.data());
+}
+
+// "Diff." and "Alter" stood one pixel right of the mouse read-outs, their
+// boxes touching the edits.
+TEST_F(GraphOverlap, TheMouseBoxesKeepClearOfTheMouseReadOuts) {
+  window->showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+  const QFontMetrics fm(window->font());
+  for (const char* box : {"chxDiff", "chxAlterData", "cbxCrosslines"})
+    for (const char* edit : {"edtMausY", "edtMausTime", "edtMausDate"}) {
+      const QWidget* b = window->findChild<QWidget*>(box);
+      const QWidget* e = window->findChild<QWidget*>(edit);
+      ASSERT_TRUE(b && e) << box << edit;
+      EXPECT_GE(b->x() - (e->geometry().right() + 1), fm.horizontalAdvance(' ')) << box << " beside " << edit;
+    }
 }
 
 TEST_F(GraphOverlap, EveryDialogShowsEveryControlInFull) {
@@ -152,6 +176,38 @@ TEST_F(GraphOverlap, TheHeightDialogShowsEveryCaptionInFull) {
     Expect(w);
     qobject_cast<QDialog*>(w)->done(mrCancel);
   });
+}
+
+// The file dialogs opened at Qt's 624 by 412 pixels: the side bar read
+// "Com…" for "Computer", the sizes, types and dates of the files were cut.
+TEST(FileDialogs, ShowTheirPlacesAndTheColumnsOfTheirFilesInFull) {
+  test::EnsureQApp();
+  test::TempDir dir;
+  dir.Write("CMakeCache.txt", std::string(53134, 'x'));
+  dir.Write("Makefile", std::string(121234, 'x'));
+  for (bool save : {false, true}) {
+    std::unique_ptr<QFileDialog> d(MakeFileDialog(nullptr, save));
+    auto* files = d->findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+    d->setDirectory(QString::fromStdString(dir.path().string()));
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(5000));
+    QCoreApplication::processEvents();
+    auto* side = d->findChild<QListView*>("sidebar");
+    auto* list = d->findChild<QTreeView*>("treeView");
+    ASSERT_TRUE(side && list);
+    EXPECT_GE(side->viewport()->width(), static_cast<QAbstractItemView*>(side)->sizeHintForColumn(0));
+    for (int c = 1; c < list->header()->count(); ++c) {
+      EXPECT_GE(list->header()->sectionSize(c), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c))
+          << c;
+      EXPECT_GE(list->header()->sectionSize(c), list->header()->sectionSizeHint(c)) << c;
+    }
+    // The columns show beside each other, without scrolling.
+    EXPECT_LE(list->header()->length(), list->viewport()->width());
+    EXPECT_EQ(test::Joined(test::LargerThanScreen(d.get())), "");
+  }
 }
 
 }  // namespace
