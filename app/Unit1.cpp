@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <memory>
 #include <utility>
 
 #include "app/ControlEvents.h"
@@ -26,6 +27,7 @@
 #include "platform/Regional.h"
 #include "platform/Ui.h"
 #include "platform/qt/Activation.h"
+#include "platform/qt/FileDialogs.h"
 #include "platform/qt/QtUi.h"
 
 namespace qn {
@@ -48,12 +50,11 @@ constexpr int kMainHeight = 522;
 constexpr TColor kActivationGreen = 0x008000;
 
 std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogRequest& r) {
-  QFileDialog dlg(parent, ToQ(r.title));
-  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-  dlg.setWindowModality(Qt::WindowModal);
-  dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // The open dialog takes names of files that do not exist yet (a file to create).
-  dlg.setFileMode(QFileDialog::AnyFile);
+  std::unique_ptr<QFileDialog> owned(MakeFileDialog(parent, r.save));
+  QFileDialog& dlg = *owned;
+  dlg.setWindowTitle(ToQ(r.title));
+  dlg.setWindowModality(Qt::WindowModal);
   if (!r.folder.empty()) dlg.setDirectory(ToQ(r.folder));
   if (!r.fileName.empty()) dlg.selectFile(ToQ(r.fileName));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
@@ -189,6 +190,14 @@ void TForm1::FormCreate(const std::string& programFolder) {
           {p.lblColumn, p.EditColumn}, {p.lblSeparator, p.cbxSeparator}, {p.lblMin, p.EditMin},
           {p.lblMax, p.EditMax}};
       for (const auto& [label, control] : named) KeepLeftOf(label, control, 4);
+      // The format box holds its widened controls; the scaling box beside it
+      // keeps clear of it.
+      GrowToHold(p.gboFormat, 8);
+      GrowToHold(p.gboScaling, 8);
+      const int shift = p.gboScaling->x();
+      KeepRightOf(p.gboScaling, p.gboFormat, 8);
+      if (p.gboScaling->parentWidget() == ButtCopyScale->parentWidget())
+        ButtCopyScale->move(ButtCopyScale->x() + p.gboScaling->x() - shift, ButtCopyScale->y());
     }
     try {
       ReadLastRunSettings();

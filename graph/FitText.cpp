@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,7 +29,8 @@ int NeededWidth(QWidget* w) {
     if (l->wordWrap() || l->text().isEmpty()) return 0;
     return fm.horizontalAdvance(ShownText(l->text())) + l->width() - l->contentsRect().width();
   }
-  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+      qobject_cast<QComboBox*>(w))
     return w->sizeHint().width();
   if (auto* b = qobject_cast<QPushButton*>(w)) {
     if (b->text().isEmpty()) return 0;
@@ -54,6 +56,18 @@ int EditWidthFor(const QLineEdit* edit, const QString& text) {
   const QMargins m = edit->textMargins();
   // The edit keeps two pixels on either side of its text.
   return edit->fontMetrics().horizontalAdvance(text) + frame + m.left() + m.right() + 4;
+}
+
+void GrowToHold(QWidget* box, int margin) {
+  QRect need = box->rect();
+  for (QWidget* w : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isVisibleTo(box)) need |= w->geometry().adjusted(0, 0, margin, margin);
+  box->resize(std::max(box->width(), need.right() + 1), std::max(box->height(), need.bottom() + 1));
+}
+
+void KeepRightOf(QWidget* control, const QWidget* neighbour, int gap) {
+  const int left = neighbour->geometry().right() + 1 + gap;
+  if (control->x() < left) control->move(left, control->y());
 }
 
 void KeepLeftOf(QWidget* label, const QWidget* control, int gap) {

@@ -8,9 +8,18 @@ class QWidget;
 
 namespace qn {
 
-// Every label, check box, radio button, push button and date or time picker
-// under root that is narrower than its text.
+// Every label, check box, radio button, push button, list box and date or
+// time picker under root that is narrower than its text (a list box than its
+// widest item).
 void WidenToText(QWidget* root);
+
+// A box (group box, panel) that a widened control has outgrown grows to
+// hold every visible control in it with margin pixels to spare.
+void GrowToHold(QWidget* box, int margin);
+
+// A control that a grown neighbour on its left now reaches moves right to
+// keep gap pixels after it.
+void KeepRightOf(QWidget* control, const QWidget* neighbour, int gap);
 
 // A label widened to its text that now reaches the control it names, on its
 // right, moves left to keep gap pixels before it (never past its parent's

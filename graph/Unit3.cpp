@@ -19,6 +19,7 @@
 #include "engine/QNFLoad.h"
 #include "engine/QNtemp.h"
 #include "graph/ChanImageWidget.h"
+#include "graph/FitText.h"
 #include "graph/core/ChannelDraw.h"
 #include "graph/core/CursorLines.h"
 #include "graph/core/Layout.h"
@@ -38,6 +39,7 @@ namespace {
 // Design-time sizes; the placement rules give only positions and widths.
 constexpr int kEditHeight = 17;
 constexpr int kSpeedButtonSize = 22;
+constexpr int kReadOutGap = 6;
 
 QRect Bounds(const ImageRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
 
@@ -307,7 +309,8 @@ void TForm3::PlaceControls() {
   btnHint->move(ScreenWidthPart(0.84), ScreenHeightPart(0.83));
   btnHalt->move(btnHint->x(), btnHint->y() + btnHint->height() + 1);
   btnHalt->hide();
-  chxDiff->move(edtMausY->x() + edtMausY->width() + 1, edtMausY->y() + 5);
+  // The boxes keep clear of the mouse read-outs, not a pixel beside them.
+  chxDiff->move(edtMausY->x() + edtMausY->width() + kReadOutGap, edtMausY->y() + 5);
   chxAlterData->move(chxDiff->x(), chxDiff->y() + chxDiff->height() + 5);
   cbxCrosslines->move(chxDiff->x(), chxAlterData->y() + chxAlterData->height() + 5);
   placeEdit(edtDiffF5F4, chxDiff->x() + chxDiff->width() + 22, edtMausY->y());
@@ -324,6 +327,9 @@ void TForm3::PlaceControls() {
   edtRes1->clear();
   lblRes1->move(edtRes1->x() - L, edtRes1->y());
   lblUnitRes1->move(edtRes1->x() + edtRes1->width() + 5, edtRes1->y());
+  // On a low screen the edit's fixed offset reaches below a twelfth of the
+  // screen: the box grows to hold it whole.
+  GrowToHold(gboResults, 4);
   ProgressBar1->setGeometry(ScreenWidthPart(0.8), ScreenHeightPart(0.83) + 20, ScreenWidthPart(0.09),
                             kEditHeight);
 }

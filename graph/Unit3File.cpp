@@ -22,6 +22,7 @@
 #include "platform/MemoryFile.h"
 #include "platform/SystemError.h"
 #include "platform/Ui.h"
+#include "platform/qt/FileDialogs.h"
 #include "platform/qt/QtUi.h"
 
 namespace qn {
@@ -55,11 +56,8 @@ int ImageKind(const std::string& name, int filterKind) {
 
 QFileDialog* TForm3::SaveDialog() {
   if (!SaveDialog2) {
-    SaveDialog2 = new QFileDialog(this);
+    SaveDialog2 = MakeFileDialog(this, true);
     SaveDialog2->setObjectName("SaveDialog2");
-    SaveDialog2->setOption(QFileDialog::DontUseNativeDialog, true);
-    SaveDialog2->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog2->setFileMode(QFileDialog::AnyFile);
     SaveDialog2->setWindowModality(Qt::WindowModal);
   }
   return SaveDialog2;

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -18,6 +19,8 @@ namespace qn {
 namespace {
 constexpr int kBarWidth = 121;
 constexpr int kBarHeight = 17;
+constexpr int kLabelWidth = 100;
+constexpr int kLabelMargin = 10;
 }  // namespace
 
 bool ChangeWindowHeights(QWidget* window) {
@@ -44,10 +47,18 @@ bool ChangeWindowHeights(QWidget* window) {
         f.setBold(true);
         label->setFont(f);
       }
-      // As high as its font, so no descender is cut off.
-      label->setGeometry(bar->width() + 20, 28 + 20 * s, 100, std::max(12, label->fontMetrics().height()));
+      // As wide as its caption (a bold one is wider) and as high as its
+      // font, so no letter and no descender is cut off.
+      label->setGeometry(bar->width() + 20, 28 + 20 * s,
+                         std::max(kLabelWidth, label->fontMetrics().horizontalAdvance(label->text()) + 2),
+                         std::max(12, label->fontMetrics().height()));
       label->setEnabled(SlotPresent[s]);
       dlg.WeightControls[3 + s] = label;
+      // A long caption widens the dialog rather than lose its end, as far
+      // as the screen allows.
+      int right = label->geometry().right() + 1 + kLabelMargin;
+      if (const QScreen* screen = dlg.screen()) right = std::min(right, screen->availableGeometry().width());
+      if (right > dlg.width()) dlg.resize(right, dlg.height());
     }
     dlg.StaticText1->move(15, 8);
     dlg.StaticText2->move(dlg.WeightControls[0]->width() - 15, 8);

@@ -16,6 +16,7 @@
 #include "platform/NumText.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
+#include "platform/qt/FileDialogs.h"
 #include "platform/qt/QtUi.h"
 
 namespace qn {
@@ -43,10 +44,8 @@ TfrmCntEvts::TfrmCntEvts(QWidget* parent) : QDialog(parent) {
   btnOK->setDefault(true);
   btnHelp = Button(this, "btnHelp", "Help");
   btnCancel = Button(this, "btnCancel", "Cancel");
-  SaveDialog1 = new QFileDialog(this);
+  SaveDialog1 = MakeFileDialog(this, true);
   SaveDialog1->setObjectName("SaveDialog1");
-  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog1->setFileMode(QFileDialog::AnyFile);
   runSaveDialog = [this]() -> std::string {
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return {};
     return FromQ(SaveDialog1->selectedFiles().front());

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "engine/QNTools.h"
 #include "engine/QNglobal.h"
@@ -19,6 +20,7 @@
 #include "graph/NamedWidgets.h"
 #include "platform/Ui.h"
 #include "platform/qt/Activation.h"
+#include "platform/qt/FileDialogs.h"
 #include "platform/qt/QtUi.h"
 
 namespace qn {
@@ -45,11 +47,13 @@ void Select(QButtonGroup* group, int item) {
 }
 
 std::optional<std::string> PlatformSaveDialog(QWidget* parent, const std::string& current) {
+  std::unique_ptr<QFileDialog> dlg(MakeFileDialog(parent, true));
   // The dialogs ask before replacing a file themselves.
-  const QString name = QFileDialog::getSaveFileName(parent, QString(), ToQ(current), QString(), nullptr,
-                                                    QFileDialog::DontConfirmOverwrite);
-  if (name.isEmpty()) return std::nullopt;
-  return FromQ(name);
+  dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
+  dlg->setWindowModality(Qt::WindowModal);
+  if (!current.empty()) dlg->selectFile(ToQ(current));
+  if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty()) return std::nullopt;
+  return FromQ(dlg->selectedFiles().first());
 }
 
 }  // namespace

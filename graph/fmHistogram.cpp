@@ -114,9 +114,9 @@ TfrmHistogram::TfrmHistogram(QWidget* owner) : QDialog(owner) {
   const QFontMetrics fm(font());
   const int numberWidth = std::max(80, fm.horizontalAdvance("-0.000123456789012345") + 16);
   int x = kImageLeft;
-  auto labelAt = [&](const char* name, const char* caption) {
+  auto labelAt = [&](const char* name, const char* caption, int row) {
     const int w = fm.horizontalAdvance(caption) + 8;
-    QLabel* l = MakeLabel(this, name, caption, QRect(x, row1, w, 21));
+    QLabel* l = MakeLabel(this, name, caption, QRect(x, row, w, 21));
     x += w;
     return l;
   };
@@ -125,19 +125,23 @@ TfrmHistogram::TfrmHistogram(QWidget* owner) : QDialog(owner) {
     x += w + 16;
     return e;
   };
-  lblMinBin = labelAt("lblMinBin", "Min. bin");
+  lblMinBin = labelAt("lblMinBin", "Min. bin", row1);
   edtMinBin = editAt("edtMinBin", "0", numberWidth);
-  lblBinSize = labelAt("lblBinSize", "Bin size");
+  lblBinSize = labelAt("lblBinSize", "Bin size", row1);
   edtBinSize = editAt("edtBinSize", "1", numberWidth);
-  lblCut = labelAt("lblCut", "Cut at");
+  lblCut = labelAt("lblCut", "Cut at", row1);
   edtCut = editAt("edtCut", "", 80);
   if (x > width()) {
     setFixedSize(x, height());
     form_.Resize(width(), height(), formColour_);
   }
   edtCut->setToolTip("Blank for best fit");
-  lblHistFile = MakeLabel(this, "lblHistFile", "Export histogram to", QRect(72, row2, 120, 21));
-  edtHistFile = MakeEdit(this, "edtHistFile", "", QRect(192, row2, 353, 21));
+  // The file edit begins after its caption, however wide the font makes it,
+  // and ends under the image's right edge.
+  x = kImageLeft;
+  lblHistFile = labelAt("lblHistFile", "Export histogram to", row2);
+  x = std::max(x, 192);
+  edtHistFile = MakeEdit(this, "edtHistFile", "", QRect(x, row2, kImageLeft + kImageWidth - x, 21));
 
   btnDraw = MakeButton(this, "btnDraw", "Draw ", nullptr, QRect(72, row3, 80, 25));
   btnDraw->setDefault(true);

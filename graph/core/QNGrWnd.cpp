@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
+#include "graph/core/AxisLabels.h"
 #include "platform/NumText.h"
 #include "platform/Numeric.h"
 #include "platform/Ui.h"
@@ -150,11 +151,25 @@ void DrawXTicksOnForm(int32_t y, int32_t width, int32_t left, Canvas& form, doub
   form.brush.color = formColor;
   form.brush.clear = false;
   form.pen.color = color;
+  // Labels as precise as the ticks are apart; where they would run into
+  // each other only every second (third ...) tick is labelled.
+  const int decimals = LabelDecimals(v, 2 * step);
+  int widest = 0;
+  double last = v;
+  for (int n = 1; last < hi && n <= kMaxTicks; ++n) {
+    widest = std::max(widest, form.TextWidth(FloatToStrFixed(last, 2, decimals)));
+    const double next = last + 2 * step;
+    if (!(next > last)) break;
+    last = next;
+  }
+  const double apart = 2 * step * std::fabs(scale);
+  const double room = widest + form.TextWidth("0") + 1;
+  const int every = apart > 0 && room > apart ? static_cast<int>(std::min(std::ceil(room / apart), 1e6)) : 1;
   for (int n = 1; v < hi && n <= kMaxTicks; ++n) {
     const int32_t x = Round((v - lo) * scale + left);
     form.MoveTo(x, y);
     form.LineTo(x, Sat32(int64_t(y) + 4));
-    DrawLabel(form, x, int64_t(y) + 6, FloatToStrFixed(v, 2, 0).substr(0, 6));
+    if ((n - 1) % every == 0) DrawLabel(form, x, int64_t(y) + 6, FloatToStrFixed(v, 2, decimals));
     const double next = v + 2 * step;
     if (!(next > v)) break;
     v = next;

@@ -228,11 +228,35 @@ TEST_F(Axes, XAxisCarriesEverySecondMultiple) {
   EXPECT_EQ(c.GetPixel(0, 10), clWhite) << "no tick at 0";
 }
 
-TEST_F(Axes, XLabelsAreCutToSixCharacters) {
-  Canvas c(520, 40, clWhite);
-  DrawXTicksOnForm(10, 500, 0, c, 1234567.4, 1234566.6, clBlack, clSilver);
-  ASSERT_FALSE(text.items.empty());
-  for (const auto& i : text.items) EXPECT_EQ(i.text, "123456");
+// Labels of a narrow range all read alike when they were written without
+// decimals ("38" on 37.97 .. 38.10 degrees) or cut to six characters.
+TEST_F(Axes, XLabelsOfANarrowRangeTellTheTicksApartAndStayClearOfEachOther) {
+  struct Case {
+    double lo, hi;
+    int width;
+    std::vector<std::string> first;  // the first labels
+  } const cases[] = {
+      {37.97, 38.10, 473, {"37.975", "37.995", "38.015"}},
+      {1234566.6, 1234567.4, 500, {"1234566.65", "1234566.85", "1234567.05"}},
+      {-0.5, 0.5, 473, {"-0.50", "-0.40", "-0.30"}},
+      {0, 100, 500, {" 5", "15", "25"}},
+  };
+  for (const Case& k : cases) {
+    text.items.clear();
+    Canvas c(k.width + 100, 40, clWhite);
+    DrawXTicksOnForm(10, k.width, 0, c, k.hi, k.lo, clBlack, clSilver);
+    ASSERT_GE(text.items.size(), k.first.size()) << k.lo;
+    for (size_t i = 0; i < k.first.size(); ++i) {
+      const std::string shown = k.first[i].substr(k.first[i].find_first_not_of(' '));
+      EXPECT_EQ(text.items[i].text, shown) << k.lo;
+    }
+    for (size_t i = 1; i < text.items.size(); ++i) {
+      const auto& a = text.items[i - 1];
+      const auto& b = text.items[i];
+      EXPECT_NE(a.text, b.text) << k.lo;
+      EXPECT_GT(b.x, a.x + text.Width(c, a.text)) << a.text << " runs into " << b.text;
+    }
+  }
 }
 
 }  // namespace

@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Overlaps.h"
+#include "support/WindowFit.h"
 #include "SectionWindowHarness.h"
-#include "TextFits.h"
 #include "engine/QNglobal.h"
 #include "graph/FmWinHeight.h"
 #include "graph/fmAppendOverwr.h"

@@ -1,20 +1,28 @@
-// No control of the main dialog, the graph window or any of its dialogs lies
-// over another visible control.
+// Every window of the program, on the screen the test runs on (see
+// tests/CMakeLists.txt): no control lies over another visible one or is cut
+// by its box, every text shows in full, no window is larger than the screen.
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Overlaps.h"
 #include "SectionWindowHarness.h"
-#include "TextFits.h"
 #include "engine/QNglobal.h"
 #include "graph/FmWinHeight.h"
 #include "graph/fmAddRamp.h"
@@ -34,19 +42,22 @@
 #include "graph/fmStretchTime.h"
 #include "graph/fmSubsidLine.h"
 #include "graph/fmTempParm.h"
+#include "platform/qt/FileDialogs.h"
 #include "qt/MainDialogHarness.h"
+#include "support/TempDir.h"
+#include "support/WindowFit.h"
 
 namespace qn {
 namespace {
 
 class MainDialogOverlap : public test::MainDialogTest {};
 
-TEST_F(MainDialogOverlap, NoControlOfAnyPageLiesOverAnother) {
+TEST_F(MainDialogOverlap, EveryPageShowsEveryControlInFull) {
   ShowActive();
   for (int page = 0; page < form->PageControl1->count(); ++page) {
     SCOPED_TRACE(page);
     form->PageControl1->setCurrentIndex(page);
-    EXPECT_EQ(test::Joined(test::OverlappingControls(form)), "");
+    EXPECT_EQ(test::Joined(test::WindowFindings(form)), "");
   }
 }
 
@@ -54,6 +65,11 @@ class GraphOverlap : public test::SectionWindowTest {
  protected:
   void SetUp() override {
     SectionWindowTest::SetUp();
+    // The window lays itself out by fractions of the screen it opens on.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ui.screenWidth = screen.width();
+    ui.screenHeight = screen.height();
+    SetDefaultSettings(dir.path().string());
     std::vector<uint16_t> raw(600);
     for (size_t k = 0; k < raw.size(); ++k) raw[k] = static_cast<uint16_t>(1000 + 97 * k);
     OpenWith(raw, 100.0, 4000.0);
@@ -61,16 +77,32 @@ class GraphOverlap : public test::SectionWindowTest {
   }
   void Expect(QWidget* w) {
     w->show();
-    EXPECT_EQ(test::Joined(test::OverlappingControls(w)), "") << w->objectName().toStdString();
+    EXPECT_EQ(test::Joined(test::WindowFindings(w)), "") << w->objectName().toStdString();
   }
 };
 
-TEST_F(GraphOverlap, NoControlOfTheGraphWindowLiesOverAnother) {
-  window->resize(1000, 700);
+TEST_F(GraphOverlap, TheGraphWindowShowsEveryControlInFull) {
+  window->showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
   Expect(window.data());
 }
 
-TEST_F(GraphOverlap, NoControlOfAnyDialogLiesOverAnother) {
+// "Diff." and "Alter" stood one pixel right of the mouse read-outs, their
+// boxes touching the edits.
+TEST_F(GraphOverlap, TheMouseBoxesKeepClearOfTheMouseReadOuts) {
+  window->showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+  const QFontMetrics fm(window->font());
+  for (const char* box : {"chxDiff", "chxAlterData", "cbxCrosslines"})
+    for (const char* edit : {"edtMausY", "edtMausTime", "edtMausDate"}) {
+      const QWidget* b = window->findChild<QWidget*>(box);
+      const QWidget* e = window->findChild<QWidget*>(edit);
+      ASSERT_TRUE(b && e) << box << edit;
+      EXPECT_GE(b->x() - (e->geometry().right() + 1), fm.horizontalAdvance(' ')) << box << " beside " << edit;
+    }
+}
+
+TEST_F(GraphOverlap, EveryDialogShowsEveryControlInFull) {
   std::vector<std::unique_ptr<QWidget>> dialogs;
   dialogs.emplace_back(new TfrmPolynom(Form()));
   dialogs.emplace_back(new TfrmAddRamp(Form()));
@@ -125,7 +157,6 @@ TEST_F(GraphOverlap, DialogsAsTheirMenuItemsOpenThemShowEveryControlInFull) {
     SCOPED_TRACE(item);
     RunItem(item, [this](QWidget* w) {
       Expect(w);
-      EXPECT_EQ(test::Joined(test::CutTexts(w)), "");
       if (auto* l = w->findChild<QLabel*>("lblSameComment")) {
         EXPECT_TRUE(l->isVisible());
       }
@@ -134,12 +165,49 @@ TEST_F(GraphOverlap, DialogsAsTheirMenuItemsOpenThemShowEveryControlInFull) {
   }
 }
 
-TEST_F(GraphOverlap, NoControlOfTheHeightDialogLiesOverAnother) {
+// The dialog's labels were 100 pixels wide: "Stomach temperature" read
+// "Stomach tempe" on every screen.
+TEST_F(GraphOverlap, TheHeightDialogShowsEveryCaptionInFull) {
   for (int s = 0; s < kSlotCount; ++s) SlotPresent[s] = true;
+  SlotRecs[0].Caption = "Stomach temperature";
+  SlotRecs[1].Caption = "Depth (gjpq)";
+  TotalWindowSlot = 0;  // bold, so wider still
   RunItem("mniWinSize", [this](QWidget* w) {
     Expect(w);
     qobject_cast<QDialog*>(w)->done(mrCancel);
   });
+}
+
+// The file dialogs opened at Qt's 624 by 412 pixels: the side bar read
+// "Com…" for "Computer", the sizes, types and dates of the files were cut.
+TEST(FileDialogs, ShowTheirPlacesAndTheColumnsOfTheirFilesInFull) {
+  test::EnsureQApp();
+  test::TempDir dir;
+  dir.Write("CMakeCache.txt", std::string(53134, 'x'));
+  dir.Write("Makefile", std::string(121234, 'x'));
+  for (bool save : {false, true}) {
+    std::unique_ptr<QFileDialog> d(MakeFileDialog(nullptr, save));
+    auto* files = d->findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+    d->setDirectory(QString::fromStdString(dir.path().string()));
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(5000));
+    QCoreApplication::processEvents();
+    auto* side = d->findChild<QListView*>("sidebar");
+    auto* list = d->findChild<QTreeView*>("treeView");
+    ASSERT_TRUE(side && list);
+    EXPECT_GE(side->viewport()->width(), static_cast<QAbstractItemView*>(side)->sizeHintForColumn(0));
+    for (int c = 1; c < list->header()->count(); ++c) {
+      EXPECT_GE(list->header()->sectionSize(c), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c))
+          << c;
+      EXPECT_GE(list->header()->sectionSize(c), list->header()->sectionSizeHint(c)) << c;
+    }
+    // The columns show beside each other, without scrolling.
+    EXPECT_LE(list->header()->length(), list->viewport()->width());
+    EXPECT_EQ(test::Joined(test::LargerThanScreen(d.get())), "");
+  }
 }
 
 }  // namespace
