@@ -148,10 +148,16 @@ class Scratch {
       size -= static_cast<std::size_t>(w);
       written_ += w;
     }
-    // Send the data on its way to the disk as it comes: the replacement has
-    // it all on its way first, and would otherwise wait for all of it at once.
+    // Send the data on its way to the disk as it comes, and wait for the
+    // step before to arrive: the flush before the replacement then waits
+    // for the last steps only, not for the whole file at once.
     if (written_ - flushed_ >= kFlushStep) {
       (void)::sync_file_range(fd_, flushed_, written_ - flushed_, SYNC_FILE_RANGE_WRITE);
+      if (flushed_ > arrived_)
+        (void)::sync_file_range(
+            fd_, arrived_, flushed_ - arrived_,
+            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+      arrived_ = flushed_;
       flushed_ = written_;
     }
   }
@@ -227,7 +233,8 @@ class Scratch {
   int fd_ = -1;
   bool placed_ = false;
   off_t written_ = 0;
-  off_t flushed_ = 0;
+  off_t flushed_ = 0;  // sent on its way to the disk
+  off_t arrived_ = 0;  // on the disk
 };
 
 // Writes the enciphered blocks to the scratch file. For a large file a

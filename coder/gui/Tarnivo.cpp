@@ -68,9 +68,8 @@ W* Make(QWidget* parent, const char* name) {
   return widget;
 }
 
-// The room a control needs to show its text whole at its font, frames and
-// the style's margins included; text stands in for a label's caption still
-// to come.
+// The room a control needs to show text whole at its font, frames and the
+// style's margins included.
 QSize TextRoom(const QWidget* w, const QString& text) {
   const QFontMetrics fm = w->fontMetrics();
   const int frame = 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
@@ -85,11 +84,6 @@ QSize TextRoom(const QWidget* w, const QString& text) {
   if (qobject_cast<const QLineEdit*>(w)) return {0, fm.height() + frame};
   // Check boxes: indicator, spacing and text as the style lays them out.
   return {w->sizeHint().width(), fm.height()};
-}
-
-QString Shown(const QString& caption) {
-  QString out = caption;
-  return out.replace("&&", "&");
 }
 
 }  // namespace
@@ -156,8 +150,9 @@ void TForm1::PlaceControls() {
   for (const Spot& spot : kGrid) {
     const QWidget* w = findChild<QWidget*>(spot.name);
     QString text;
-    if (auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
-    if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = Shown(button->text());
+    if (auto* label = qobject_cast<const QLabel*>(w))
+      text = label == lblDone ? QString(kDone) : label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
     const QSize need = TextRoom(w, text);
     scale = std::max(
         {scale, double(need.width()) / spot.rect.width(), double(need.height()) / spot.rect.height()});
