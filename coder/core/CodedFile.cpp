@@ -79,6 +79,13 @@ std::size_t ReadFull(int fd, std::uint8_t* buf, std::size_t size, const std::str
   return got;
 }
 
+// 0 once the file's data are on the disk, else the error.
+int SyncError(int fd) {
+  while (::fsync(fd) != 0)
+    if (errno != EINTR) return errno;
+  return 0;
+}
+
 bool SameFile(int fd, const std::string& path) {
   struct stat a {
   }, b{};
@@ -90,13 +97,16 @@ bool SameFile(int fd, const std::string& path) {
 // and held under an exclusive lock while it is in use, so that a run can
 // tell one that another run is writing from one that a stopped run left
 // behind. Removed again unless it has taken the file's place.
+//
+// Its failures name the user's file, which is what the user knows: the
+// scratch file is nobody's business but the run's.
 class Scratch {
  public:
-  explicit Scratch(std::string path) : path_(std::move(path)) {
+  Scratch(std::string path, const std::string& shownName) : path_(std::move(path)), shown_(shownName) {
     for (int attempt = 0;; ++attempt) {
       // A few rounds settle any race between runs; more mean something else
       // keeps putting the name back.
-      if (attempt == 8) Fail(path_, EEXIST);
+      if (attempt == 8) throw InOutError(shown_, EEXIST, ScratchInTheWay());
       fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
       if (fd_ >= 0) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
@@ -106,14 +116,14 @@ class Scratch {
           ::unlink(path_.c_str());
           ::close(fd_);
           fd_ = -1;
-          Fail(path_, err);
+          Fail(shown_, err);
         }
         // Another run took it for a stale one before the lock was ours.
         ::close(fd_);
         fd_ = -1;
         continue;
       }
-      if (errno != EEXIST) Fail(path_, errno);
+      if (errno != EEXIST) Fail(shown_, errno);
       RemoveStale();
     }
   }
@@ -132,72 +142,99 @@ class Scratch {
       const ssize_t w = ::write(fd_, p, size);
       if (w < 0) {
         if (errno == EINTR) continue;
-        Fail(path_, errno);
+        Fail(shown_, errno);
       }
       p += w;
       size -= static_cast<std::size_t>(w);
       written_ += w;
     }
-    // Send the data on its way to the disk as it comes: the replacement has
-    // it all on its way first, and would otherwise wait for all of it at once.
+    // Send the data on its way to the disk as it comes, and wait for the
+    // step before to arrive: the flush before the replacement then waits
+    // for the last steps only, not for the whole file at once.
     if (written_ - flushed_ >= kFlushStep) {
       (void)::sync_file_range(fd_, flushed_, written_ - flushed_, SYNC_FILE_RANGE_WRITE);
+      if (flushed_ > arrived_)
+        (void)::sync_file_range(
+            fd_, arrived_, flushed_ - arrived_,
+            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+      arrived_ = flushed_;
       flushed_ = written_;
     }
   }
 
   // Gives the complete file the original's owner, permissions and
   // modification time, closes it and puts it in the original's place.
-  void Replace(const std::string& target, const std::string& shownName, const struct stat& original) {
+  void Replace(const std::string& target, const struct stat& original) {
     // Failures here leave the content intact and are not reported.
     if (original.st_uid != ::geteuid() || original.st_gid != ::getegid())
       (void)::fchown(fd_, original.st_uid, original.st_gid);
     (void)::fchmod(fd_, original.st_mode & 0777);
     const struct timespec times[2] = {{0, UTIME_OMIT}, original.st_mtim};
     (void)::futimens(fd_, times);
+    // On the disk before it takes the original's place, so that a power
+    // loss leaves the one or the other whole, and a write that failed late
+    // is seen while the original is still there.
+    if (const int err = SyncError(fd_)) Fail(shown_, err);
     // The duplicate keeps the lock until the scratch file has its new name.
     const int held = ::dup(fd_);
-    if (held < 0) Fail(path_, errno);
+    if (held < 0) Fail(shown_, errno);
     const int fd = fd_;
     fd_ = held;
-    if (::close(fd) != 0) Fail(path_, errno);
-    if (::rename(path_.c_str(), target.c_str()) != 0) Fail(shownName, errno);
+    if (::close(fd) != 0) Fail(shown_, errno);
+    if (::rename(path_.c_str(), target.c_str()) != 0) Fail(shown_, errno);
     placed_ = true;
+    // The new name, too, before the run calls the file done. A folder the
+    // user may not list cannot be opened for that; the rename stands.
+    const std::string folderName = FolderOf(target);
+    const int folder =
+        ::open(folderName.empty() ? "." : folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    const int err = SyncError(folder);
+    ::close(folder);
+    if (err != 0) Fail(shown_, err);
   }
 
  private:
+  // The reason when the scratch file's name is held by something else.
+  std::string ScratchInTheWay() const {
+    return "Something named " + TempFileName + " in its folder is in the way";
+  }
+
   // The scratch file is complete only once it has been renamed, so one that
   // nobody holds is of no use to anybody.
   void RemoveStale() {
     const int old = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (old < 0) {
       if (errno == ENOENT) return;  // gone meanwhile
-      Fail(path_, errno);
+      if (errno == ELOOP) throw InOutError(shown_, EEXIST, ScratchInTheWay());
+      Fail(shown_, errno);
     }
     struct stat st {};
     if (::fstat(old, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(old);
-      Fail(path_, EEXIST);
+      throw InOutError(shown_, EEXIST, ScratchInTheWay());
     }
     if (::flock(old, LOCK_EX | LOCK_NB) != 0) {
       const int err = errno;
       ::close(old);
-      if (err == EWOULDBLOCK) throw InOutError(path_, EBUSY, std::string(ScratchInUse));
-      Fail(path_, err);
+      if (err == EWOULDBLOCK) throw InOutError(shown_, EBUSY, std::string(ScratchInUse));
+      Fail(shown_, err);
     }
     if (SameFile(old, path_) && ::unlink(path_.c_str()) != 0) {
       const int err = errno;
       ::close(old);
-      Fail(path_, err);
+      Fail(shown_, err);
     }
     ::close(old);
   }
 
   std::string path_;
+  const std::string& shown_;
   int fd_ = -1;
   bool placed_ = false;
   off_t written_ = 0;
-  off_t flushed_ = 0;
+  off_t flushed_ = 0;  // sent on its way to the disk
+  off_t arrived_ = 0;  // on the disk
 };
 
 // Writes the enciphered blocks to the scratch file. For a large file a
@@ -459,7 +496,7 @@ void Transform(const std::string& fileName) {
     n = 0;
   }
 
-  Scratch scratch(FolderOf(target) + TempFileName);
+  Scratch scratch(FolderOf(target) + TempFileName, fileName);
   if constexpr (Encode) scratch.Write(CryptMarker.data(), CryptMarker.size());
   // Helpers for files of more than a block or two; the writer goes last so
   // that it stops first.
@@ -479,10 +516,23 @@ void Transform(const std::string& fileName) {
   }
   writer.Finish();
   file.Close();
-  scratch.Replace(target, fileName, st);
+  scratch.Replace(target, st);
 }
 
 }  // namespace
+
+bool MayBeCoded(const std::string& fileName) {
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return true;
+  std::uint8_t head[CryptMarker.size()];
+  bool coded = true;
+  try {
+    coded = IsMarker(head, ReadFull(fd, head, sizeof head, fileName));
+  } catch (const InOutError&) {
+  }
+  ::close(fd);
+  return coded;
+}
 
 void CodeFile(const std::string& fileName) { Transform<true>(fileName); }
 void CipherFile(const std::string& fileName) { Transform<false>(fileName); }

@@ -19,9 +19,10 @@ static_assert(CryptMarker.size() == 20);
 inline constexpr std::string_view ScratchName = "$$##%%&&.qqq";
 
 // The reason given when another run holds the scratch file.
-inline constexpr std::string_view ScratchInUse = "In use by another Code or Cipher run";
+inline constexpr std::string_view ScratchInUse = "Another Code or Cipher run is at work in its folder";
 
-// Stops the whole run; names the file concerned and the system's reason.
+// Stops the whole run; names the user's file (never the scratch file) and
+// the system's reason.
 class InOutError : public std::runtime_error {
  public:
   InOutError(std::string fileName, int errorCode);
@@ -45,5 +46,8 @@ void CodeFile(const std::string& fileName);
 // Deciphers a coded file under Password; a file without the marker, and the
 // scratch file itself, are left as they are. Throws InOutError; the file then keeps its content.
 void CipherFile(const std::string& fileName);
+
+// False only when the file can be read and does not begin with the marker.
+bool MayBeCoded(const std::string& fileName);
 
 }  // namespace qn::coder

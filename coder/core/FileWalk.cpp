@@ -22,16 +22,20 @@ void CodeRun(const std::string& pathMask) {
     if (rec.Name != TempFileName) CodeFile(folder + rec.Name);
 }
 
-void CipherRun(const std::string& pathMask, bool inclSubdir) {
+std::vector<std::string> CipherRun(const std::string& pathMask, bool inclSubdir) {
   const std::string folder = FolderPart(pathMask);
   const unsigned attr = inclSubdir ? faArchive | faDirectory : unsigned{faArchive};
+  std::vector<std::string> readOnly;
   for (const SearchRec& rec : FindEntries(pathMask, attr)) {
     if (rec.Name == TempFileName) continue;
     if (rec.Attr == faArchive)
       CipherFile(folder + rec.Name);
     else if (rec.Attr == faDirectory && rec.Name != "." && rec.Name != "..")
       CipherFolder(folder + rec.Name);
+    else if (rec.Attr == (faArchive | faReadOnly) && MayBeCoded(folder + rec.Name))
+      readOnly.push_back(folder + rec.Name);
   }
+  return readOnly;
 }
 
 void CipherFolder(const std::string& path) {

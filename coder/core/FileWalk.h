@@ -2,6 +2,7 @@
 // One Code or Cipher run over the files that a path or a wildcard mask names.
 
 #include <string>
+#include <vector>
 
 namespace qn::coder {
 
@@ -19,7 +20,8 @@ void CodeRun(const std::string& pathMask);
 
 // Deciphers the plain files of the mask and, with inclSubdir, the files of
 // each folder it names, one level down. Throws InOutError like CodeRun.
-void CipherRun(const std::string& pathMask, bool inclSubdir);
+// Answers the read-only files it passed over that may still be coded.
+std::vector<std::string> CipherRun(const std::string& pathMask, bool inclSubdir);
 
 // Deciphers every file directly inside folder path.
 void CipherFolder(const std::string& path);

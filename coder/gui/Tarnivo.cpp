@@ -9,20 +9,81 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "coder/core/CodedFile.h"
 #include "coder/core/FileWalk.h"
 #include "coder/gui/fmInfoCode.h"
+#include "platform/Ui.h"
 
 namespace qn::coder {
 namespace {
 
+constexpr const char* kDone = "Done";
+constexpr const char* kNotDeciphered = "Not deciphered (read-only):";
+constexpr const char* kMore = "and %1 more";
+constexpr const char* kOneFile = "Select one file";
+// Names listed in the box before the rest are only counted, so that the box
+// stays on the screen.
+constexpr std::size_t kListed = 10;
+
+// Where the controls sit at the font the window was drawn for.
+struct Spot {
+  const char* name;
+  QRect rect;
+};
+constexpr QSize kWindowSize(375, 213);
+const Spot kGrid[] = {
+    {"edtPathNameExt", {12, 16, 345, 21}}, {"btnSelFles", {12, 46, 81, 25}},
+    {"MaskEdit1", {12, 88, 121, 21}},      {"StaticText1", {140, 90, 70, 17}},
+    {"btnCode", {12, 128, 81, 25}},        {"btnCancel", {104, 128, 81, 25}},
+    {"btnCipher", {196, 128, 81, 25}},     {"chxSubdir", {284, 130, 88, 19}},
+    {"btnInfo", {12, 172, 81, 25}},        {"lblDone", {196, 172, 120, 24}},
+};
+
+// Takes one file, as the path edit holds one: of several files chosen only
+// one would be coded while the user believes them all coded. The single
+// file mode still takes several names typed in quotes.
+class OneFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+ protected:
+  void accept() override {
+    if (selectedFiles().size() > 1) {
+      ui().ShowMessage(kOneFile);
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+
 template <typename W>
-W* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
+W* Make(QWidget* parent, const char* name) {
   auto* widget = new W(parent);
   widget->setObjectName(name);
-  widget->setGeometry(x, y, w, h);
   return widget;
+}
+
+// The room a control needs to show text whole at its font, frames and the
+// style's margins included.
+QSize TextRoom(const QWidget* w, const QString& text) {
+  const QFontMetrics fm = w->fontMetrics();
+  const int frame = 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
+  if (auto* label = qobject_cast<const QLabel*>(w)) {
+    const QMargins m = label->contentsMargins();
+    return {fm.horizontalAdvance(text) + m.left() + m.right(), fm.height() + m.top() + m.bottom()};
+  }
+  if (qobject_cast<const QPushButton*>(w)) {
+    const int margin = w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
+    return {fm.horizontalAdvance(text) + 2 * margin, fm.height() + frame};
+  }
+  if (qobject_cast<const QLineEdit*>(w)) return {0, fm.height() + frame};
+  // Check boxes: indicator, spacing and text as the style lays them out.
+  return {w->sizeHint().width(), fm.height()};
 }
 
 }  // namespace
@@ -31,34 +92,34 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent, Qt::Window) {
   setObjectName("TForm1");
   setWindowTitle("Code&Cipher");
   setFont(QFont("MS Sans Serif", 8));
-  resize(375, 213);
 
-  edtPathNameExt = Make<QLineEdit>(this, "edtPathNameExt", 12, 16, 345, 21);
+  edtPathNameExt = Make<QLineEdit>(this, "edtPathNameExt");
   edtPathNameExt->setText("edtPathNameExt");
-  btnSelFles = Make<QPushButton>(this, "btnSelFles", 12, 46, 81, 25);
+  btnSelFles = Make<QPushButton>(this, "btnSelFles");
   btnSelFles->setText("Select Files");
-  MaskEdit1 = Make<QLineEdit>(this, "MaskEdit1", 12, 88, 121, 21);
+  MaskEdit1 = Make<QLineEdit>(this, "MaskEdit1");
   MaskEdit1->setEchoMode(QLineEdit::Password);
   MaskEdit1->setStyleSheet("lineedit-password-character: 42;");  // "*"
-  StaticText1 = Make<QLabel>(this, "StaticText1", 140, 90, 70, 17);
+  StaticText1 = Make<QLabel>(this, "StaticText1");
   StaticText1->setText("Password");
-  btnCode = Make<QPushButton>(this, "btnCode", 12, 128, 81, 25);
+  btnCode = Make<QPushButton>(this, "btnCode");
   btnCode->setText("Code");
   btnCode->setDefault(true);
-  btnCancel = Make<QPushButton>(this, "btnCancel", 104, 128, 81, 25);
+  btnCancel = Make<QPushButton>(this, "btnCancel");
   btnCancel->setText("Cancel");
-  btnCipher = Make<QPushButton>(this, "btnCipher", 196, 128, 81, 25);
+  btnCipher = Make<QPushButton>(this, "btnCipher");
   btnCipher->setText("Cipher");
-  chxSubdir = Make<QCheckBox>(this, "chxSubdir", 288, 132, 82, 17);
+  chxSubdir = Make<QCheckBox>(this, "chxSubdir");
   chxSubdir->setText("incl. Subdir");
-  btnInfo = Make<QPushButton>(this, "btnInfo", 12, 172, 81, 25);
+  btnInfo = Make<QPushButton>(this, "btnInfo");
   btnInfo->setText("Info");
-  lblDone = Make<QLabel>(this, "lblDone", 196, 172, 120, 24);
+  lblDone = Make<QLabel>(this, "lblDone");
   QFont doneFont = lblDone->font();
   doneFont.setBold(true);
   doneFont.setPixelSize(16);
   lblDone->setFont(doneFont);
-  lblDone->setText("Done");
+  lblDone->setText(kDone);
+  PlaceControls();
 
   setTabOrder(edtPathNameExt, btnSelFles);
   setTabOrder(btnSelFles, MaskEdit1);
@@ -68,9 +129,9 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent, Qt::Window) {
   setTabOrder(btnCipher, chxSubdir);
   setTabOrder(chxSubdir, btnInfo);
 
-  OpenDialog1 = new QFileDialog(this);
+  OpenDialog1 = new OneFileDialog(this);
   OpenDialog1->setObjectName("OpenDialog1");
-  OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
+  OpenDialog1->setFileMode(QFileDialog::ExistingFile);
   OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
   OpenDialog1->setSizeGripEnabled(true);
 
@@ -84,20 +145,28 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent, Qt::Window) {
   FormCreate();
 }
 
+void TForm1::PlaceControls() {
+  double scale = 1.0;
+  for (const Spot& spot : kGrid) {
+    const QWidget* w = findChild<QWidget*>(spot.name);
+    QString text;
+    if (auto* label = qobject_cast<const QLabel*>(w))
+      text = label == lblDone ? QString(kDone) : label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
+    const QSize need = TextRoom(w, text);
+    scale = std::max(
+        {scale, double(need.width()) / spot.rect.width(), double(need.height()) / spot.rect.height()});
+  }
+  auto scaled = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+  for (const Spot& spot : kGrid) {
+    const QRect& r = spot.rect;
+    findChild<QWidget*>(spot.name)->setGeometry(scaled(r.x()), scaled(r.y()), scaled(r.width()),
+                                                scaled(r.height()));
+  }
+  resize(scaled(kWindowSize.width()), scaled(kWindowSize.height()));
+}
+
 void TForm1::FormCreate() { lblDone->setText(""); }
-
-void TForm1::ShowBox(const QString& text, QMessageBox::Icon icon) {
-  // The coder sets no title of its own: boxes carry the executable's name.
-  QMessageBox box(icon, QCoreApplication::applicationName(), text, QMessageBox::Ok, this);
-  box.exec();
-}
-
-void TForm1::Beep() { QApplication::beep(); }
-
-QStringList TForm1::RunOpenDialog() {
-  if (OpenDialog1->exec() != QDialog::Accepted) return {};
-  return OpenDialog1->selectedFiles();
-}
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -119,8 +188,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::btnSelFlesClick() {
   OpenDialog1->selectFile(QString());
-  const QStringList files = RunOpenDialog();
-  if (!files.isEmpty()) edtPathNameExt->setText(QFileInfo(files.first()).absoluteFilePath());
+  if (OpenDialog1->exec() == QDialog::Accepted)
+    edtPathNameExt->setText(QFileInfo(OpenDialog1->selectedFiles().value(0)).absoluteFilePath());
 }
 
 void TForm1::MaskEdit1Exit() { Password = MaskEdit1->text().toStdString(); }
@@ -130,7 +199,7 @@ bool TForm1::PrepareWindowRun(bool hideDone, std::string& mask) {
   if (hideDone) lblDone->hide();
   repaint();
   if (!PrepareRun(MaskEdit1->text().toStdString())) {
-    ShowBox("Invalid password", QMessageBox::NoIcon);
+    ui().ShowMessage("Invalid password");
     return false;
   }
   mask = QFile::encodeName(edtPathNameExt->text()).toStdString();
@@ -143,20 +212,18 @@ bool TForm1::Guarded(Run run) {
     run();
     return true;
   } catch (const InOutError& e) {
-    ShowBox(QFile::decodeName(QByteArray::fromStdString(e.FileName())) + "\n" +
-                QString::fromStdString(e.Reason()),
-            QMessageBox::Critical);
+    ui().IoError(e.FileName(), e.Reason());
   } catch (const std::exception& e) {
-    ShowBox(QString::fromStdString(e.what()), QMessageBox::Critical);
+    ui().MessageDlg(e.what(), DlgType::Error, mbOK);
   }
   return false;
 }
 
 void TForm1::RunFinished() {
-  lblDone->setText("Done");
+  lblDone->setText(kDone);
   lblDone->show();
   repaint();
-  Beep();
+  ui().Beep();
 }
 
 void TForm1::btnCodeClick() {
@@ -169,7 +236,15 @@ void TForm1::btnCipherClick() {
   std::string mask;
   if (!PrepareWindowRun(false, mask)) return;
   const bool subdir = chxSubdir->isChecked();
-  if (Guarded([&] { CipherRun(mask, subdir); })) RunFinished();
+  std::vector<std::string> passedOver;
+  if (!Guarded([&] { passedOver = CipherRun(mask, subdir); })) return;
+  RunFinished();
+  if (passedOver.empty()) return;
+  std::string text = kNotDeciphered;
+  for (size_t i = 0; i < passedOver.size() && i < kListed; ++i) text.append("\n").append(passedOver[i]);
+  if (passedOver.size() > kListed)
+    text.append("\n").append(QString(kMore).arg(passedOver.size() - kListed).toStdString());
+  ui().ShowMessage(text);
 }
 
 void TForm1::btnCancelClick() { close(); }

@@ -2,8 +2,7 @@
 // The coder's window: a path or mask, a password, and Code / Cipher.
 
 #include <QDialog>
-#include <QMessageBox>
-#include <QStringList>
+#include <QString>
 
 class QCheckBox;
 class QFileDialog;
@@ -15,7 +14,8 @@ namespace qn::coder {
 
 class TfrmInfoCode;
 
-// A dialog underneath so that Enter presses the default button.
+// A dialog underneath so that Enter presses the default button. Its boxes
+// and its beep go through the installed Ui.
 class TForm1 : public QDialog {
   Q_OBJECT
 
@@ -24,12 +24,6 @@ class TForm1 : public QDialog {
   void SetInfoWindow(TfrmInfoCode* info) { frmInfoCode_ = info; }
 
  protected:
-  // The window's boxes, its beep and its file dialog, replaceable by tests.
-  virtual void ShowBox(const QString& text, QMessageBox::Icon icon);
-  virtual void Beep();
-  // Runs OpenDialog1; the chosen files, none when cancelled.
-  virtual QStringList RunOpenDialog();
-
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -41,6 +35,10 @@ class TForm1 : public QDialog {
   void btnCipherClick();
   void btnCancelClick();
   void btnInfoClick();
+
+  // Places the controls on their grid, enlarged as a whole when the font
+  // needs more room than the grid gives any of their texts.
+  void PlaceControls();
 
   // Steps shared by both runs; false when the run must not start.
   bool PrepareWindowRun(bool hideDone, std::string& mask);

@@ -1,5 +1,6 @@
 #include "coder/core/CodedFile.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -8,12 +9,57 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
 
 #include "coder/core/Cipher.h"
 #include "support/TempDir.h"
+
+// Every fsync of the process comes here first: a test can see what was on
+// the disk when it was called and make it fail.
+namespace {
+
+struct SyncWatch {
+  std::string target;            // the user's file under watch
+  std::string before, after;     // its content before and after the worker
+  int failFiles = 0;             // errno for a file's fsync, 0: pass
+  int failFolders = 0;           // errno for a folder's fsync, 0: pass
+  std::vector<std::string> log;  // what each fsync found: "file complete, target old", ...
+};
+SyncWatch* watch = nullptr;
+
+std::string Slurp(const std::string& path) {
+  std::string s;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+    std::fclose(f);
+  }
+  return s;
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+  struct stat st {};
+  if (watch && ::fstat(fd, &st) == 0) {
+    const bool folder = S_ISDIR(st.st_mode);
+    const std::string now = Slurp(watch->target);
+    std::string entry = folder                                                   ? "folder"
+                        : static_cast<size_t>(st.st_size) == watch->after.size() ? "file complete"
+                                                                                 : "file partial";
+    entry += now == watch->before ? ", target old" : now == watch->after ? ", target new" : ", target other";
+    watch->log.push_back(entry);
+    if (const int err = folder ? watch->failFolders : watch->failFiles) {
+      errno = err;
+      return -1;
+    }
+  }
+  return real(fd);
+}
 
 namespace qn::coder {
 namespace {
@@ -193,9 +239,9 @@ TEST_F(CodedFileTest, ReadOnlyFileIsAnIoErrorAndStaysAsItWas) {
 }
 
 // A write that fails (here: beyond the file size limit of the process)
-// stops with the scratch file's name; the file keeps its content and the
-// scratch file goes. Small files are written directly, large ones by the
-// helper thread.
+// stops with the user's file's name, not the scratch file's; the file keeps
+// its content and the scratch file goes. Small files are written directly,
+// large ones by the helper thread.
 TEST_F(CodedFileTest, WriteErrorLeavesTheFileAsItWas) {
   struct Case {
     size_t size;
@@ -217,7 +263,7 @@ TEST_F(CodedFileTest, WriteErrorLeavesTheFileAsItWas) {
           worker(dir.File(name));
           ADD_FAILURE() << "no error";
         } catch (const InOutError& e) {
-          EXPECT_EQ(e.FileName(), dir.File(std::string(ScratchName)));
+          EXPECT_EQ(e.FileName(), dir.File(name));
           EXPECT_EQ(e.ErrorCode(), EFBIG);
         }
       }
@@ -271,8 +317,8 @@ TEST_F(CodedFileTest, StaleScratchFileIsReplaced) {
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.txt", "keep.txt"}));
 }
 
-// A scratch file that another run holds stops this run, naming it, and
-// nothing changes.
+// A scratch file that another run holds stops this run, naming the user's
+// file, and nothing changes.
 TEST_F(CodedFileTest, ScratchFileInUseStopsTheRun) {
   const std::string scratch = dir.File(std::string(ScratchName));
   dir.Write("a.txt", "plain");
@@ -284,7 +330,7 @@ TEST_F(CodedFileTest, ScratchFileInUseStopsTheRun) {
         worker(dir.File("a.txt"));
         if (worker == &CodeFile) ADD_FAILURE() << "no error";
       } catch (const InOutError& e) {
-        EXPECT_EQ(e.FileName(), scratch);
+        EXPECT_EQ(e.FileName(), dir.File("a.txt"));
         EXPECT_EQ(e.Reason(), ScratchInUse);
       }
     }
@@ -338,6 +384,113 @@ TEST_F(CodedFileTest, RelativeNameUsesTheCurrentFolder) {
   fs::current_path(before);
   EXPECT_EQ(dir.Read("here.txt").size(), 8u + 20u);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"here.txt"});
+}
+
+// Something other than a file under the scratch file's name, or no room
+// for one more open file: the box names the user's file and says why, and
+// nothing changes.
+TEST_F(CodedFileTest, ScratchFileThatCannotBeMadeIsReportedForTheUsersFile) {
+  const std::string scratch = dir.File(std::string(ScratchName));
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& scratch);
+    int errorCode;
+    bool reasonNamesScratch;
+  } cases[] = {
+      {"a folder in the way", [](const std::string& p) { fs::create_directory(p); }, EEXIST, true},
+      {"a link in the way", [](const std::string& p) { fs::create_symlink("/nowhere", p); }, EEXIST, true},
+      {"no file may be opened", nullptr, EMFILE, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string plain = "plain " + std::string(c.what);
+    dir.Write("a.txt", plain);
+    if (c.make) c.make(scratch);
+    try {
+      if (c.make) {
+        CodeFile(dir.File("a.txt"));
+      } else {
+        // The file is opened on the lowest free number, the scratch file
+        // would be the next.
+        const int lowest = ::open("/dev/null", O_RDONLY);
+        ::close(lowest);
+        rlimit saved{};
+        ::getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = static_cast<rlim_t>(lowest) + 1;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        try {
+          CodeFile(dir.File("a.txt"));
+        } catch (...) {
+          ::setrlimit(RLIMIT_NOFILE, &saved);
+          throw;
+        }
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+      }
+      ADD_FAILURE() << "no error";
+    } catch (const InOutError& e) {
+      EXPECT_EQ(e.FileName(), dir.File("a.txt"));
+      EXPECT_EQ(e.ErrorCode(), c.errorCode);
+      EXPECT_EQ(e.Reason().find(std::string(ScratchName)) != std::string::npos, c.reasonNamesScratch)
+          << e.Reason();
+      EXPECT_EQ(std::string(e.what()).find(dir.path().string() + "/" + std::string(ScratchName)),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(dir.Read("a.txt"), plain);
+    if (c.make) {
+      EXPECT_TRUE(fs::is_symlink(scratch) || fs::is_directory(scratch));
+      fs::remove(scratch);
+    }
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.txt"});
+  }
+}
+
+// The coded file is on the disk before it takes the original's place, and
+// its new name is before the worker returns: without the flush a power loss
+// could leave the file empty or in part, and a late write error unseen.
+// A failing flush stops the run, naming the user's file.
+TEST_F(CodedFileTest, FlushedBeforeTheReplacementAndFailuresReported) {
+  for (size_t size : {size_t{5000}, size_t{1500007}}) {
+    SCOPED_TRACE(size);
+    const std::string plain = RandomText(size, 23);
+    std::string coded = std::string(CryptMarker) + plain;
+    StreamCipher(Password).Encipher(reinterpret_cast<std::uint8_t*>(coded.data() + 20), plain.size());
+    using Worker = void (*)(const std::string&);
+    struct Case {
+      const char* what;
+      Worker worker;
+      const std::string& before;
+      const std::string& after;
+    } cases[] = {{"Code", CodeFile, plain, coded}, {"Cipher", CipherFile, coded, plain}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      SyncWatch w{dir.File("f.bin"), c.before, c.after, 0, 0, {}};
+      dir.Write("f.bin", c.before);
+      watch = &w;
+      c.worker(dir.File("f.bin"));
+      watch = nullptr;
+      EXPECT_EQ(w.log, (std::vector<std::string>{"file complete, target old", "folder, target new"}));
+
+      for (int fail : {1, 2}) {
+        SCOPED_TRACE(fail == 1 ? "the file's flush fails" : "the folder's flush fails");
+        SyncWatch failing{dir.File("f.bin"), c.before, c.after, fail == 1 ? EIO : 0, fail == 2 ? EIO : 0, {}};
+        dir.Write("f.bin", c.before);
+        watch = &failing;
+        try {
+          c.worker(dir.File("f.bin"));
+          ADD_FAILURE() << "no error";
+        } catch (const InOutError& e) {
+          EXPECT_EQ(e.FileName(), dir.File("f.bin"));
+          EXPECT_EQ(e.ErrorCode(), EIO);
+        }
+        watch = nullptr;
+        // Before the replacement the file stays as it was; after it, it is whole.
+        EXPECT_TRUE(dir.Read("f.bin") == (fail == 1 ? c.before : c.after));
+        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"f.bin"});
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -153,15 +153,24 @@ TEST_F(FileWalkTest, CipherWalksOneLevelOfSubfoldersOnce) {
   // "." and ".." are passed over: the parent folder is untouched.
 }
 
-TEST_F(FileWalkTest, CipherPassesOverAReadOnlyFileAtTheTopLevel) {
+// A read-only file at the top level is passed over, and the run says so
+// when it may still be coded: a silent pass left the user believing it
+// deciphered.
+TEST_F(FileWalkTest, CipherPassesOverAReadOnlyFileAtTheTopLevelAndSaysWhich) {
   dir.Write("a.bin", CodedWith("Puffin", "alpha"));
   dir.Write("ro.bin", CodedWith("Puffin", "locked"));
+  dir.Write("ro-plain.bin", "plain and locked");
   dir.Write("z.bin", CodedWith("Puffin", "zulu"));
   ::chmod(dir.File("ro.bin").c_str(), 0444);
-  CipherRun(Mask("*.bin"), true);
+  ::chmod(dir.File("ro-plain.bin").c_str(), 0444);
+  EXPECT_EQ(CipherRun(Mask("*.bin"), true), std::vector<std::string>{dir.File("ro.bin")});
   EXPECT_EQ(dir.Read("a.bin"), "alpha");
   EXPECT_EQ(dir.Read("ro.bin"), CodedWith("Puffin", "locked"));
+  EXPECT_EQ(dir.Read("ro-plain.bin"), "plain and locked");
   EXPECT_EQ(dir.Read("z.bin"), "zulu");
+  ::chmod(dir.File("ro.bin").c_str(), 0644);
+  EXPECT_TRUE(CipherRun(Mask("*.bin"), true).empty());
+  EXPECT_EQ(dir.Read("ro.bin"), "locked");
 }
 
 TEST_F(FileWalkTest, ReadOnlyFileInASubfolderStopsTheRun) {

@@ -6,19 +6,32 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
+#include "Overlaps.h"
+#include "TextFits.h"
+#include "coder/core/Cipher.h"
 #include "coder/core/CodedFile.h"
 #include "coder/gui/Tarnivo.h"
 #include "coder/gui/fmInfoCode.h"
+#include "platform/qt/QtUi.h"
+#include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 
 namespace qn::coder {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The coder's own application, never destroyed (Qt's globals may be gone by
 // the time static objects are).
@@ -30,27 +43,28 @@ QApplication& App() {
   return *app;
 }
 
-struct Box {
-  QString text;
-  QMessageBox::Icon icon;
-};
+std::string CodedWith(const std::string& password, std::string plain) {
+  StreamCipher(password).Encipher(reinterpret_cast<std::uint8_t*>(plain.data()), plain.size());
+  return std::string(CryptMarker) + plain;
+}
 
-// The window with its boxes, beep and file dialog recorded instead of shown.
-class RecordingForm : public TForm1 {
- public:
-  std::vector<Box> boxes;
-  int beeps = 0;
-  QStringList dialogAnswer;
-  int dialogRuns = 0;
-
- protected:
-  void ShowBox(const QString& text, QMessageBox::Icon icon) override { boxes.push_back({text, icon}); }
-  void Beep() override { ++beeps; }
-  QStringList RunOpenDialog() override {
-    ++dialogRuns;
-    return dialogAnswer;
-  }
-};
+// Runs check() on the modal dialog or box that open() shows, once it shows.
+void OnModal(const std::function<void()>& open, const std::function<void(QDialog*)>& check) {
+  bool ran = false;
+  std::function<void()> look = [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) {
+      QTimer::singleShot(10, look);
+      return;
+    }
+    ran = true;
+    check(dialog);
+    if (dialog->isVisible()) dialog->done(0);
+  };
+  QTimer::singleShot(0, look);
+  open();
+  EXPECT_TRUE(ran);
+}
 
 // Constructed before the window members.
 struct WithApp {
@@ -79,9 +93,13 @@ class CoderWindow : public ::testing::Test, private WithApp {
     edit->clear();
     QTest::keyClicks(edit, text);
   }
+  void SetPath(const std::string& path) {
+    Get<QLineEdit>("edtPathNameExt")->setText(QString::fromStdString(path));
+  }
   QLabel* Done() { return Get<QLabel>("lblDone"); }
 
-  RecordingForm form;
+  test::ScriptedUi ui;
+  TForm1 form;
   TfrmInfoCode* info;
   test::TempDir dir;
 };
@@ -108,7 +126,7 @@ TEST_F(CoderWindow, LayoutCaptionsAndTabOrder) {
   EXPECT_EQ(Done()->font().pixelSize(), 16);
 
   auto* dialog = Get<QFileDialog>("OpenDialog1");
-  EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+  EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
   EXPECT_TRUE(dialog->isSizeGripEnabled());
 
   const std::vector<QString> order = {"edtPathNameExt", "btnSelFles", "MaskEdit1", "btnCode",
@@ -123,59 +141,63 @@ TEST_F(CoderWindow, LayoutCaptionsAndTabOrder) {
 
 TEST_F(CoderWindow, EmptyPasswordTouchesNothing) {
   dir.Write("a.txt", "alpha");
-  Get<QLineEdit>("edtPathNameExt")->setText(QString::fromStdString(dir.File("*.txt")));
+  SetPath(dir.File("*.txt"));
   for (const char* button : {"btnCode", "btnCipher"}) {
-    form.boxes.clear();
+    ui.Clear();
     Click(button);
-    ASSERT_EQ(form.boxes.size(), 1u) << button;
-    EXPECT_EQ(form.boxes[0].text, "Invalid password");
-    EXPECT_EQ(form.beeps, 0);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Invalid password"}) << button;
+    EXPECT_EQ(ui.Count("beep"), 0u);
     EXPECT_EQ(Done()->text(), "");
   }
   EXPECT_EQ(dir.Read("a.txt"), "alpha");
 }
 
-// The real box: no title of the program's own, so the executable's name.
-TEST(CoderWindowBox, TitledWithTheExecutableName) {
+// The real box: no title of the program's own, so the executable's name,
+// and wide enough for the window manager to show that title whole (it
+// showed "ta… 3").
+TEST(CoderWindowBox, TitledWithTheExecutableNameShownWhole) {
   App();
+  QtUi boxes;
+  SetUi(&boxes);
   TForm1 form;
   form.show();
   QString title, text;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    title = box->windowTitle();
-    text = box->text();
-    box->accept();
-  });
-  QTest::mouseClick(form.findChild<QPushButton*>("btnCode"), Qt::LeftButton);
+  int width = 0;
+  OnModal([&] { QTest::mouseClick(form.findChild<QPushButton*>("btnCode"), Qt::LeftButton); },
+          [&](QDialog* box) {
+            title = box->windowTitle();
+            text = qobject_cast<QMessageBox*>(box) ? qobject_cast<QMessageBox*>(box)->text() : QString();
+            width = box->width();
+          });
+  SetUi(nullptr);
   EXPECT_EQ(text, "Invalid password");
   EXPECT_EQ(title, QCoreApplication::applicationName());
   EXPECT_FALSE(title.isEmpty());
+  EXPECT_GE(width, TitleRoom(title));
 }
 
 TEST_F(CoderWindow, MaskRunShowsDoneAndBeeps) {
   dir.Write("a.txt", "alpha");
   dir.Write("b.log", "bravo");
-  std::filesystem::create_directory(dir.path() / "sub");
-  Get<QLineEdit>("edtPathNameExt")->setText(QString::fromStdString(dir.File("*.txt")));
+  fs::create_directory(dir.path() / "sub");
+  SetPath(dir.File("*.txt"));
   Type("MaskEdit1", "ab");
   QTest::keyClick(Get<QLineEdit>("MaskEdit1"), Qt::Key_Return);  // the default button
-  EXPECT_TRUE(form.boxes.empty());
-  EXPECT_EQ(form.beeps, 1);
+  EXPECT_EQ(ui.Count("beep"), 1u);
+  EXPECT_EQ(ui.Calls().size(), 1u) << "no box";
   EXPECT_EQ(Done()->text(), "Done");
   EXPECT_TRUE(Done()->isVisible());
   EXPECT_EQ(dir.Read("a.txt").substr(0, 20), CryptMarker);
   EXPECT_EQ(dir.Read("b.log"), "bravo");
 
   // "ab" is doubled to "abababab" for the key.
-  std::filesystem::rename(dir.path() / "a.txt", dir.path() / "sub" / "a.txt");
-  Get<QLineEdit>("edtPathNameExt")->setText(QString::fromStdString(dir.File("*")));
+  fs::rename(dir.path() / "a.txt", dir.path() / "sub" / "a.txt");
+  SetPath(dir.File("*"));
   Type("MaskEdit1", "abababab");
   Get<QCheckBox>("chxSubdir")->setChecked(true);
   Click("btnCipher");
-  EXPECT_TRUE(form.boxes.empty());
-  EXPECT_EQ(form.beeps, 2);
+  EXPECT_EQ(ui.Count("beep"), 2u);
+  EXPECT_EQ(ui.Calls().size(), 2u) << "no box";
   EXPECT_EQ(Done()->text(), "Done");
   EXPECT_EQ(dir.Read("sub/a.txt"), "alpha");
 }
@@ -185,31 +207,114 @@ TEST_F(CoderWindow, IoErrorStopsTheRunWithoutDone) {
   dir.Write("b.txt", "bravo");
   dir.Write("c.txt", "charlie");
   ::chmod(dir.File("b.txt").c_str(), 0444);
-  Get<QLineEdit>("edtPathNameExt")->setText(QString::fromStdString(dir.File("*.txt")));
+  SetPath(dir.File("*.txt"));
   Type("MaskEdit1", "Petrel");
   Click("btnCode");
-  ASSERT_EQ(form.boxes.size(), 1u);
-  EXPECT_TRUE(form.boxes[0].text.startsWith(QString::fromStdString(dir.File("b.txt")) + "\n"));
-  EXPECT_GT(form.boxes[0].text.size(), QString::fromStdString(dir.File("b.txt")).size() + 1);
-  EXPECT_EQ(form.boxes[0].icon, QMessageBox::Critical);
-  EXPECT_EQ(form.beeps, 0);
+  ASSERT_EQ(ui.Calls().size(), 1u);
+  EXPECT_EQ(ui.Calls()[0].kind, "io");
+  EXPECT_EQ(ui.Calls()[0].text, dir.File("b.txt") + ": " + std::strerror(EACCES));
   EXPECT_EQ(Done()->text(), "");
   EXPECT_EQ(dir.Read("a.txt").substr(0, 20), CryptMarker);
   EXPECT_EQ(dir.Read("b.txt"), "bravo");
   EXPECT_EQ(dir.Read("c.txt"), "charlie");
 }
 
-TEST_F(CoderWindow, SelectFilesTakesTheFirstChosenFile) {
+// The box named the scratch file ("…/$$##%%&&.qqq …"), which the user never
+// saw: it names the user's file and says why.
+TEST_F(CoderWindow, ScratchFileTroubleIsReportedForTheUsersFile) {
+  dir.Write("a.txt", "alpha");
+  fs::create_directory(dir.path() / std::string(ScratchName));
+  SetPath(dir.File("a.txt"));
+  Type("MaskEdit1", "Petrel");
+  Click("btnCode");
+  ASSERT_EQ(ui.Calls().size(), 1u);
+  EXPECT_EQ(ui.Calls()[0].kind, "io");
+  const std::string& text = ui.Calls()[0].text;
+  EXPECT_EQ(text.rfind(dir.File("a.txt") + ": ", 0), 0u) << text;
+  EXPECT_EQ(text.find(dir.File(std::string(ScratchName))), std::string::npos) << text;
+  EXPECT_EQ(Done()->text(), "");
+  EXPECT_EQ(dir.Read("a.txt"), "alpha");
+}
+
+// Cipher passed over read-only coded files and said only "Done": the user
+// believed them deciphered. It still says "Done", then which files stayed
+// coded and why; a long list ends in a count, so the box stays on the screen.
+TEST_F(CoderWindow, CipherSaysWhichReadOnlyFilesStayCoded) {
+  struct Case {
+    int readOnly;
+    std::string listed;  // after the first line
+  } cases[] = {
+      {0, ""},
+      {1, "/r00.bin"},
+      {12,
+       "/r00.bin /r01.bin /r02.bin /r03.bin /r04.bin /r05.bin /r06.bin /r07.bin /r08.bin /r09.bin and 2 "
+       "more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.readOnly);
+    test::TempDir here;
+    here.Write("plain.bin", CodedWith("Petrel", "plain"));
+    for (int i = 0; i < c.readOnly; ++i) {
+      char file[16];
+      std::snprintf(file, sizeof file, "r%02d.bin", i);
+      here.Write(file, CodedWith("Petrel", "locked"));
+      ::chmod(here.File(file).c_str(), 0444);
+    }
+    ui.Clear();
+    SetPath(here.File("*.bin"));
+    Type("MaskEdit1", "Petrel");
+    Click("btnCipher");
+    EXPECT_EQ(Done()->text(), "Done");
+    EXPECT_EQ(ui.Count("beep"), 1u);
+    EXPECT_EQ(here.Read("plain.bin"), "plain");
+    const std::vector<std::string> messages = ui.Messages();
+    if (c.readOnly == 0) {
+      EXPECT_TRUE(messages.empty());
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    std::istringstream lines(messages[0]);
+    std::string first, line, rest;
+    std::getline(lines, first);
+    EXPECT_EQ(first, "Not deciphered (read-only):");
+    while (std::getline(lines, line)) {
+      if (line.rfind(here.path().string(), 0) == 0) line = line.substr(here.path().string().size());
+      if (!rest.empty()) rest.append(" ");
+      rest.append(line);
+    }
+    EXPECT_EQ(rest, c.listed);
+    EXPECT_EQ(ui.Calls().back().kind, "message") << "after the beep";
+  }
+}
+
+// Several files could be chosen and only the first was coded, the others
+// left readable while the user believed them coded. The dialog takes one
+// file; names typed in quotes, which its single-file mode still takes, are
+// refused with a box and the dialog stays open.
+TEST_F(CoderWindow, SelectFilesTakesOneFile) {
+  dir.Write("a.bin", "alpha");
+  dir.Write("b.bin", "bravo");
+  auto* dialog = Get<QFileDialog>("OpenDialog1");
+  dialog->setDirectory(QString::fromStdString(dir.path().string()));
   auto* edit = Get<QLineEdit>("edtPathNameExt");
-  form.dialogAnswer = {};
-  Click("btnSelFles");
-  EXPECT_EQ(form.dialogRuns, 1);
+
+  OnModal([&] { Click("btnSelFles"); }, [](QDialog* d) { d->reject(); });
   EXPECT_EQ(edit->text(), "edtPathNameExt") << "cancelled";
 
-  form.dialogAnswer = {QString::fromStdString(dir.File("first.bin")),
-                       QString::fromStdString(dir.File("second.bin"))};
-  Click("btnSelFles");
-  EXPECT_EQ(edit->text(), QString::fromStdString(dir.File("first.bin")));
+  bool stayedOpen = false;
+  OnModal([&] { Click("btnSelFles"); },
+          [&](QDialog* d) {
+            auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText("\"a.bin\" \"b.bin\"");
+            QMetaObject::invokeMethod(d, "accept");
+            stayedOpen = d->isVisible();
+            name->setText("b.bin");
+            QMetaObject::invokeMethod(d, "accept");
+          });
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Select one file"});
+  EXPECT_EQ(edit->text(), QString::fromStdString(dir.File("b.bin")));
 }
 
 TEST_F(CoderWindow, InfoIsShownBesideTheWindow) {
@@ -235,6 +340,129 @@ TEST_F(CoderWindow, CancelAndEscapeCloseTheWindow) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QTest::keyClick(Get<QLineEdit>("edtPathNameExt"), Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
+}
+
+// Gives the unnamed texts of a window (those of Qt's own boxes among them) a
+// name, so that the project's checks, which pass over unnamed widgets, see
+// them. Labels of several lines are measured line by line here instead, as
+// those checks measure a label as one line.
+std::vector<std::string> NameEveryText(QWidget* root) {
+  std::vector<std::string> cut;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
+    auto* label = qobject_cast<QLabel*>(w);
+    if (label && label->text().contains('\n')) {
+      if (!label->isVisibleTo(root) || label->wordWrap()) continue;
+      const QSize need = label->fontMetrics().boundingRect(QRect(), 0, label->text()).size();
+      const QSize has = label->contentsRect().size();
+      if (need.width() > has.width() || need.height() > has.height()) {
+        std::ostringstream line;
+        line << "'" << label->text().toStdString() << "' needs " << need.width() << "x" << need.height()
+             << ", has " << has.width() << "x" << has.height();
+        cut.push_back(line.str());
+      }
+      label->setObjectName("");
+    } else if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) {
+      w->setObjectName(QString("%1 %2").arg(w->metaObject()->className(), w->objectName()));
+    }
+  }
+  return cut;
+}
+
+// What the window shows that is not whole: cut texts, controls over one
+// another or beyond the window's edge, a title the window manager must cut,
+// a window beyond the screen.
+std::string NotWhole(QWidget* window) {
+  std::vector<std::string> found = NameEveryText(window);
+  for (const std::string& c : test::CutTexts(window)) found.push_back(c);
+  for (const std::string& o : test::OverlappingControls(window)) found.push_back(o);
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window) || !test::IsControl(w) || w->parentWidget() != window) continue;
+    if (!window->rect().contains(w->geometry()))
+      found.push_back(w->objectName().toStdString() + " reaches beyond the window");
+  }
+  const QString title = window->windowTitle();
+  if (window->width() < TitleRoom(title))
+    found.push_back("title '" + title.toStdString() + "' needs " + std::to_string(TitleRoom(title)) +
+                    ", has " + std::to_string(window->width()));
+  if (!window->screen()->availableGeometry().contains(window->geometry()))
+    found.push_back("window beyond the screen");
+  return test::Joined(found);
+}
+
+// Every window and box of the coder at the screen this process runs on.
+TEST(CoderScreens, EveryTextWholeOnThisScreen) {
+  App();
+  QtUi boxes;
+  SetUi(&boxes);
+  test::TempDir dir;
+  TForm1 form;
+  auto* info = new TfrmInfoCode(&form);
+  form.SetInfoWindow(info);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto click = [&](const char* name) {
+    QTest::mouseClick(form.findChild<QPushButton*>(name), Qt::LeftButton);
+  };
+  auto* path = form.findChild<QLineEdit*>("edtPathNameExt");
+  auto* password = form.findChild<QLineEdit*>("MaskEdit1");
+
+  auto checkBox = [](const char* what) {
+    return [what](QDialog* box) { EXPECT_EQ(NotWhole(box), "") << what; };
+  };
+  OnModal([&] { click("btnCode"); }, checkBox("Invalid password"));
+
+  password->setText("Petrel");
+  dir.Write("a.txt", "alpha");
+  fs::create_directory(dir.path() / std::string(ScratchName));
+  path->setText(QString::fromStdString(dir.File("a.txt")));
+  OnModal([&] { click("btnCode"); }, checkBox("I/O error"));
+  fs::remove(dir.path() / std::string(ScratchName));
+
+  dir.Write("locked-coded-file-of-the-northern-colony.bin", CodedWith("Petrel", "locked"));
+  ::chmod(dir.File("locked-coded-file-of-the-northern-colony.bin").c_str(), 0444);
+  path->setText(QString::fromStdString(dir.File("*.bin")));
+  OnModal([&] { click("btnCipher"); }, checkBox("not deciphered"));
+
+  // "Done" shows now.
+  EXPECT_EQ(form.findChild<QLabel*>("lblDone")->text(), "Done");
+  EXPECT_EQ(NotWhole(&form), "");
+  click("btnInfo");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(info));
+  EXPECT_EQ(NotWhole(info), "");
+  SetUi(nullptr);
+}
+
+// The same at the five screens biologists read it on: each in a process of
+// its own, as the screen is fixed when the application starts. The offscreen
+// platform takes a larger font through its dots per inch, without scaling.
+TEST(CoderScreens, EveryTextWholeOnTheFiveScreens) {
+  struct Screen {
+    const char* what;
+    int width, height;
+    const char* env;
+  } screens[] = {
+      {"1920x1080", 1920, 1080, ""},
+      {"1366x768", 1366, 768, ""},
+      {"1366x768 at scale 1.25", 1366, 768, "QT_SCALE_FACTOR=1.25"},
+      {"1920x1080 with the larger font", 1920, 1080, "QT_FONT_DPI=120 QT_ENABLE_HIGHDPI_SCALING=0"},
+      {"1366x768 with the larger font", 1366, 768, "QT_FONT_DPI=120 QT_ENABLE_HIGHDPI_SCALING=0"},
+  };
+  test::TempDir dir;
+  char self[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.what);
+    const std::string config = dir.File("screen.json");
+    std::ofstream(config) << "{\"screens\":[{\"name\":\"screen\",\"x\":0,\"y\":0,\"width\":" << s.width
+                          << ",\"height\":" << s.height
+                          << ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}";
+    const std::string out = dir.File("out.txt");
+    const std::string command =
+        std::string("env QT_QPA_PLATFORM=offscreen:configfile=") + config + " " + s.env + " '" + self +
+        "' --gtest_filter=CoderScreens.EveryTextWholeOnThisScreen > '" + out + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << dir.Read("out.txt");
+  }
 }
 
 }  // namespace
