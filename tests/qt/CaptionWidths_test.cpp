@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <functional>
@@ -12,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "support/WindowFit.h"
 #include "SectionWindowHarness.h"
 #include "engine/QNglobal.h"
 #include "graph/FmWinHeight.h"
@@ -29,6 +31,7 @@
 #include "platform/NumText.h"
 #include "platform/Regional.h"
 #include "qt/MainDialogHarness.h"
+#include "support/WindowFit.h"
 
 namespace qn {
 namespace {
@@ -153,6 +156,22 @@ TEST_F(GraphDialogCaptions, HistogramShowsSixteenDigitBinsInFull) {
   d.show();
   d.btnDraw->click();  // shows Export too
   EXPECT_EQ(test::Joined(test::CutTexts(&d)), "");
+}
+
+// "Export histogram to" had 120 pixels whatever the font: a larger one
+// showed "Export histograr".
+TEST_F(GraphDialogCaptions, HistogramShowsItsCaptionsInFullAtALargerFont) {
+  const QFont previous = QApplication::font();
+  QFont larger = previous;
+  larger.setPixelSize(QFontInfo(previous).pixelSize() * 3 / 2);
+  QApplication::setFont(larger);
+  {
+    TfrmHistogram d(Form());
+    d.show();
+    EXPECT_EQ(test::Joined(test::CutTexts(&d)), "");
+    EXPECT_EQ(test::Joined(test::OverlappingControls(&d)), "");
+  }
+  QApplication::setFont(previous);
 }
 
 }  // namespace

@@ -466,7 +466,8 @@ TEST_F(GraphWindow, ControlsArePlacedByScreenFractions) {
   EXPECT_EQ(f->lblF4->x() + f->lblF4->width() + 2, 40);
   EXPECT_EQ(f->EdRCurYval->x(), 720);
   EXPECT_EQ(f->edtMausY->x(), 160);
-  EXPECT_EQ(f->chxDiff->pos(), QPoint(160 + L + 1, 586));
+  // A few pixels clear of the mouse read-outs.
+  EXPECT_EQ(f->chxDiff->pos(), QPoint(160 + L + 6, 586));
   EXPECT_EQ(f->chxAlterData->y(), f->chxDiff->y() + f->chxDiff->height() + 5);
   EXPECT_EQ(f->edtDiffF5F4->x(), f->chxDiff->x() + f->chxDiff->width() + 22);
   EXPECT_EQ(f->spdCtrlF6->x(), TotalImageRect.Right + 3);
