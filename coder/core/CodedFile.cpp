@@ -144,6 +144,8 @@ class Scratch {
         if (errno == EINTR) continue;
         Fail(shown_, errno);
       }
+      // A write that takes nothing would be asked again for ever.
+      if (w == 0) Fail(shown_, EIO);
       p += w;
       size -= static_cast<std::size_t>(w);
       written_ += w;

@@ -6,13 +6,16 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "coder/core/Cipher.h"
 #include "support/TempDir.h"
@@ -59,6 +62,20 @@ extern "C" int fsync(int fd) {
     }
   }
   return real(fd);
+}
+
+// While set, a write to the scratch file takes nothing, as on a device
+// that keeps answering 0.
+std::atomic<bool> scratchTakesNothing{false};
+
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+  if (scratchTakesNothing.load() && size > 0) {
+    char link[64], path[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, path, sizeof path - 1);
+    if (n > 0 && std::string_view(path, static_cast<size_t>(n)).ends_with(".qqq")) return 0;
+  }
+  return ::syscall(SYS_write, fd, data, size);
 }
 
 namespace qn::coder {
@@ -272,6 +289,22 @@ TEST_F(CodedFileTest, WriteErrorLeavesTheFileAsItWas) {
     EXPECT_EQ(dir.Read("big.bin"), plain);
     EXPECT_EQ(dir.Read("big.cod"), coded);
   }
+}
+
+TEST_F(CodedFileTest, AScratchFileThatTakesNothingIsAFailureNotAHang) {
+  const std::string plain = RandomText(5000, 23);
+  dir.Write("a.bin", plain);
+  scratchTakesNothing = true;
+  try {
+    CodeFile(dir.File("a.bin"));
+    ADD_FAILURE() << "no error";
+  } catch (const InOutError& e) {
+    EXPECT_EQ(e.FileName(), dir.File("a.bin"));
+    EXPECT_EQ(e.ErrorCode(), EIO);
+  }
+  scratchTakesNothing = false;
+  EXPECT_EQ(dir.Read("a.bin"), plain);
+  EXPECT_FALSE(fs::exists(dir.path() / std::string(ScratchName)));
 }
 
 TEST_F(CodedFileTest, MissingFileIsAnIoError) {

@@ -18,8 +18,6 @@
 #include <functional>
 #include <sstream>
 
-#include "Overlaps.h"
-#include "TextFits.h"
 #include "coder/core/Cipher.h"
 #include "coder/core/CodedFile.h"
 #include "coder/gui/Tarnivo.h"
@@ -27,6 +25,7 @@
 #include "platform/qt/QtUi.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
+#include "support/WindowFit.h"
 
 namespace qn::coder {
 namespace {
