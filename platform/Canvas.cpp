@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/Numeric.h"
+
 namespace qn {
 namespace {
 
@@ -58,6 +60,8 @@ void SetTextRenderer(TextRenderer* renderer) { textRenderer = renderer; }
 TextRenderer* CurrentTextRenderer() { return textRenderer; }
 
 Canvas::Canvas(int width, int height, TColor fill) { Resize(width, height, fill); }
+
+int Canvas::Scaled(int logical) const { return Round(logical * pixelRatio); }
 
 void Canvas::Resize(int width, int height, TColor fill) {
   width_ = std::max(0, width);

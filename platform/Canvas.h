@@ -86,6 +86,11 @@ class Canvas {
   Pen pen;
   Brush brush;
   Font font;
+  // Pixels of the buffer per logical pixel of the screen: text comes out at
+  // the font's point size on the screen, so its pixel size grows by this.
+  double pixelRatio = 1.0;
+  // A logical length in the buffer's pixels (rounded, halves to even).
+  int Scaled(int logical) const;
 
   // Pixel access in colour terms; outside the buffer reads -1 and writes nothing.
   TColor GetPixel(int x, int y) const;

@@ -93,21 +93,29 @@ void DrawYTicks(int32_t labelX, int32_t height, Canvas& image, int32_t slot, dou
                 TColor color) {
   if (!ValidSlot(slot) || hi == lo) return;
   double r = 0.0;
-  const double step = TickStep(height, r, lo, hi);
+  // As many ticks as the scale has logical pixels for, whatever its pixels.
+  const double step = TickStep(Round(height / image.pixelRatio), r, lo, hi);
   if (step == 0.0) return;
   double v = 0.0;
   if (!FirstTick(lo, step, v)) return;
   const double scale = height / (hi - lo);
   image.pen.color = color;
-  const int32_t h = image.TextHeight() / 2;
+  const int32_t textHeight = image.TextHeight();
+  const int32_t h = textHeight / 2;
+  const int32_t tick = image.Scaled(3);
+  // Labels lie inside the 1-pixel border; one that would reach over it is
+  // left out, as moving it would cover its neighbour.
+  const int64_t lowestTop = int64_t(image.Height()) - 1 - textHeight;
   const int decimals = r >= 1000 ? 0 : r >= 100 ? 1 : r >= 1 ? 2 : 3;
   const bool inverted = SlotRecs[slot].GrRepr < 0;
   for (int n = 1; v < hi && n <= kMaxTicks; ++n) {
     const int32_t d = Round((v - lo) * scale);
     const int32_t y = ClampPixel(inverted ? d : Sat32(int64_t(height) - d));
     image.MoveTo(0, y);
-    image.LineTo(3, y);
-    if (n % 2 == 1) DrawLabel(image, labelX, int64_t(y) - h, FloatToStrFixed(v, 7, decimals));
+    image.LineTo(tick, y);
+    const int64_t top = int64_t(y) - h;
+    if (n % 2 == 1 && top >= 1 && top <= lowestTop)
+      DrawLabel(image, labelX, top, FloatToStrFixed(v, 7, decimals));
     const double next = v + step;
     if (!(next > v)) break;
     v = next;

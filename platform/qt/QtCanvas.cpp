@@ -23,7 +23,12 @@ namespace {
 
 QFont FontOf(const Canvas& canvas) {
   QFont f(QStringLiteral("Sans Serif"));
-  f.setPointSize(canvas.font.height > 0 ? canvas.font.height : 8);
+  const int points = canvas.font.height > 0 ? canvas.font.height : 8;
+  // The point size at the screen's logical resolution, in the buffer's pixels.
+  if (canvas.pixelRatio == 1.0)
+    f.setPointSize(points);
+  else
+    f.setPointSizeF(points * canvas.pixelRatio);
   f.setBold(canvas.font.bold);
   return f;
 }
