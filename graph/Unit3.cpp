@@ -311,7 +311,8 @@ void TForm3::FollowPixelRatio() {
   FitImage(totalTimeScaleWidget_, LogicalRects.totalTimeScale, TotalTimeScaleRect);
   FitImage(imageWidgets_[kTimeAxisImage], LogicalRects.time, TimeImageRect);
   DrawTotalWindow();
-  RedrawAll();
+  // Before the first showing, the showing draws the rest (its marks once).
+  if (shownOnce_) RedrawAll();
 }
 
 void TForm3::PlaceControls() {
@@ -426,6 +427,8 @@ bool TForm3::event(QEvent* e) {
 void TForm3::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (!e->spontaneous() && !shownOnce_) {
+    // The window may open on another screen than the one it was made for.
+    FollowPixelRatio();
     shownOnce_ = true;
     RedrawAll();
   }

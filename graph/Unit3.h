@@ -273,7 +273,7 @@ class TForm3 : public QMainWindow {
   // An image placed at logical, holding the pixels of device.
   ChanImageWidget* MakeImage(const std::string& name, const ImageRect& logical, const ImageRect& device);
   // After a change of screen or scale: the images in the screen's new
-  // pixels, everything drawn afresh.
+  // pixels, everything drawn afresh once the window was shown.
   void FollowPixelRatio();
   void InstallKeyPreview();
   // A key typed by the program: menu shortcuts first, with the modifiers held now.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <cmath>
 
@@ -73,6 +75,26 @@ TEST_F(GraphPixelRatio, ADragGrabsTheLineUnderThePointerAndLeavesNoGhost) {
   Drag("image1", Logical(column(12000.0) + w / 30 + 10), 100, Logical(column(14000.0)), 100);
   EXPECT_EQ(ViewTimes[vtF4], 12000.0);
   ExpectSameAsFullRedraw("a drag beside F4");
+}
+
+// Moving the window to a screen of another ratio: as if it had come from a
+// screen of ratio 1, the screen's change puts every image into the pixels of
+// this one and draws it afresh.
+TEST_F(GraphPixelRatio, AChangeOfScreenPutsTheImagesIntoTheNewScreensPixels) {
+  Open();
+  ApplyPixelRatio(1.0);
+  for (ChanImageWidget* w : window->findChildren<ChanImageWidget*>())
+    w->SetPixels(w->width(), w->height(), 1.0);
+  QEvent change(QEvent::ScreenChangeInternal);
+  QCoreApplication::sendEvent(window.data(), &change);
+  EXPECT_EQ(PixelRatio, kExpectedRatio);
+  for (const char* name : {"image0", "image1", "imageSc1", "imgTime", "TotalimgTimeScale", "TotalImage"}) {
+    const Canvas& c = Image(name)->image.canvas;
+    EXPECT_EQ(c.pixelRatio, kExpectedRatio) << name;
+    EXPECT_LE(std::abs(c.Width() - Image(name)->width() * kExpectedRatio), 1.0) << name;
+  }
+  EXPECT_EQ(Image("image1")->image.Width(), PaneRects[1].Right - PaneRects[1].Left);
+  ExpectSameAsFullRedraw("the change of screen");
 }
 
 TEST_F(GraphPixelRatio, TheLowestScaleLabelLeavesTheBottomBorderWhole) {
