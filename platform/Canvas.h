@@ -79,6 +79,12 @@ class Canvas {
   void Resize(int width, int height, TColor fill = clWhite);
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // Pixels from one row to the next in the buffer. A row whose bytes are a
+  // multiple of 4 KiB is padded: else every row of a pixel column falls into
+  // the same cache sets and column-wise drawing misses the cache. Drawing
+  // never touches the padding, so canvases drawn alike have equal buffers.
+  int Stride() const { return stride_; }
+  static int StrideFor(int width);
   uint32_t* Bits() { return pixels_.data(); }
   const uint32_t* Bits() const { return pixels_.data(); }
   const std::vector<uint32_t>& Buffer() const { return pixels_; }
@@ -121,8 +127,11 @@ class Canvas {
   void Line(int x0, int y0, int x1, int y1);
   void HorizontalFill(int x0, int x1, int y, uint32_t src);
 
+  uint32_t& At(int x, int y) { return pixels_[static_cast<size_t>(y) * stride_ + x]; }
+
   int width_ = 0;
   int height_ = 0;
+  int stride_ = 0;
   std::vector<uint32_t> pixels_;
   Point pos_;
 };

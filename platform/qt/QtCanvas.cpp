@@ -10,13 +10,13 @@
 namespace qn {
 
 QImage CanvasImage(Canvas& canvas) {
-  return QImage(reinterpret_cast<uchar*>(canvas.Bits()), canvas.Width(), canvas.Height(), canvas.Width() * 4,
+  return QImage(reinterpret_cast<uchar*>(canvas.Bits()), canvas.Width(), canvas.Height(), canvas.Stride() * 4,
                 QImage::Format_RGB32);
 }
 
 QImage CanvasImage(const Canvas& canvas) {
   return QImage(reinterpret_cast<const uchar*>(canvas.Bits()), canvas.Width(), canvas.Height(),
-                canvas.Width() * 4, QImage::Format_RGB32);
+                canvas.Stride() * 4, QImage::Format_RGB32);
 }
 
 namespace {
