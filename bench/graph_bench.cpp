@@ -1,8 +1,9 @@
 // Redrawing the graph window over three full slots: three panes of 1536 x
 // 200 pixels (0.8 of a 1920-pixel screen) and the total window, against one
 // plain read pass over the same samples and against drawing every sample
-// through the value reader; and the channel-against-channel cloud of two
-// full slots against one plain read pass of both.
+// through the value reader; the same window on a screen of twice the pixels
+// (ratio 2); and the channel-against-channel cloud of two full slots against
+// one plain read pass of both.
 
 #include <benchmark/benchmark.h>
 
@@ -59,9 +60,16 @@ struct FullSlots {
       }
     }
     TotalDuration = double(kSlotCapacity);
-    for (auto& c : panes) c.Resize(kPaneW, kPaneH);
-    total.Resize(kPaneW, kTotalH);
   }
+};
+
+// The window's images in the pixels of a screen at a ratio.
+struct WindowImages {
+  explicit WindowImages(int ratio) : w(kPaneW * ratio), h(kPaneH * ratio), totalH(kTotalH * ratio) {
+    for (auto& c : panes) c.Resize(w, h);
+    total.Resize(w, totalH);
+  }
+  int w, h, totalH;
   Canvas panes[3];
   Canvas total;
 };
@@ -69,6 +77,12 @@ struct FullSlots {
 FullSlots& Slots() {
   static FullSlots s;
   return s;
+}
+
+WindowImages& Images(int ratio) {
+  static WindowImages one(1), two(2);
+  Slots();
+  return ratio == 2 ? two : one;
 }
 
 using test::ReferenceCurve;
@@ -83,28 +97,28 @@ void ProgramCurve(int32_t w, int32_t h, TColor color, Canvas& c, int32_t slot, d
 }
 
 // Three panes over their whole slots, then the total window of slot 0.
-void RedrawWindow(FullSlots& s, CurveFn curve) {
+void RedrawWindow(WindowImages& s, CurveFn curve) {
   for (int k = 0; k < kSlotCount; ++k) {
     Canvas& c = s.panes[k];
     c.brush = Brush{};
-    c.FillRect(1, 1, kPaneW - 1, kPaneH - 1);
+    c.FillRect(1, 1, s.w - 1, s.h - 1);
     double lo, hi;
     GetYRange(SlotRecs[k], lo, hi, k, false);
-    curve(kPaneW, kPaneH, 0x0000FF, c, k, lo, hi, 0, TotalDuration);
+    curve(s.w, s.h, 0x0000FF, c, k, lo, hi, 0, TotalDuration);
   }
   s.total.brush = Brush{};
-  s.total.FillRect(1, 1, kPaneW - 1, kTotalH - 1);
+  s.total.FillRect(1, 1, s.w - 1, s.totalH - 1);
   double lo, hi;
   GetYRange(SlotRecs[0], lo, hi, 0, false);
-  curve(kPaneW, kTotalH, 0x0000FF, s.total, 0, lo, hi, 0, TotalDuration);
+  curve(s.w, s.totalH, 0x0000FF, s.total, 0, lo, hi, 0, TotalDuration);
 }
 
 void SetStyle(int32_t style) {
   for (auto& r : SlotRecs) r.GrRepr = style;
 }
 
-void BM_RedrawWindow(benchmark::State& state) {
-  FullSlots& s = Slots();
+void RedrawAtRatio(benchmark::State& state, int ratio) {
+  WindowImages& s = Images(ratio);
   SetStyle(int32_t(state.range(0)));
   for (auto _ : state) {
     RedrawWindow(s, ProgramCurve);
@@ -112,7 +126,14 @@ void BM_RedrawWindow(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 4 * int64_t(kSlotCapacity));
 }
+
+void BM_RedrawWindow(benchmark::State& state) { RedrawAtRatio(state, 1); }
 BENCHMARK(BM_RedrawWindow)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The same panes in the pixels of a screen at ratio 2: twice the columns
+// and rows for the same samples.
+void BM_RedrawWindowRatio2(benchmark::State& state) { RedrawAtRatio(state, 2); }
+BENCHMARK(BM_RedrawWindowRatio2)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // One read of the same samples: every pane's slot and the total window's.
 void BM_PlainReadPass(benchmark::State& state) {
@@ -134,7 +155,7 @@ void BM_PlainReadPass(benchmark::State& state) {
 BENCHMARK(BM_PlainReadPass)->Unit(benchmark::kMillisecond);
 
 void BM_PerSampleReference(benchmark::State& state) {
-  FullSlots& s = Slots();
+  WindowImages& s = Images(1);
   SetStyle(int32_t(state.range(0)));
   for (auto _ : state) {
     RedrawWindow(s, ReferenceCurve);
@@ -147,7 +168,7 @@ BENCHMARK(BM_PerSampleReference)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMilli
 // Both drawings give the same pixels (checked by the tests): make the bench
 // say so too, once, so a faster wrong picture cannot pass unnoticed.
 void BM_SamePixels(benchmark::State& state) {
-  FullSlots& s = Slots();
+  WindowImages& s = Images(int32_t(state.range(1)));
   SetStyle(int32_t(state.range(0)));
   for (auto _ : state) {
     RedrawWindow(s, ProgramCurve);
@@ -160,7 +181,7 @@ void BM_SamePixels(benchmark::State& state) {
     if (!same) state.SkipWithError("the drawings differ");
   }
 }
-BENCHMARK(BM_SamePixels)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SamePixels)->ArgsProduct({{1, 2, 4}, {1, 2}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- The channel-against-channel cloud ---------------------------------------------
 

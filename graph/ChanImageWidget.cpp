@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "graph/core/Layout.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtUi.h"
 
@@ -16,8 +17,7 @@ ChanImageWidget::ChanImageWidget(QWidget* parent, const std::string& name, const
   setAttribute(Qt::WA_OpaquePaintEvent);
   setGeometry(bounds);
   image.name = name;
-  image.canvas.Resize(std::max(0, bounds.width()), std::max(0, bounds.height()));
-  image.WhiteWithBorder();
+  SetPixels(bounds.width(), bounds.height(), 1.0);
   image.repaint = [this] { repaint(); };
 }
 
@@ -29,9 +29,22 @@ ChanImageWidget::~ChanImageWidget() {
   if (TotalimgTimeScale == &image) TotalimgTimeScale = nullptr;
 }
 
+void ChanImageWidget::SetPixels(int width, int height, double ratio) {
+  image.canvas.pixelRatio = ratio;
+  image.canvas.Resize(std::max(0, width), std::max(0, height));
+  image.WhiteWithBorder();
+}
+
+QPoint ChanImageWidget::ImagePoint(const QMouseEvent* event) const {
+  const QPointF p = event->position();
+  return QPoint(PixelAt(p.x(), image.canvas.pixelRatio), PixelAt(p.y(), image.canvas.pixelRatio));
+}
+
 void ChanImageWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.drawImage(0, 0, CanvasImage(static_cast<const Canvas&>(image.canvas)));
+  QImage shown = CanvasImage(static_cast<const Canvas&>(image.canvas));
+  shown.setDevicePixelRatio(image.canvas.pixelRatio);
+  p.drawImage(0, 0, shown);
 }
 
 void ChanImageWidget::mousePressEvent(QMouseEvent* event) { emit mousePressed(event); }

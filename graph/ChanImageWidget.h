@@ -1,6 +1,7 @@
 #pragma once
 // A graph-window image on screen: owns a TChanImage and shows its canvas.
-// The image repaints the widget at once whenever a routine asks it to.
+// The image repaints the widget at once whenever a routine asks it to. The
+// canvas may hold the screen's own pixels (SetPixels); it is shown 1:1.
 
 #include <QWidget>
 
@@ -17,6 +18,12 @@ class ChanImageWidget : public QWidget {
   ChanImageWidget(QWidget* parent, const std::string& name, const QRect& bounds);
   // Clears every shared reference to the image, so nothing draws into a freed one.
   ~ChanImageWidget() override;
+
+  // A white image with a black border of width x height pixels, ratio of
+  // them to each logical pixel of the widget.
+  void SetPixels(int width, int height, double ratio);
+  // The canvas pixel under the event's position.
+  QPoint ImagePoint(const QMouseEvent* event) const;
 
   TChanImage image;
 

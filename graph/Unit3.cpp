@@ -43,6 +43,12 @@ constexpr int kReadOutGap = 6;
 
 QRect Bounds(const ImageRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
 
+void FitImage(ChanImageWidget* w, const ImageRect& logical, const ImageRect& device) {
+  if (!w) return;
+  w->setGeometry(Bounds(logical));
+  w->SetPixels(device.Right - device.Left, device.Bottom - device.Top, PixelRatio);
+}
+
 template <typename W>
 W* Make(QWidget* parent, const char* name) {
   auto* w = new W(parent);
@@ -166,7 +172,11 @@ TForm3::~TForm3() {
   delete totalTimeScaleWidget_;
   if (&qn::Routines() == routines_) SetRoutines(nullptr);
   delete routines_;
-  if (Form3 == this) Form3 = nullptr;
+  if (Form3 == this) {
+    Form3 = nullptr;
+    // Back to the logical layout for the next window.
+    ApplyPixelRatio(1.0);
+  }
 }
 
 void TForm3::BuildControls() {
@@ -257,6 +267,8 @@ void TForm3::FormCreate() {
     ui().ShowMessage("Error. Delete file $KZ...$.&&& and try again");
     return;
   }
+  TakeLogicalRects();
+  ApplyPixelRatio(devicePixelRatioF());
   for (int s = 0; s < kSlotCount; ++s) {
     if (SlotPresent[s] && SlotRecs[s].WndSze > 0) {
       ActiveSlot = s;
@@ -264,12 +276,12 @@ void TForm3::FormCreate() {
     }
   }
 
-  totalImageWidget_ = MakeImage("TotalImage", TotalImageRect);
+  totalImageWidget_ = MakeImage("TotalImage", LogicalRects.total, TotalImageRect);
   TotalImage = &totalImageWidget_->image;
   DrawTotalWindow();
-  totalTimeScaleWidget_ = MakeImage("TotalimgTimeScale", TotalTimeScaleRect);
+  totalTimeScaleWidget_ = MakeImage("TotalimgTimeScale", LogicalRects.totalTimeScale, TotalTimeScaleRect);
   TotalimgTimeScale = &totalTimeScaleWidget_->image;
-  imageWidgets_[kTimeAxisImage] = MakeImage("imgTime", TimeImageRect);
+  imageWidgets_[kTimeAxisImage] = MakeImage("imgTime", LogicalRects.time, TimeImageRect);
   ChanImages[kTimeAxisImage] = &imageWidgets_[kTimeAxisImage]->image;
 
   PlaceControls();
@@ -280,11 +292,29 @@ void TForm3::FormCreate() {
   created_ = true;
 }
 
-ChanImageWidget* TForm3::MakeImage(const std::string& name, const ImageRect& bounds) {
-  auto* w = new ChanImageWidget(client_, name, Bounds(bounds));
+ChanImageWidget* TForm3::MakeImage(const std::string& name, const ImageRect& logical,
+                                   const ImageRect& device) {
+  auto* w = new ChanImageWidget(client_, name, Bounds(logical));
+  FitImage(w, logical, device);
   BindImageMouse(w);
   w->show();
   return w;
+}
+
+void TForm3::FollowPixelRatio() {
+  const double ratio = devicePixelRatioF();
+  if (!created_ || ratio == PixelRatio) return;
+  ApplyPixelRatio(ratio);
+  for (int s = 0; s < kSlotCount; ++s) {
+    FitImage(imageWidgets_[kPaneImage + s], LogicalRects.panes[s], PaneRects[s]);
+    FitImage(imageWidgets_[kScaleImage + s], LogicalRects.scales[s], ScaleRects[s]);
+  }
+  FitImage(totalImageWidget_, LogicalRects.total, TotalImageRect);
+  FitImage(totalTimeScaleWidget_, LogicalRects.totalTimeScale, TotalTimeScaleRect);
+  FitImage(imageWidgets_[kTimeAxisImage], LogicalRects.time, TimeImageRect);
+  DrawTotalWindow();
+  // Before the first showing, the showing draws the rest (its marks once).
+  if (shownOnce_) RedrawAll();
 }
 
 void TForm3::PlaceControls() {
@@ -317,7 +347,7 @@ void TForm3::PlaceControls() {
   edtDiffF5F4->clear();
   lblF5F4->move(edtDiffF5F4->x() + (edtDiffF5F4->width() - lblF5F4->width()) / 2,
                 edtDiffF5F4->y() + edtDiffF5F4->height() + 1);
-  spdCtrlF6->move(TotalImageRect.Right + 3, TotalTimeScaleRect.Bottom - spdCtrlF6->height());
+  spdCtrlF6->move(LogicalRects.total.Right + 3, LogicalRects.totalTimeScale.Bottom - spdCtrlF6->height());
   spdShF3->move(spdCtrlF6->x() + spdCtrlF6->width(), spdCtrlF6->y());
   MouseState.DownX = 0;
   MouseState.DownY = 0;
@@ -353,7 +383,7 @@ void TForm3::CreateChannelImages() {
   FocusTarget* previous = nullptr;
   for (int i = 0; i < kSlotCount; ++i) {
     if (!SlotPresent[i] || SlotRecs[i].WndSze == 0) continue;
-    ChanImageWidget* pane = MakeImage("image" + std::to_string(i), PaneRects[i]);
+    ChanImageWidget* pane = MakeImage("image" + std::to_string(i), LogicalRects.panes[i], PaneRects[i]);
     pane->setCursor(Qt::CrossCursor);
     imageWidgets_[kPaneImage + i] = pane;
     ChanImages[kPaneImage + i] = &pane->image;
@@ -367,7 +397,7 @@ void TForm3::CreateChannelImages() {
     previous = focus;
     FocusEdits[i] = focus;
 
-    ChanImageWidget* scale = MakeImage("imageSc" + std::to_string(i), ScaleRects[i]);
+    ChanImageWidget* scale = MakeImage("imageSc" + std::to_string(i), LogicalRects.scales[i], ScaleRects[i]);
     imageWidgets_[kScaleImage + i] = scale;
     ChanImages[kScaleImage + i] = &scale->image;
   }
@@ -378,6 +408,10 @@ void TForm3::RedrawAll() { qn::RedrawAll(); }
 void TForm3::NextChannelSlot() { qn::NextChannelSlot(); }
 
 bool TForm3::event(QEvent* e) {
+  if (e->type() == QEvent::ScreenChangeInternal) FollowPixelRatio();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+  if (e->type() == QEvent::DevicePixelRatioChange) FollowPixelRatio();
+#endif
   if (e->type() == QEvent::WindowActivate) {
     // The first activation enters the lowest shown slot's focus target, as a
     // window's first tab stop gets the focus.
@@ -399,6 +433,8 @@ bool TForm3::event(QEvent* e) {
 void TForm3::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (!e->spontaneous() && !shownOnce_) {
+    // The window may open on another screen than the one it was made for.
+    FollowPixelRatio();
     shownOnce_ = true;
     RedrawAll();
   }

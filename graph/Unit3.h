@@ -270,13 +270,17 @@ class TForm3 : public QMainWindow {
   void PlaceControls();
   void MenuStart();
   void ReleaseChannelImages();
-  ChanImageWidget* MakeImage(const std::string& name, const ImageRect& bounds);
+  // An image placed at logical, holding the pixels of device.
+  ChanImageWidget* MakeImage(const std::string& name, const ImageRect& logical, const ImageRect& device);
+  // After a change of screen or scale: the images in the screen's new
+  // pixels, everything drawn afresh once the window was shown.
+  void FollowPixelRatio();
   void InstallKeyPreview();
   // A key typed by the program: menu shortcuts first, with the modifiers held now.
   void ServeKey(int key);
   // Binds an image's mouse events to the handlers of its kind.
   void BindImageMouse(ChanImageWidget* image);
-  void ImgMouseUp(QMouseEvent* event);
+  void ImgMouseUp(const QPoint& p);
   QFileDialog* SaveDialog();
   // The shared save dialog with a title (and a name to offer); the chosen name.
   std::optional<std::string> RunSaveDialog(const std::string& title, const std::string& offered,

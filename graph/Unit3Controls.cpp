@@ -29,7 +29,7 @@ void TForm3::chxCrossLinesClick() {
   pane->setMouseTracking(true);
   crossSlot_ = ActiveSlot;
   crossMoves_ = connect(pane, &ChanImageWidget::mouseMoved, this, [this, slot = crossSlot_](QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
+    const QPoint p = imageWidgets_[slot]->ImagePoint(e);
     CrosslinesMouseMove(slot, p.x(), p.y());
   });
 }

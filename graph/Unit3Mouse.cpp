@@ -16,8 +16,6 @@
 namespace qn {
 namespace {
 
-QPoint Where(const QMouseEvent* e) { return e->position().toPoint(); }
-
 // The slot digit that ends an image name ("image2", "imageSc0"); -1 without one.
 int SlotOfName(const std::string& name, const std::string& prefix) {
   if (name.size() != prefix.size() + 1 || name.compare(0, prefix.size(), prefix) != 0) return -1;
@@ -53,16 +51,19 @@ void TForm3::BindImageMouse(ChanImageWidget* image) {
   } else {
     return;
   }
-  connect(image, &ChanImageWidget::mousePressed, this, [down](QMouseEvent* e) { down(Where(e)); });
-  connect(image, &ChanImageWidget::mouseDoubleClicked, this, [down, total](QMouseEvent* e) {
+  // Positions in the image's own pixels, where its lines are drawn.
+  connect(image, &ChanImageWidget::mousePressed, this,
+          [down, image](QMouseEvent* e) { down(image->ImagePoint(e)); });
+  connect(image, &ChanImageWidget::mouseDoubleClicked, this, [down, total, image](QMouseEvent* e) {
     if (total) qn::ImgDblClick();
-    down(Where(e));
+    down(image->ImagePoint(e));
   });
-  if (withRelease) connect(image, &ChanImageWidget::mouseReleased, this, &TForm3::ImgMouseUp);
+  if (withRelease)
+    connect(image, &ChanImageWidget::mouseReleased, this,
+            [this, image](QMouseEvent* e) { ImgMouseUp(image->ImagePoint(e)); });
 }
 
-void TForm3::ImgMouseUp(QMouseEvent* event) {
-  const QPoint p = Where(event);
+void TForm3::ImgMouseUp(const QPoint& p) {
   const MouseReadouts texts = qn::ImgMouseUp(p.x(), p.y(), chxAlterData->isChecked(), chxDiff->isChecked());
   Put(edtMausY, texts.edtMausY);
   Put(edtMausTime, texts.edtMausTime);

@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/Numeric.h"
+
 namespace qn {
 namespace {
 
@@ -59,20 +61,31 @@ TextRenderer* CurrentTextRenderer() { return textRenderer; }
 
 Canvas::Canvas(int width, int height, TColor fill) { Resize(width, height, fill); }
 
+int Canvas::Scaled(int logical) const { return Round(logical * pixelRatio); }
+
+int Canvas::StrideFor(int width) {
+  constexpr int kPage = 4096 / sizeof(uint32_t), kPad = 16;
+  return width > 0 && width % kPage == 0 ? width + kPad : std::max(0, width);
+}
+
 void Canvas::Resize(int width, int height, TColor fill) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), ColorToPixel(fill));
+  stride_ = StrideFor(width_);
+  const bool padded = stride_ != width_;
+  pixels_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(height_),
+                 padded ? 0u : ColorToPixel(fill));
+  if (padded) Clear(fill);
 }
 
 TColor Canvas::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
-  return PixelToColor(pixels_[static_cast<size_t>(y) * width_ + x]);
+  return PixelToColor(pixels_[static_cast<size_t>(y) * stride_ + x]);
 }
 
 void Canvas::SetPixel(int x, int y, TColor c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[static_cast<size_t>(y) * width_ + x] = ColorToPixel(c);
+  At(x, y) = ColorToPixel(c);
 }
 
 void Canvas::Combine(uint32_t& dst, uint32_t src) const {
@@ -85,7 +98,7 @@ void Canvas::Combine(uint32_t& dst, uint32_t src) const {
 
 void Canvas::PlotPixel(int x, int y) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  Combine(pixels_[static_cast<size_t>(y) * width_ + x], ColorToPixel(pen.color));
+  Combine(At(x, y), ColorToPixel(pen.color));
 }
 
 // Bresenham in closed form: step i of the major axis has minor offset
@@ -124,8 +137,8 @@ void Canvas::Line(int x0, int y0, int x1, int y1) {
     // Solid, one pixel wide and straight: one stride, the mode chosen once.
     if (minor0 < 0 || minor0 >= minorLimit || iFirst > iLast) return;
     const int64_t first = major0 + majorSign * iFirst;
-    const int64_t stride = (xMajor ? int64_t{1} : int64_t{width_}) * majorSign;
-    uint32_t* px = pixels_.data() + (xMajor ? minor0 * width_ + first : first * width_ + minor0);
+    const int64_t stride = (xMajor ? int64_t{1} : int64_t{stride_}) * majorSign;
+    uint32_t* px = pixels_.data() + (xMajor ? minor0 * stride_ + first : first * stride_ + minor0);
     const int64_t n = iLast - iFirst + 1;
     switch (pen.mode) {
       case PenMode::Copy:
@@ -149,7 +162,7 @@ void Canvas::Line(int x0, int y0, int x1, int y1) {
       if (minor < 0 || minor >= minorLimit) continue;
       const int64_t x = xMajor ? major : minor;
       const int64_t y = xMajor ? minor : major;
-      Combine(pixels_[static_cast<size_t>(y) * width_ + static_cast<size_t>(x)], src);
+      Combine(At(static_cast<int>(x), static_cast<int>(y)), src);
     }
   }
 }
@@ -163,8 +176,8 @@ void Canvas::HorizontalFill(int x0, int x1, int y, uint32_t src) {
   if (y < 0 || y >= height_) return;
   x0 = std::max(x0, 0);
   x1 = std::min(x1, width_);
-  uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
-  for (int x = x0; x < x1; ++x) row[x] = src;
+  if (x0 >= x1) return;
+  std::fill(&At(x0, y), &At(x0, y) + (x1 - x0), src);
 }
 
 void Canvas::FillRect(int left, int top, int right, int bottom) {
@@ -212,7 +225,7 @@ void Canvas::Ellipse(int left, int top, int right, int bottom) {
     for (int y = y0; y < y1; ++y)
       for (int x = std::max(left, 0); x < std::min(right, width_); ++x)
         if (inside(x, y) && inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1))
-          pixels_[static_cast<size_t>(y) * width_ + x] = src;
+          At(x, y) = src;
   }
   if (pen.style == PenStyle::Clear) return;
   for (int y = y0; y < y1; ++y)
@@ -221,7 +234,9 @@ void Canvas::Ellipse(int left, int top, int right, int bottom) {
         PlotPixel(x, y);
 }
 
-void Canvas::Clear(TColor c) { std::fill(pixels_.begin(), pixels_.end(), ColorToPixel(c)); }
+void Canvas::Clear(TColor c) {
+  for (int y = 0; y < height_; ++y) HorizontalFill(0, width_, y, ColorToPixel(c));
+}
 
 void Canvas::TextOut(int x, int y, const std::string& text) {
   if (textRenderer) textRenderer->Draw(*this, x, y, text);

@@ -79,6 +79,12 @@ class Canvas {
   void Resize(int width, int height, TColor fill = clWhite);
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // Pixels from one row to the next in the buffer. A row whose bytes are a
+  // multiple of 4 KiB is padded: else every row of a pixel column falls into
+  // the same cache sets and column-wise drawing misses the cache. Drawing
+  // never touches the padding, so canvases drawn alike have equal buffers.
+  int Stride() const { return stride_; }
+  static int StrideFor(int width);
   uint32_t* Bits() { return pixels_.data(); }
   const uint32_t* Bits() const { return pixels_.data(); }
   const std::vector<uint32_t>& Buffer() const { return pixels_; }
@@ -86,6 +92,11 @@ class Canvas {
   Pen pen;
   Brush brush;
   Font font;
+  // Pixels of the buffer per logical pixel of the screen: text comes out at
+  // the font's point size on the screen, so its pixel size grows by this.
+  double pixelRatio = 1.0;
+  // A logical length in the buffer's pixels (rounded, halves to even).
+  int Scaled(int logical) const;
 
   // Pixel access in colour terms; outside the buffer reads -1 and writes nothing.
   TColor GetPixel(int x, int y) const;
@@ -116,8 +127,11 @@ class Canvas {
   void Line(int x0, int y0, int x1, int y1);
   void HorizontalFill(int x0, int x1, int y, uint32_t src);
 
+  uint32_t& At(int x, int y) { return pixels_[static_cast<size_t>(y) * stride_ + x]; }
+
   int width_ = 0;
   int height_ = 0;
+  int stride_ = 0;
   std::vector<uint32_t> pixels_;
   Point pos_;
 };

@@ -1,5 +1,7 @@
 #include "graph/core/ChannelDraw.h"
 
+#include <algorithm>
+
 #include "engine/HypGlob.h"
 #include "engine/QNTimes.h"
 #include "engine/QNglobal.h"
@@ -33,10 +35,11 @@ void DrawSlotGridLines(int32_t slot, TChanImage& image) {
 void WriteChannelName(int32_t slot, TChanImage& image) {
   const FDRType& r = SlotRecs[slot];
   int32_t y = 0;
+  Canvas& c = image.canvas;
   if (CaptionPosition == 1)
-    y = 3;
+    y = c.Scaled(3);
   else if (CaptionPosition == 2)
-    y = image.Height() - 16;
+    y = image.Height() - c.Scaled(16);
   else
     return;
   std::string text = r.Caption;
@@ -45,8 +48,8 @@ void WriteChannelName(int32_t slot, TChanImage& image) {
     text += " (Poly)";
     image.canvas.font.color = kPolynomColour;
   }
-  const int32_t x = image.Width() / 2 - static_cast<int32_t>(r.Caption.size());
-  image.canvas.TextOut(x, y, text);
+  const int32_t x = image.Width() / 2 - c.Scaled(static_cast<int32_t>(r.Caption.size()));
+  c.TextOut(x, y, text);
 }
 
 }  // namespace
@@ -124,7 +127,8 @@ void DrawYScale(int32_t slot) {
   double lo = 0.0, hi = 0.0;
   GetYRange(SlotRecs[slot], lo, hi, slot, LogScale);
   image->ClearInside();
-  DrawYTicks(4, RectHeight(ScaleRects[slot]), image->canvas, slot, lo, hi, GraphColours[gcForeground]);
+  DrawYTicks(image->canvas.Scaled(4), RectHeight(ScaleRects[slot]), image->canvas, slot, lo, hi,
+             GraphColours[gcForeground]);
   image->Repaint();
 }
 
@@ -183,11 +187,15 @@ void DrawSlotFrame(int32_t slot, TColor colour) {
   const int32_t h = image->Height();
   c.pen.mode = PenMode::NotXor;
   c.pen.color = colour;
-  c.MoveTo(1, 1);
-  c.LineTo(w - 2, 1);
-  c.LineTo(w - 2, h - 2);
-  c.LineTo(1, h - 2);
-  c.LineTo(1, 1);
+  // One logical pixel wide inside the border: nested rings that share no pixel.
+  const int32_t rings = std::max(1, c.Scaled(1));
+  for (int32_t k = 1; k <= rings; ++k) {
+    c.MoveTo(k, k);
+    c.LineTo(w - 1 - k, k);
+    c.LineTo(w - 1 - k, h - 1 - k);
+    c.LineTo(k, h - 1 - k);
+    c.LineTo(k, k);
+  }
   image->Repaint();
 }
 

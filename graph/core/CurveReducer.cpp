@@ -325,10 +325,10 @@ class CurvePlotter {
 
   void Stamp(int32_t x, int32_t y) {
     uint32_t* bits = c_.Bits();
-    const int64_t w = c_.Width(), h = c_.Height();
+    const int64_t w = c_.Width(), h = c_.Height(), stride = c_.Stride();
     for (const PatternPixel& p : pattern_) {
       const int64_t px = int64_t(x) + p.dx, py = int64_t(y) + p.dy;
-      if (px >= 0 && py >= 0 && px < w && py < h) bits[py * w + px] = p.pixel;
+      if (px >= 0 && py >= 0 && px < w && py < h) bits[py * stride + px] = p.pixel;
     }
   }
 

@@ -94,21 +94,29 @@ void DrawYTicks(int32_t labelX, int32_t height, Canvas& image, int32_t slot, dou
                 TColor color) {
   if (!ValidSlot(slot) || hi == lo) return;
   double r = 0.0;
-  const double step = TickStep(height, r, lo, hi);
+  // As many ticks as the scale has logical pixels for, whatever its pixels.
+  const double step = TickStep(Round(height / image.pixelRatio), r, lo, hi);
   if (step == 0.0) return;
   double v = 0.0;
   if (!FirstTick(lo, step, v)) return;
   const double scale = height / (hi - lo);
   image.pen.color = color;
-  const int32_t h = image.TextHeight() / 2;
+  const int32_t textHeight = image.TextHeight();
+  const int32_t h = textHeight / 2;
+  const int32_t tick = image.Scaled(3);
+  // Labels lie inside the 1-pixel border; one that would reach over it is
+  // left out, as moving it would cover its neighbour.
+  const int64_t lowestTop = int64_t(image.Height()) - 1 - textHeight;
   const int decimals = r >= 1000 ? 0 : r >= 100 ? 1 : r >= 1 ? 2 : 3;
   const bool inverted = SlotRecs[slot].GrRepr < 0;
   for (int n = 1; v < hi && n <= kMaxTicks; ++n) {
     const int32_t d = Round((v - lo) * scale);
     const int32_t y = ClampPixel(inverted ? d : Sat32(int64_t(height) - d));
     image.MoveTo(0, y);
-    image.LineTo(3, y);
-    if (n % 2 == 1) DrawLabel(image, labelX, int64_t(y) - h, FloatToStrFixed(v, 7, decimals));
+    image.LineTo(tick, y);
+    const int64_t top = int64_t(y) - h;
+    if (n % 2 == 1 && top >= 1 && top <= lowestTop)
+      DrawLabel(image, labelX, top, FloatToStrFixed(v, 7, decimals));
     const double next = v + step;
     if (!(next > v)) break;
     v = next;
@@ -510,7 +518,7 @@ class SwitchReader {
 // Where copy-mode boxes go straight into the pixels.
 struct BoxTarget {
   uint32_t* bits;
-  int64_t width;
+  int64_t stride;           // pixels from row to row
   uint32_t innerW, innerH;  // corners below these put the whole box on the image
   uint32_t pixel[2];        // at or below the threshold, above it
 };
@@ -524,11 +532,11 @@ int32_t PutBoxes(const BoxTarget& t, const int32_t* lefts, const int32_t* tops, 
     const int32_t left = lefts[k], top = tops[k];
     if (static_cast<uint32_t>(left) >= t.innerW || static_cast<uint32_t>(top) >= t.innerH) break;
     const uint32_t px = above[k] ? t.pixel[1] : t.pixel[0];
-    uint32_t* row = t.bits + int64_t(top) * t.width + left;
+    uint32_t* row = t.bits + int64_t(top) * t.stride + left;
     row[0] = px;
     row[1] = px;
-    row[t.width] = px;
-    row[t.width + 1] = px;
+    row[t.stride] = px;
+    row[t.stride + 1] = px;
   }
   return k;
 }
@@ -536,7 +544,7 @@ int32_t PutBoxes(const BoxTarget& t, const int32_t* lefts, const int32_t* tops, 
 // The same with all three channels looked up by raw on the way: each raw's
 // offset into the pixels along its axis, negative where the box does not lie
 // wholly on the image.
-int32_t PutBoxesByRaw(uint32_t* bits, int64_t width, const uint16_t* xRaws, const int32_t* xOffsets,
+int32_t PutBoxesByRaw(uint32_t* bits, int64_t stride, const uint16_t* xRaws, const int32_t* xOffsets,
                       const uint16_t* yRaws, const int32_t* yOffsets, const uint16_t* sRaws,
                       const uint8_t* above, uint32_t pixel2, uint32_t pixel1, int32_t n) {
   int32_t k = 0;
@@ -547,8 +555,8 @@ int32_t PutBoxesByRaw(uint32_t* bits, int64_t width, const uint16_t* xRaws, cons
     uint32_t* row = bits + (int64_t(y) + x);
     row[0] = px;
     row[1] = px;
-    row[width] = px;
-    row[width + 1] = px;
+    row[stride] = px;
+    row[stride + 1] = px;
   }
   return k;
 }
@@ -579,7 +587,7 @@ bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image
   const TColor colours[2] = {color2, color1};
   const int64_t iw = image.Width(), ih = image.Height();
   const BoxTarget target{image.Bits(),
-                         iw,
+                         image.Stride(),
                          static_cast<uint32_t>(std::max<int64_t>(0, iw - 1)),
                          static_cast<uint32_t>(std::max<int64_t>(0, ih - 1)),
                          {ColorToPixel(color2), ColorToPixel(color1)}};
@@ -600,9 +608,9 @@ bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image
     // Boxes go straight by raw where every channel is read by raw and an
     // offset into the pixels fits 32 bits.
     std::vector<int32_t> xOffsets, yOffsets;
-    if (copy && across.ByRaw() && upwards.ByRaw() && rule.ByRaw() && iw * ih <= kMaxPixelsByRaw) {
+    if (copy && across.ByRaw() && upwards.ByRaw() && rule.ByRaw() && target.stride * ih <= kMaxPixelsByRaw) {
       xOffsets = across.Offsets(target.innerW, 1);
-      yOffsets = upwards.Offsets(target.innerH, iw);
+      yOffsets = upwards.Offsets(target.innerH, target.stride);
     }
     for (int64_t i = from; i <= to; i += kChunk) {
       const int32_t n = static_cast<int32_t>(std::min<int64_t>(kChunk, to - i + 1));
@@ -611,8 +619,8 @@ bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image
         const int32_t *byX = across.Table(), *byY = upwards.Table();
         const uint8_t* byS = rule.Table();
         for (int32_t k = 0; k < n; ++k) {
-          k += PutBoxesByRaw(target.bits, iw, xRaws + k, xOffsets.data(), yRaws + k, yOffsets.data(),
-                             sRaws + k, byS, target.pixel[0], target.pixel[1], n - k);
+          k += PutBoxesByRaw(target.bits, target.stride, xRaws + k, xOffsets.data(), yRaws + k,
+                             yOffsets.data(), sRaws + k, byS, target.pixel[0], target.pixel[1], n - k);
           if (k < n) plotLoose(byX[xRaws[k]], byY[yRaws[k]], byS[sRaws[k]]);
         }
         lastAbove = byS[sRaws[n - 1]];

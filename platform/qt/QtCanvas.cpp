@@ -10,20 +10,25 @@
 namespace qn {
 
 QImage CanvasImage(Canvas& canvas) {
-  return QImage(reinterpret_cast<uchar*>(canvas.Bits()), canvas.Width(), canvas.Height(), canvas.Width() * 4,
+  return QImage(reinterpret_cast<uchar*>(canvas.Bits()), canvas.Width(), canvas.Height(), canvas.Stride() * 4,
                 QImage::Format_RGB32);
 }
 
 QImage CanvasImage(const Canvas& canvas) {
   return QImage(reinterpret_cast<const uchar*>(canvas.Bits()), canvas.Width(), canvas.Height(),
-                canvas.Width() * 4, QImage::Format_RGB32);
+                canvas.Stride() * 4, QImage::Format_RGB32);
 }
 
 namespace {
 
 QFont FontOf(const Canvas& canvas) {
   QFont f(QStringLiteral("Sans Serif"));
-  f.setPointSize(canvas.font.height > 0 ? canvas.font.height : 8);
+  const int points = canvas.font.height > 0 ? canvas.font.height : 8;
+  // The point size at the screen's logical resolution, in the buffer's pixels.
+  if (canvas.pixelRatio == 1.0)
+    f.setPointSize(points);
+  else
+    f.setPointSizeF(points * canvas.pixelRatio);
   f.setBold(canvas.font.bold);
   return f;
 }

@@ -174,12 +174,13 @@ class CursorPanes : public ::testing::Test {
     const auto images = Images();
     const char* names[] = {"pane 0", "pane 1", "pane 2", "TotalImage", "TotalimgTimeScale", "imgTime"};
     for (size_t k = 0; k < now.size(); ++k) {
-      const int w = images[k]->canvas.Width(), h = images[k]->canvas.Height();
+      const int w = images[k]->canvas.Width(), h = images[k]->canvas.Height(),
+                stride = images[k]->canvas.Stride();
       int n = 0;
       std::string first;
       for (int y = 1; y < h - 1; ++y)
         for (int x = 1; x < w - 1; ++x) {
-          const size_t i = static_cast<size_t>(y) * w + x;
+          const size_t i = static_cast<size_t>(y) * stride + x;
           if (now[k][i] == expected[k][i]) continue;
           if (n++ == 0) first = " first at " + std::to_string(x) + "," + std::to_string(y);
         }

@@ -16,6 +16,7 @@
 #include "engine/QNglobal.h"
 #include "graph/core/QNGrWnd.h"  // GetYRange
 #include "platform/Numeric.h"
+#include "support/CanvasRows.h"
 #include "support/CurveReference.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
@@ -177,6 +178,28 @@ TEST_F(CurveVsReference, FullWindowsOfEveryDataKindAndStyle) {
         EXPECT_GT(drawn, 0u) << d.name << " style " << gr;
       }
     }
+  }
+}
+
+// A canvas with padded rows, as panes of 1024 and 2048 pixels get: the walk
+// writes its dots and points straight into the rows and must step by the
+// stride. The reference on a canvas one pixel wider, without padding, gives
+// the same visible pixels; the curve runs on past the right edge.
+TEST_F(CurveVsReference, PaddedRowsGetTheSamePixels) {
+  constexpr int kW = 1024, kH = 208;
+  Load(Noise(120000, 7));
+  for (int32_t gr : {1, 2, 3, 4, -4}) {
+    SCOPED_TRACE(gr);
+    SlotRecs[0].GrRepr = gr;
+    double lo = 0, hi = 0;
+    GetYRange(SlotRecs[0], lo, hi, 0, false);
+    Canvas fast(kW, kH, kBackground), ref(kW + 1, kH, kBackground);
+    ASSERT_GT(fast.Stride(), kW);
+    DrawChannelCurve(kW + 100, 200, kCurve, fast, 0, lo, hi, 0, 120000, 0, 0);
+    ReferenceCurve(kW + 100, 200, kCurve, ref, 0, lo, hi, 0, 120000);
+    EXPECT_NE(fast.Buffer(), Canvas(kW, kH, kBackground).Buffer()) << "drew nothing";
+    EXPECT_EQ(test::FirstDifferentRow(fast, ref, kW), -1);
+    EXPECT_TRUE(test::PaddingUntouched(fast));
   }
 }
 

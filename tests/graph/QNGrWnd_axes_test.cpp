@@ -152,9 +152,10 @@ TEST_F(Axes, YTicksOfANegativeRangeStartAtLo) {
   SlotRecs[0].GrRepr = 2;
   Canvas c(60, 101, clWhite);
   DrawYTicks(4, 100, c, 0, -2, 2, clBlack);
-  // -2, -1.5 .. 1.5 at rows 100 - Round((v + 2) * 25), halves to even.
+  // -2, -1.5 .. 1.5 at rows 100 - Round((v + 2) * 25), halves to even. The
+  // label of -2 would lie across the bottom row and is left out.
   EXPECT_EQ(TickRows(c), (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
-  EXPECT_EQ(text.Texts(), (std::vector<std::string>{"-2.00", "-1.00", "0.00", "1.00"}));
+  EXPECT_EQ(text.Texts(), (std::vector<std::string>{"-1.00", "0.00", "1.00"}));
   EXPECT_EQ(text.items[0].x, 4 + 42 - (4 + 6 + 2 + 12));
 }
 

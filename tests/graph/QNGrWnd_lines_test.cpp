@@ -11,6 +11,7 @@
 #include "engine/QNBanks.h"
 #include "engine/QNglobal.h"
 #include "graph/core/QNGrWnd.h"
+#include "support/CanvasRows.h"
 #include "support/CloudReference.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
@@ -569,6 +570,31 @@ TEST_F(Lines, ChannelCloudEqualsTheReferenceInEveryMode) {
 }
 
 // ---- Histogram ----------------------------------------------------------------------
+
+// The cloud puts its boxes straight into the rows: on a canvas with padded
+// rows it steps by the stride, by raw and by value, and gives the visible
+// pixels of a canvas one pixel wider, which has no padding.
+TEST_F(Lines, ChannelCloudOnPaddedRows) {
+  constexpr int kW = 1024, kH = 60;
+  std::mt19937 g(11);
+  for (int s = 0; s < kSlotCount; ++s) {
+    std::vector<uint16_t> raw(40000);
+    for (auto& v : raw) v = uint16_t(g() % 1000);
+    StoreFixture::Fill(s, raw, 1, 0.1, -4);
+  }
+  for (bool byRaw : {true, false}) {
+    SCOPED_TRACE(byRaw ? "by raw" : "by value");
+    SlotRecs[0].Derivation = byRaw ? 0 : 1;  // differences have no value by raw
+    Canvas fast(kW, kH, clWhite), slow(kW + 1, kH, clWhite);
+    ASSERT_GT(fast.Stride(), kW);
+    EXPECT_TRUE(
+        PlotChannelVsChannel(kW + 40, kH, clBlack, fast, 0, 1, 0, 1e9, -2, 90, -2, 95, 2, 50, clRed, clBlue));
+    test::ReferenceCloud(kW + 40, kH, slow, 0, 1, 0, 1e9, -2, 90, -2, 95, 2, 50, clRed, clBlue);
+    EXPECT_NE(fast.Buffer(), Canvas(kW, kH, clWhite).Buffer()) << "drew nothing";
+    EXPECT_EQ(test::FirstDifferentRow(fast, slow, kW), -1);
+    EXPECT_TRUE(test::PaddingUntouched(fast));
+  }
+}
 
 TEST_F(Lines, HistogramBarsStandOnTheBottomEdge) {
   histGramRec rec;

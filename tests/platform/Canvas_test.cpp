@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <random>
 
+#include "support/CanvasRows.h"
+
 namespace qn {
 namespace {
 
@@ -47,12 +49,14 @@ TEST(Canvas, LinesIncludeTheirStartAndExcludeTheirEnd) {
   EXPECT_EQ(CountDiff(empty, before), 0) << "a zero-length line draws nothing";
 }
 
+// One thing drawn with the canvas's pen and brush.
+struct Item {
+  const char* name;
+  void (*draw)(Canvas&);
+};
+
 // Every XOR-type item must vanish when drawn a second time at the same place.
 TEST(Canvas, XorItemsDrawnTwiceRestoreEveryPixel) {
-  struct Item {
-    const char* name;
-    void (*draw)(Canvas&);
-  };
   const Item items[] = {
       {"steep and flat lines",
        [](Canvas& c) {
@@ -187,6 +191,101 @@ TEST(Canvas, RectangleFillsInsideWithTheBrushAndExcludesRightAndBottom) {
   EXPECT_EQ(c.GetPixel(6, 4), clWhite);
   EXPECT_EQ(c.GetPixel(5, 5), clWhite);
   EXPECT_EQ(c.GetPixel(3, 3), clRed);
+}
+
+// Rows of a whole number of 4 KiB get padding; any other width keeps its
+// rows packed, so buffers indexed by the width stay valid.
+TEST(Canvas, RowsOfWholeFourKibibytesArePadded) {
+  for (int w : {0, 1, 64, 1000, 1023, 1025, 1040, 1536, 2047, 3088}) EXPECT_EQ(Canvas(w, 3).Stride(), w) << w;
+  for (int w : {1024, 2048, 3072, 4096}) {
+    const Canvas c(w, 3);
+    EXPECT_GT(c.Stride(), w) << w;
+    EXPECT_NE(c.Stride() * 4 % 4096, 0) << w;
+    EXPECT_EQ(c.Buffer().size(), size_t(c.Stride()) * 3) << w;
+  }
+}
+
+// Every routine addresses a padded canvas by its stride: each item gives
+// the pixels it gives on a canvas one pixel wider, which has no padding,
+// leaves the padding alone, and in the XOR modes vanishes when drawn twice.
+TEST(Canvas, PaddedRowsDrawAsRowsWithoutPadding) {
+  constexpr int kW = 1024, kH = 48;
+  auto patterned = [](int w) {
+    Canvas c(w, kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < w; ++x)
+        c.SetPixel(x, y, static_cast<TColor>((x * 2654435761u + y * 40503u) & 0xFFFFFF));
+    return c;
+  };
+  const Item items[] = {
+      {"lines to and across the right edge",
+       [](Canvas& c) {
+         const int pts[][4] = {{0, 0, 1023, 47},        {1023, 0, 0, 47},    {-20, 30, 2000, 31},
+                               {1020, -100, 1021, 200}, {0, 20, 1100, 20},   {1023, 0, 1023, 48},
+                               {500, 47, 500, -1},      {1000, 47, 1030, 0}, {1100, 5, 900, 6}};
+         for (const auto& p : pts) {
+           c.MoveTo(p[0], p[1]);
+           c.LineTo(p[2], p[3]);
+         }
+       }},
+      {"dashed and wide",
+       [](Canvas& c) {
+         c.pen.style = PenStyle::DashDot;
+         c.MoveTo(0, 3);
+         c.LineTo(1200, 40);
+         c.pen.style = PenStyle::Solid;
+         c.pen.width = 3;
+         c.MoveTo(1010, 2);
+         c.LineTo(1030, 45);
+       }},
+      {"frames and fills",
+       [](Canvas& c) {
+         c.Rectangle(1, 1, 1023, 47);
+         c.Rectangle(1000, 10, 1100, 30);
+         if (c.pen.mode != PenMode::Copy) return;  // fills are copied whatever the pen
+         c.brush.clear = false;
+         c.FillRect(990, 32, 1050, 40);
+       }},
+      {"ellipses",
+       [](Canvas& c) {
+         c.Ellipse(3, 3, 1020, 40);
+         c.Ellipse(1000, 10, 1040, 46);
+       }},
+      {"pixels",
+       [](Canvas& c) {
+         for (int x = 1015; x < 1030; ++x) c.PlotPixel(x, x % 7);
+         if (c.pen.mode != PenMode::Copy) return;
+         c.SetPixel(1023, 47, 0x123456);
+         c.SetPixel(1024, 0, 0x123456);
+       }},
+  };
+  for (PenMode mode : {PenMode::Copy, PenMode::Xor, PenMode::NotXor}) {
+    for (const auto& item : items) {
+      SCOPED_TRACE(item.name);
+      Canvas padded = patterned(kW), plain = patterned(kW + 1);
+      ASSERT_GT(padded.Stride(), kW);
+      ASSERT_EQ(plain.Stride(), kW + 1);
+      const Canvas before = padded;
+      for (Canvas* c : {&padded, &plain}) {
+        c->pen = Pen{0x00A5C3E7, mode, PenStyle::Solid, 1};
+        c->brush = Brush{0x0033CC66, true};
+        item.draw(*c);
+      }
+      EXPECT_NE(padded.Buffer(), before.Buffer()) << "drew nothing";
+      EXPECT_EQ(test::FirstDifferentRow(padded, plain, kW), -1) << int(mode);
+      EXPECT_TRUE(test::PaddingUntouched(padded)) << int(mode);
+      if (mode == PenMode::Copy) continue;
+      padded.pen = Pen{0x00A5C3E7, mode, PenStyle::Solid, 1};
+      padded.brush = Brush{0x0033CC66, true};
+      item.draw(padded);
+      EXPECT_EQ(padded.Buffer(), before.Buffer()) << int(mode) << " drawn twice";
+    }
+  }
+  Canvas cleared(kW, kH, clRed), resized(kW, kH, clBlue);
+  cleared.Clear(clYellow);
+  resized.Resize(kW, kH, clYellow);
+  EXPECT_EQ(cleared.GetPixel(kW - 1, kH - 1), clYellow);
+  EXPECT_EQ(cleared.Buffer(), resized.Buffer()) << "the padding does not keep the first fill";
 }
 
 }  // namespace

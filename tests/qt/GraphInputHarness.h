@@ -191,7 +191,7 @@ class GraphInputTest : public ::testing::Test {
       // on the border column (a bar or line at pixel 0) toggles it each time.
       for (int y = 1; y < c.Height() - 1; ++y)
         for (int x = 1; x < c.Width() - 1; ++x)
-          if (moved.images[k][y * c.Width() + x] != full.images[k][y * c.Width() + x]) {
+          if (moved.images[k][y * c.Stride() + x] != full.images[k][y * c.Stride() + x]) {
             if (!diffs) fx = x, fy = y;
             ++diffs;
           }
