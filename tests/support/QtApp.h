@@ -22,9 +22,9 @@ namespace qn::test {
 // Sets the environment for the screen that QN_TEST_SCREEN names; false when
 // it names none.
 inline bool UseTestScreen() {
-  const QString spec = qEnvironmentVariable("QN_TEST_SCREEN");
+  const QString wanted = qEnvironmentVariable("QN_TEST_SCREEN");
   const QRegularExpressionMatch m =
-      QRegularExpression(R"(^(\d+)x(\d+)(?:@([0-9.]+))?(?:/(\d+))?$)").match(spec);
+      QRegularExpression(R"(^(\d+)x(\d+)(?:@([0-9.]+))?(?:/(\d+))?$)").match(wanted);
   if (!m.hasMatch()) return false;
   // The offscreen plugin reads its screens from a file.
   const QString file =
