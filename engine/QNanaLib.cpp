@@ -105,10 +105,14 @@ double ValueAt(int32_t slot, int32_t i) {
 
 }  // namespace
 
-int32_t WalkEnd(int32_t slot, int32_t last) {
-  const int32_t lastStored = SlotRecs[slot].DataCnt - 1;
-  return last < lastStored ? last : lastStored;
+StoredSpan StoredRange(int32_t slot) {
+  const FDRType& r = SlotRecs[slot];
+  return {r.CorrSmpDelay > 0 ? r.CorrSmpDelay : 0, r.DataCnt - 1};
 }
+
+int32_t WalkStart(int32_t slot, int32_t first) { return std::max(first, StoredRange(slot).first); }
+
+int32_t WalkEnd(int32_t slot, int32_t last) { return std::min(last, StoredRange(slot).last); }
 
 void MinMaxInRange(int32_t slot, int32_t first, int32_t last, double& min, double& max, int32_t& minIndex,
                    int32_t& maxIndex) {

@@ -45,6 +45,18 @@ void ViewTimesToPixels(int32_t width, double tStart, double tEnd);
 // ends at the slot's last stored sample: a range reaching beyond it is cut
 // there.
 
+// The slot's stored samples: from the first after the leading pad
+// (CorrSmpDelay) to the last (DataCnt - 1); first > last when it holds none.
+// The one place that says where every walk over a slot starts and ends: the
+// pad and what lies beyond the end read as raw 0 but are no data.
+struct StoredSpan {
+  int32_t first;
+  int32_t last;
+  bool empty() const { return first > last; }
+};
+StoredSpan StoredRange(int32_t slot);
+// first, moved up to the slot's first stored sample.
+int32_t WalkStart(int32_t slot, int32_t first);
 // last, cut at the slot's last stored sample (DataCnt - 1).
 int32_t WalkEnd(int32_t slot, int32_t last);
 
