@@ -2,70 +2,77 @@
 
 namespace qn {
 
-std::array<FDRType, kSlotCount> SlotRecs;
-std::array<bool, kSlotCount> SlotPresent{};
-std::array<bool, kSlotCount> ChannelModified{};
-int32_t ActiveSlot = 0;
-int32_t AnalysisSlot = 0;
-int32_t ChannelCount = 0;
-std::array<int32_t, kSlotCount> FileSkip{};
+// Every global of the shared state with its start value, stated once: the
+// definitions below and InitGlobals are both made from this list. The sample
+// store is not in it: its pages are owned memory that AllocSamplePages and
+// FreeSamplePages look after.
+#define QN_GLOBAL_STATE(X)          \
+  X(SlotRecs)                       \
+  X(SlotPresent)                    \
+  X(ChannelModified)                \
+  X(ActiveSlot, 0)                  \
+  X(AnalysisSlot, 0)                \
+  X(ChannelCount, 0)                \
+  X(FileSkip)                       \
+  X(ViewTimes)                      \
+  X(ViewIndices)                    \
+  X(ViewPixels)                     \
+  X(TotalDuration, 0.0)             \
+  X(RecordingStart, 0.0)            \
+  X(StartDate)                      \
+  X(OnsetOffset, 0)                 \
+  X(SampIntervalFactor, 1.0)        \
+  X(TimeUnit, 1)                    \
+  X(TimeDisplayMode, 0)             \
+  X(SavedCursor, 0)                 \
+  X(HintCode, 0)                    \
+  X(HaltRequested, false)           \
+  X(ProgramDir)                     \
+  X(HelpDir)                        \
+  X(DefaultSettingsName)            \
+  X(SetupFileName)                  \
+  X(StatFileName)                   \
+  X(NameOutFile)                    \
+  X(FreqFileName)                   \
+  X(TagFileName)                    \
+  X(GraphColours)                   \
+  X(SubsidiaryLines)                \
+  X(PaneRects)                      \
+  X(ScaleRects)                     \
+  X(TotalImageRect)                 \
+  X(TotalTimeScaleRect)             \
+  X(TimeImageRect)                  \
+  X(PaneUnitHeight, 0.0)            \
+  X(TotalWindowSlot, 0)             \
+  X(CaptionPosition, 0)             \
+  X(InterpolateCursorValues, false) \
+  X(ShowCurves, true)               \
+  X(LogScale, false)                \
+  X(PercentScale, false)            \
+  X(HistogramCounts)                \
+  X(HistogramRecs)                  \
+  X(SectionBuffers)                 \
+  X(OverwriteBufIndex, -1)          \
+  X(CommentText)                    \
+  X(Cmt1)                           \
+  X(Cmt2)                           \
+  X(BinComment1)                    \
+  X(BinComment2)                    \
+  X(OutDlmt, '\t')                  \
+  X(FrequSensibility, 0.0)          \
+  X(StartCoordLon, 0.0)             \
+  X(StartCoordLat, 0.0)             \
+  X(EndCoordLon, 0.0)               \
+  X(EndCoordLat, 0.0)               \
+  X(AltNullmbar, 0.0)               \
+  X(GraphFont, 0)                   \
+  X(GraphFontSize, 0)               \
+  X(AnalysisType, 3)                \
+  X(AnalysisName, AnalysisKeyword(AnalysisType))
 
-std::array<double, 20> ViewTimes{};
-std::array<int32_t, 20> ViewIndices{};
-std::array<int32_t, 8> ViewPixels{};
-
-double TotalDuration = 0.0;
-double RecordingStart = 0.0;
-std::array<int32_t, 7> StartDate{};
-int32_t OnsetOffset = 0;
-double SampIntervalFactor = 1.0;
-uint16_t TimeUnit = 1;
-int32_t TimeDisplayMode = 0;
-int32_t SavedCursor = 0;
-int32_t HintCode = 0;
-bool HaltRequested = false;
-
-std::string ProgramDir;
-std::string HelpDir;
-std::string DefaultSettingsName;
-std::string SetupFileName;
-std::string StatFileName;
-std::array<std::string, kSlotCount> NameOutFile;
-std::string FreqFileName;
-std::string TagFileName;
-
-std::array<TColor, kGraphColourCount> GraphColours{};
-std::array<std::array<SubsidiaryLine, 10>, kSlotCount> SubsidiaryLines{};
-std::array<ImageRect, kSlotCount> PaneRects{};
-std::array<ImageRect, kSlotCount> ScaleRects{};
-ImageRect TotalImageRect;
-ImageRect TotalTimeScaleRect;
-ImageRect TimeImageRect;
-double PaneUnitHeight = 0.0;
-int32_t TotalWindowSlot = 0;
-int32_t CaptionPosition = 0;
-bool InterpolateCursorValues = false;
-bool ShowCurves = true;
-bool LogScale = false;
-bool PercentScale = false;
-std::array<std::array<int32_t, 256>, kSlotCount> HistogramCounts{};
-std::array<histGramRec, kSlotCount> HistogramRecs;
-std::array<SectionBufRec, 10> SectionBuffers{};
-int32_t OverwriteBufIndex = -1;
-std::string CommentText;
-std::string Cmt1;
-std::string Cmt2;
-std::array<std::string, kSlotCount> BinComment1;
-std::array<std::string, kSlotCount> BinComment2;
-char OutDlmt = '\t';
-double FrequSensibility = 0.0;
-double StartCoordLon = 0.0, StartCoordLat = 0.0, EndCoordLon = 0.0, EndCoordLat = 0.0;
-double AltNullmbar = 0.0;
-int32_t GraphFont = 0;
-int32_t GraphFontSize = 0;
-
-int32_t AnalysisType = 3;
-std::string AnalysisName = "temp.";
+#define QN_DEFINE_GLOBAL(name, ...) decltype(name) name{__VA_ARGS__};
+QN_GLOBAL_STATE(QN_DEFINE_GLOBAL)
+#undef QN_DEFINE_GLOBAL
 
 std::array<uint16_t*, kPageTableSize> SamplePages{};
 uint16_t SamplePageCount = 0;
@@ -95,47 +102,10 @@ const char* AnalysisKeyword(int32_t kind) {
   }
 }
 
-namespace {
-struct ModuleInit {
-  ModuleInit() {
-    AnalysisSlot = 0;
-    AnalysisType = 3;
-    AnalysisName = " ";
-    AnalysisName = AnalysisKeyword(AnalysisType);
-  }
-} moduleInit;
-}  // namespace
-
 void InitGlobals() {
-  SlotRecs = {};
-  SlotPresent = {};
-  ChannelModified = {};
-  ActiveSlot = 0;
-  ChannelCount = 0;
-  FileSkip = {};
-  ViewTimes = {};
-  ViewIndices = {};
-  ViewPixels = {};
-  TotalDuration = 0.0;
-  RecordingStart = 0.0;
-  StartDate = {};
-  OnsetOffset = 0;
-  SampIntervalFactor = 1.0;
-  TimeUnit = 1;
-  TimeDisplayMode = 0;
-  HintCode = 0;
-  HaltRequested = false;
-  HistogramCounts = {};
-  HistogramRecs = {};
-  SectionBuffers = {};
-  OverwriteBufIndex = -1;
-  CommentText.clear();
-  ShowCurves = true;
-  LogScale = false;
-  PercentScale = false;
-  AnalysisSlot = 0;
-  AnalysisType = 3;
-  AnalysisName = AnalysisKeyword(AnalysisType);
+#define QN_RESET_GLOBAL(name, ...) name = decltype(name){__VA_ARGS__};
+  QN_GLOBAL_STATE(QN_RESET_GLOBAL)
+#undef QN_RESET_GLOBAL
 }
 
 }  // namespace qn

@@ -219,7 +219,9 @@ extern std::array<uint16_t*, kPageTableSize> SamplePages;
 extern uint16_t SamplePageCount;
 extern int32_t SlotCapacity;
 
-// Runs the module initialisation again (tests start from a fresh state).
+// Sets every global of the shared state to its start value, the state of the
+// program before its main dialog is made (the sample store is left as it is).
+// Each test starts from it.
 void InitGlobals();
 
 }  // namespace qn
