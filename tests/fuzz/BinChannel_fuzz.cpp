@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "engine/QNBanks.h"
 #include "engine/QNFLoad.h"
 #include "engine/QNglobal.h"
-#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 

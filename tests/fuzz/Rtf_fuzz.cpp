@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "platform/qt/RtfReader.h"
-#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "engine/QNInitial.h"
 #include "engine/QNglobal.h"
-#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "engine/QNBanks.h"
 #include "engine/QNFLoad.h"
 #include "engine/QNTools.h"
 #include "engine/QNglobal.h"
-#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "graph/core/ViewModel.h"
-#include "tests/qt/GraphInputHarness.h"
+#include "qt/GraphInputHarness.h"
 
 namespace qn {
 namespace {

@@ -8,7 +8,7 @@
 #include "graph/core/MouseState.h"
 #include "graph/core/QNGrWnd.h"
 #include "platform/Regional.h"
-#include "tests/qt/GraphInputHarness.h"
+#include "qt/GraphInputHarness.h"
 
 namespace qn {
 namespace {

@@ -14,7 +14,7 @@
 #include "graph/core/Layout.h"
 #include "platform/Numeric.h"
 #include "platform/qt/QtCanvas.h"
-#include "tests/qt/GraphInputHarness.h"
+#include "qt/GraphInputHarness.h"
 
 namespace qn {
 namespace {

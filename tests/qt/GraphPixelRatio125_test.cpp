@@ -9,4 +9,4 @@ constexpr double kExpectedRatio = 1.25;
 [[maybe_unused]] const bool kScaled = qputenv("QT_SCALE_FACTOR", "1.25");
 }  // namespace
 
-#include "tests/qt/GraphPixelRatio.h"
+#include "qt/GraphPixelRatio.h"

@@ -9,4 +9,4 @@ constexpr double kExpectedRatio = 2.0;
 [[maybe_unused]] const bool kScaled = qputenv("QT_SCALE_FACTOR", "2");
 }  // namespace
 
-#include "tests/qt/GraphPixelRatio.h"
+#include "qt/GraphPixelRatio.h"

@@ -24,7 +24,7 @@
 #include "engine/QNanaLib.h"
 #include "graph/core/ZoomCommands.h"
 #include "platform/FileReplacement.h"
-#include "tests/qt/GraphInputHarness.h"
+#include "qt/GraphInputHarness.h"
 
 namespace qn {
 namespace {
