@@ -1,5 +1,5 @@
-// Start: turns the channel descriptions of the pages into a loaded, aligned
-// recording and hands it to the graph window.
+// The Start button: the dialog's side of Start (its pages, its load count,
+// the graph window it keeps).
 
 #include <QApplication>
 #include <QLabel>
@@ -7,13 +7,8 @@
 #include <QTabWidget>
 
 #include "app/Unit1.h"
-#include "engine/QNExtrema.h"
-#include "engine/QNFLoad.h"
-#include "engine/QNInitial.h"
-#include "engine/QNTimes.h"
-#include "engine/QNglobal.h"
+#include "engine/QNStart.h"
 #include "platform/Ui.h"
-#include "platform/qt/Activation.h"
 #include "platform/qt/QtUi.h"
 
 namespace qn {
@@ -34,17 +29,6 @@ class LoadCountLabel final : public ProgressSink {
   QLabel* label_;
 };
 
-// Stands in for the graph window until that window is built.
-QWidget* OpenEmptyGraphWindow(TForm1& owner) {
-  auto* w = new QWidget(&owner, Qt::Window);
-  w->setObjectName("TForm3");
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  w->setWindowTitle("Quarnel Stom. Temp. Analysis, Graph Window");
-  MarkProgramWindow(w);
-  w->show();
-  return w;
-}
-
 }  // namespace
 
 void TForm1::ButtonStartClick() {
@@ -59,54 +43,21 @@ void TForm1::ButtonStartClick() {
   // the headers have set the slots.
   if (QWidget* f = QApplication::focusWidget(); f && PageControl1->isAncestorOf(f))
     ButtonStart->setFocus(Qt::OtherFocusReason);
-  ChannelModified = {false, false, false};
-  FreeExtremumList();
-  if (!DialogToSettings()) return;
-  ResetBeforeStart();
 
-  CountAndEarliestStart(ChannelCount, SlotPresent);
-  if (ChannelCount <= 0) {
-    ui().MessageDlg(" Invalid filename(s)", DlgType::Error, mbOK);
-    return;
-  }
-  bool loadError = false;
-  PrepareChannels(loadError);
-  if (loadError) return;
-
-  // The milliseconds of the earliest start are left out: the recording starts
-  // on a whole second.
-  RecordingStart = DateTimeToMsec(StartDate[0], StartDate[1], StartDate[2], StartDate[3], StartDate[4],
-                                  StartDate[5], TimeUnit) +
-                   OnsetOffset;
-  for (int s = 0; s < kSlotCount; ++s) SetScalingFromRange(s);
-  MakeStatFileNames(loadError);
-  for (int s = 0; s < kSlotCount; ++s) {
-    if (!SlotPresent[s]) continue;
-    MakeResultFileNames(SlotRecs[s].NameIn, loadError);
-    break;
-  }
-
-  // Three slots never reach the shared-file loader, so every slot loads on its own.
   LoadCountLabel count(lblLoadCount);
-  int failures = 0;
-  for (int s = 0; s < kSlotCount && failures == 0; ++s) {
-    if (SlotPresent[s]) {
-      PageControl1->setCurrentIndex(s + 1);
-      PageControl1->repaint();
-    }
-    const bool failed = SlotRecs[s].ToCreate != kToCreateText
-                            ? LoadBinChannel(SlotRecs[s].NameIn, s, SlotRecs[s])
-                            : LoadTextChannel(s, SlotRecs[s], &count);
-    if (failed) ++failures;
-  }
-  if (failures > 0) {
-    ShakeWindow();
-    ui().ShowMessage(" Error. Missing data files.");
-    return;
-  }
-  TotalDuration = MaxChannelDuration(SlotRecs);
+  StartDialog dialog;
+  dialog.storeSettings = [this] { return DialogToSettings(); };
+  dialog.showSlot = [this](int32_t slot) {
+    PageControl1->setCurrentIndex(slot + 1);
+    PageControl1->repaint();
+  };
+  dialog.loadCount = &count;
+  dialog.shake = [this] { ShakeWindow(); };
+  dialog.openGraphWindow = [this] { AdoptGraphWindow(openGraphWindow ? openGraphWindow(*this) : nullptr); };
+  StartRecording(dialog);
+}
 
-  QWidget* g = openGraphWindow ? openGraphWindow(*this) : OpenEmptyGraphWindow(*this);
+void TForm1::AdoptGraphWindow(QWidget* g) {
   if (!g) return;
   graphWindow_ = g;
   g->installEventFilter(this);

@@ -144,6 +144,8 @@ class TForm1 : public QDialog {
   void ButtonHelpClick();
   void ButtonCloseClick();
   void ShakeWindow();
+  // Keeps the graph window Start opened, locking the pages while it is open.
+  void AdoptGraphWindow(QWidget* window);
 
   // General page.
   void btnCfgFileClick();

@@ -17,6 +17,7 @@
 #include "app/Unit1.h"
 #include "engine/QNBanks.h"
 #include "engine/QNglobal.h"
+#include "platform/qt/Activation.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -41,6 +42,18 @@ class MainDialogTest : public ::testing::Test {
       fileAnswers.pop_front();
       return a;
     };
+    form->openGraphWindow = [](TForm1& owner) { return OpenPlainGraphWindow(owner); };
+  }
+
+  // Stands in for the graph window where a test needs only a window to be open.
+  static QWidget* OpenPlainGraphWindow(TForm1& owner) {
+    auto* w = new QWidget(&owner, Qt::Window);
+    w->setObjectName("TForm3");
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowTitle("Quarnel Stom. Temp. Analysis, Graph Window");
+    MarkProgramWindow(w);
+    w->show();
+    return w;
   }
 
   void TearDown() override {
