@@ -133,8 +133,12 @@ int32_t ReadColumnReal(std::string_view line, int32_t column, double& value, cha
   const char* s = line.data();
   size_t b = 0;
   size_t e = line.size();
-  while (b < e && IsBlankOrControl(s[b])) ++b;
-  while (e > b && IsBlankOrControl(s[e - 1])) --e;
+  // A TAB that separates columns is kept: trimmed away, it would move an
+  // empty first field's column onto the next one's value.
+  const bool tabSeparates = delimiter == '\t' || delimiter == ' ';
+  auto trimmed = [tabSeparates](char c) { return IsBlankOrControl(c) && !(tabSeparates && c == '\t'); };
+  while (b < e && trimmed(s[b])) ++b;
+  while (e > b && trimmed(s[e - 1])) --e;
   if (b == e) return 1;
 
   if (ColumnIsWholeLine(column, delimiter) && e - b <= kTextFieldBytes &&
