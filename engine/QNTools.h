@@ -66,6 +66,9 @@ bool ColumnIsWholeLine(int32_t column, char delimiter);
 // form gives zero parts and invalid.
 void ParseDateTimeStr(std::string_view text, int32_t& year, int32_t& month, int32_t& day, int32_t& hour,
                       int32_t& minute, int32_t& second, bool& invalid);
+// Whether every number ParseDateTimeStr takes from text stands in decimal
+// digits; false for a text too short for its form.
+bool DateTimeStrHasDigits(std::string_view text);
 
 // "dd.mm.yyyy<sep>hh:mm:ss" with the current date separator; " <sep> " for
 // a year or month of 0 or less.

@@ -292,6 +292,27 @@ TEST(ParseDateTimeStr, Table) {
   }
 }
 
+TEST(DateTimeStrHasDigits, EveryNumberOfTheFormInDigits) {
+  const struct {
+    const char* text;
+    bool digits;
+  } cases[] = {
+      {"24.03.2026 06:30:00", true},
+      {"24/03/2026T06-30-00", true},  // separators unchecked
+      {"24.03.26 06:30:00", true},
+      {"15.06.2010 12:30:45 trailing", true},
+      {"2026-03-24 06:30:00", false},
+      {"24.3.2026 06:30:00", false},
+      {"24.03.2026 6:30:00", false},
+      {"24.03.2026 06:30: 0", false},
+      {" 4.03.2026 06:30:00", false},
+      {"0A.01.1982 00:00:00", false},
+      {"24.03.2026", false},  // too short for its form
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DateTimeStrHasDigits(c.text), c.digits) << c.text;
+}
+
 class DateSeparatorGuard {
  public:
   explicit DateSeparatorGuard(char c) : saved_(DateSeparator) { DateSeparator = c; }
