@@ -250,7 +250,10 @@ bool ReadBinHeader(const std::string& name, int32_t slot) {
 
   int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   bool invalid = false;
-  ParseDateTimeStr(lines.Next(), year, month, day, hour, minute, second, invalid);
+  const std::string_view date = lines.Next();
+  ParseDateTimeStr(date, year, month, day, hour, minute, second, invalid);
+  // Another date form read at these positions gives a start years away, silently.
+  if (invalid || !DateTimeStrHasDigits(date)) return numberError(4);
   r.StartTime = DateTimeToMsec(year, month, day, hour, minute, second, TimeUnit);
 
   std::string_view interval = lines.Next();

@@ -39,9 +39,10 @@ bool SniffDataFile(const std::string& name, bool& header, int32_t& kind);
 // Reads the header of a binary slot (ToCreate 2) whose first line holds the
 // marker into the slot and derives its full-scale range; other files are left
 // alone. True when the header could not be read (a number line that is no
-// number, a read error): the I/O error box has been shown, and the fields read
-// before it keep their new values. True too, after kRangeTooLarge and with
-// the slot's calibration unchanged, for a scaling HeaderScalingUsable refuses.
+// number, a start line that is no valid date, a read error): the I/O error
+// box has been shown, and the fields read before it keep their new values.
+// True too, after kRangeTooLarge and with the slot's calibration unchanged,
+// for a scaling HeaderScalingUsable refuses.
 bool ReadBinHeader(const std::string& name, int32_t slot);
 
 // Min, Max, LowRng and HighRng of the slot from raw 0 and raw 65535.

@@ -356,6 +356,15 @@ std::string SetupFileText() {
 class LineInput {
  public:
   explicit LineInput(FILE* f) : f_(f) {}
+  // From the first line on: a file saved as UTF-8 by an editor may carry a
+  // byte-order mark before the banner.
+  void FromTheTop() {
+    char lead[kUtf8Bom.size()];
+    std::rewind(f_);
+    if (std::fread(lead, 1, sizeof lead, f_) != sizeof lead ||
+        std::string_view(lead, sizeof lead) != kUtf8Bom)
+      std::rewind(f_);
+  }
   // One line without its end (LF, or CR LF); at most kMaxNameLine bytes of
   // it are kept. False at the end of the file or on an error (see Failed).
   bool Next(std::string& line) {
@@ -681,10 +690,11 @@ bool ReadSetupFile(const std::string& fileName) {
   if (!file.f) return false;
   LineInput lines(file.f);
   std::string line;
+  lines.FromTheTop();
   if (!lines.Next(line) || line != kSetupBanner) return false;
 
   const ReadState before = ReadState::Capture();
-  std::rewind(file.f);
+  lines.FromTheTop();
   while (lines.Next(line)) {
     try {
       ApplyLine(line);
@@ -734,6 +744,7 @@ bool WriteSetupFile(const std::string& fileName) {
       }
       LineInput lines(file.f);
       std::string first;
+      lines.FromTheTop();
       const bool read = lines.Next(first);
       if (lines.Failed()) {
         ui().IoError(fileName, ErrnoText(lines.Error()));

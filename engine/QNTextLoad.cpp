@@ -62,7 +62,10 @@ ssize_t ReadFullAt(int fd, char* dst, size_t want, int64_t at) {
 // grows only for a long line.
 class LineReader {
  public:
-  explicit LineReader(int fd) : fd_(fd), buf_(new char[kInitial]), cap_(kInitial) {}
+  // The first line begins at start.
+  LineReader(int fd, int64_t start) : fd_(fd), buf_(new char[kInitial]), cap_(kInitial), start_(start) {
+    Rewind();
+  }
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -107,7 +110,7 @@ class LineReader {
 
   void Rewind() {
     pos_ = end_ = 0;
-    read_ = 0;
+    read_ = start_;
     eof_ = skipping_ = false;
   }
 
@@ -160,6 +163,7 @@ class LineReader {
   int fd_;
   std::unique_ptr<char[]> buf_;
   size_t cap_;
+  int64_t start_;
   size_t pos_ = 0;
   size_t end_ = 0;
   int64_t read_ = 0;  // file offset of end_
@@ -167,6 +171,17 @@ class LineReader {
   bool skipping_ = false;
   int error_ = 0;
 };
+
+// Where the first line of the file begins: after a byte-order mark, which
+// spreadsheets write before the first line of a "CSV UTF-8" file. Only the
+// file's first bytes can carry it.
+int64_t FirstLineOffset(int fd) {
+  char lead[kUtf8Bom.size()];
+  const ssize_t n = ReadFullAt(fd, lead, sizeof lead, 0);
+  return n == static_cast<ssize_t>(sizeof lead) && std::string_view(lead, sizeof lead) == kUtf8Bom
+             ? static_cast<int64_t>(sizeof lead)
+             : 0;
+}
 
 // Reads one piece of the bulk of the file: the lines that begin in the bytes
 // [a, b). A piece does not know where the previous one's last line ends, so
@@ -602,7 +617,7 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   bool header = false;
   if (!OpenChannelFile(name, slot, kSniffBinary, " is prob. not a text file. Yet continue?", f, header))
     return true;
-  LineReader reader(f.fd());
+  LineReader reader(f.fd(), FirstLineOffset(f.fd()));
   auto skipHeader = [&] {
     std::string_view line;
     for (int32_t k = 0; k < rec.HeaderText && reader.NextLine(line); ++k) {

@@ -133,8 +133,12 @@ int32_t ReadColumnReal(std::string_view line, int32_t column, double& value, cha
   const char* s = line.data();
   size_t b = 0;
   size_t e = line.size();
-  while (b < e && IsBlankOrControl(s[b])) ++b;
-  while (e > b && IsBlankOrControl(s[e - 1])) --e;
+  // A TAB that separates columns is kept: trimmed away, it would move an
+  // empty first field's column onto the next one's value.
+  const bool tabSeparates = delimiter == '\t' || delimiter == ' ';
+  auto trimmed = [tabSeparates](char c) { return IsBlankOrControl(c) && !(tabSeparates && c == '\t'); };
+  while (b < e && trimmed(s[b])) ++b;
+  while (e > b && trimmed(s[e - 1])) --e;
   if (b == e) return 1;
 
   if (ColumnIsWholeLine(column, delimiter) && e - b <= kTextFieldBytes &&
@@ -183,35 +187,56 @@ int32_t ReadColumnReal(std::string_view line, int32_t column, double& value, cha
   return 0;
 }
 
+namespace {
+
+// Where ParseDateTimeStr finds each number: 1-based position and digit count,
+// in the order day, month, year, hour, minute, second.
+struct DateField {
+  size_t at, count;
+};
+constexpr DateField kFourDigitYear[6] = {{1, 2}, {4, 2}, {7, 4}, {12, 2}, {15, 2}, {18, 2}};
+constexpr DateField kTwoDigitYear[6] = {{1, 2}, {4, 2}, {7, 2}, {10, 2}, {13, 2}, {16, 2}};
+
+// The fields of text's form, or null for a text too short for it.
+const DateField* DateFields(std::string_view text) {
+  if (text.size() < 9) return nullptr;
+  const bool fourDigitYear = text[8] >= '0' && text[8] <= '9';
+  if (text.size() < (fourDigitYear ? 19u : 17u)) return nullptr;
+  return fourDigitYear ? kFourDigitYear : kTwoDigitYear;
+}
+
+}  // namespace
+
 void ParseDateTimeStr(std::string_view text, int32_t& year, int32_t& month, int32_t& day, int32_t& hour,
                       int32_t& minute, int32_t& second, bool& invalid) {
   year = month = day = hour = minute = second = 0;
   invalid = true;
-  if (text.size() < 9) return;
-  const bool fourDigitYear = text[8] >= '0' && text[8] <= '9';
-  if (text.size() < (fourDigitYear ? 19u : 17u)) return;
+  const DateField* fields = DateFields(text);
+  if (!fields) return;
   // Digits are taken as they come, unchecked, as the header format promises them.
-  auto number = [text](size_t at, size_t count) {
+  auto number = [text](const DateField& f) {
     int32_t v = 0;
-    for (size_t k = 0; k < count; ++k) v = v * 10 + (static_cast<unsigned char>(text[at - 1 + k]) - '0');
+    for (size_t k = 0; k < f.count; ++k) v = v * 10 + (static_cast<unsigned char>(text[f.at - 1 + k]) - '0');
     return v;
   };
-  day = number(1, 2);
-  month = number(4, 2);
-  if (fourDigitYear) {
-    year = number(7, 4);
-    hour = number(12, 2);
-    minute = number(15, 2);
-    second = number(18, 2);
-  } else {
-    year = number(7, 2);
-    hour = number(10, 2);
-    minute = number(13, 2);
-    second = number(16, 2);
-  }
+  day = number(fields[0]);
+  month = number(fields[1]);
+  year = number(fields[2]);
+  hour = number(fields[3]);
+  minute = number(fields[4]);
+  second = number(fields[5]);
   if (year < 100) year += year >= 50 ? 1900 : 2000;
   invalid =
       !(day >= 1 && day <= 31 && month >= 1 && month <= 12 && hour <= 23 && minute <= 59 && second <= 59);
+}
+
+bool DateTimeStrHasDigits(std::string_view text) {
+  const DateField* fields = DateFields(text);
+  if (!fields) return false;
+  for (int k = 0; k < 6; ++k)
+    for (size_t c = 0; c < fields[k].count; ++c)
+      if (text[fields[k].at - 1 + c] < '0' || text[fields[k].at - 1 + c] > '9') return false;
+  return true;
 }
 
 std::string DateTimeStr(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute,

@@ -24,6 +24,14 @@ inline constexpr size_t kHeaderCommentBytes = 70;
 // inside a UTF-8 character. Bytes that are no UTF-8 are cut where they lie.
 std::string CutUtf8(std::string_view text, size_t maxBytes);
 
+// The byte-order mark that spreadsheets and editors put before the first line
+// of a file they save as UTF-8. It belongs to no line.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+// text without a leading kUtf8Bom.
+inline std::string_view WithoutBom(std::string_view text) {
+  return text.starts_with(kUtf8Bom) ? text.substr(kUtf8Bom.size()) : text;
+}
+
 // A field longer than its reader allows; the setup reader drops the line.
 struct RangeError : std::out_of_range {
   using std::out_of_range::out_of_range;
@@ -45,7 +53,9 @@ int32_t ReadFieldInt(std::string_view line, int32_t& pos, int32_t& value, char d
 
 // Column reader of the text channel loader: 0 number read, 1 empty line,
 // empty field or not a number, 2 fewer columns (non-blank delimiter). value is
-// 0.0 unless the result is 0. Allocates nothing.
+// 0.0 unless the result is 0. The line is trimmed of blanks and control
+// characters, but a TAB that separates columns (TAB or blank delimiter) stays,
+// so an empty first or last field keeps its column. Allocates nothing.
 int32_t ReadColumnReal(std::string_view line, int32_t column, double& value, char delimiter);
 // Whether ReadColumnReal gives a line made only of a number of the form
 // ParseShortDecimal reads as that number, the line being the whole column.
@@ -56,6 +66,9 @@ bool ColumnIsWholeLine(int32_t column, char delimiter);
 // form gives zero parts and invalid.
 void ParseDateTimeStr(std::string_view text, int32_t& year, int32_t& month, int32_t& day, int32_t& hour,
                       int32_t& minute, int32_t& second, bool& invalid);
+// Whether every number ParseDateTimeStr takes from text stands in decimal
+// digits; false for a text too short for its form.
+bool DateTimeStrHasDigits(std::string_view text);
 
 // "dd.mm.yyyy<sep>hh:mm:ss" with the current date separator; " <sep> " for
 // a year or month of 0 or less.

@@ -155,6 +155,7 @@ TEST(SniffDataFile, MarkerOnlyInTheFirstLine) {
       // The marker straddles the sniffer's internal read blocks.
       {"long first line", std::string(65536 - 5, 'z') + "QN file info\r\n", true},
       {"marker cut by the line end", "QN file\ninfo", false},
+      {"marker after a byte-order mark", "\xEF\xBB\xBFQN file info\r\n", true},
   };
   for (const auto& c : cases) {
     dir.Write("m.dat", c.bytes);
@@ -305,6 +306,61 @@ TEST(BinaryChannel, MalformedNumberLineIsAnInputError) {
     EXPECT_NE(t.ui.Calls()[0].text.find(r.NameIn), std::string::npos) << c.name;
     EXPECT_EQ(r.SampRate, 99) << c.name;
     EXPECT_EQ(r.CoeffA, c.gainRead ? 2.0 : 7.0) << c.name << ": fields read before stay";
+  }
+}
+
+TEST(BinaryChannel, StartLineThatIsNoDateStopsStart) {
+  // Headers written by hand or by a script in another date form were read at
+  // the fixed positions anyway: an ISO date gave a start in the year 2724, a
+  // one-digit month 31.12.1999 00:00:00, and Start went on without a word.
+  // The day is checked against 1..31 only, as the date parser knows no month
+  // lengths: 31.02. is taken, as the calendar counts it (3 March).
+  const struct {
+    const char* date;
+    double start;  // 0: refused
+  } cases[] = {
+      {"2026-03-24 06:30:00", 0},
+      {"24.3.2026 06:30:00", 0},
+      {"24.03.2026 6:30:00", 0},
+      {"24.03.2026 06:30", 0},
+      {"", 0},
+      {"00.03.2026 06:30:00", 0},
+      {"32.03.2026 06:30:00", 0},
+      {"24.00.2026 06:30:00", 0},
+      {"24.13.2026 06:30:00", 0},
+      {"24.03.2026 24:00:00", 0},
+      {"24.03.2026 06:60:00", 0},
+      {"24.03.2026 06:30:60", 0},
+      {"24.03.2026 06:30:00", DateTimeToMsec(2026, 3, 24, 6, 30, 0, 1)},
+      {"24/03/2026T06-30-00", DateTimeToMsec(2026, 3, 24, 6, 30, 0, 1)},
+      {"24.03.26 06:30:00", DateTimeToMsec(2026, 3, 24, 6, 30, 0, 1)},
+      {"31.12.2048 23:59:59", DateTimeToMsec(2048, 12, 31, 23, 59, 59, 1)},
+      {"31.02.2026 00:00:00", DateTimeToMsec(2026, 3, 3, 0, 0, 0, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    Loader t;
+    HeaderText h;
+    h.date = c.date;
+    FDRType& r = t.Binary(0, t.Put("penguin12.bin", Header(h) + Samples(Ramp(10))));
+    r.ReadHeader = 'Y';
+    const double before = r.StartTime;
+    SlotPresent = {true, false, false};
+    ChannelCount = 1;
+    bool error = false;
+    PrepareChannels(error);
+    if (c.start != 0) {
+      EXPECT_FALSE(error);
+      EXPECT_TRUE(t.ui.Calls().empty());
+      EXPECT_EQ(r.StartTime, c.start);
+      continue;
+    }
+    EXPECT_TRUE(error) << "Start stops before anything is loaded";
+    ASSERT_EQ(t.ui.Calls().size(), 1u);
+    EXPECT_EQ(t.ui.Calls()[0].kind, "io");
+    EXPECT_EQ(t.ui.Calls()[0].text, r.NameIn + ": Invalid numeric input in header line 4");
+    EXPECT_EQ(r.StartTime, before);
+    EXPECT_EQ(r.SampRate, 1000) << "the lines after it are not read";
   }
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,6 +188,230 @@ TEST(TextChannel, FileShapes) {
     EXPECT_EQ(r.KindEqu, c.auto_ == 'Y' ? 'M' : 'A') << c.name;
     EXPECT_EQ(BinComment1[1], "") << c.name;
     EXPECT_TRUE(t.ui.Calls().empty()) << c.name;
+  }
+}
+
+// A fixture file of tests/support/fixtures, byte for byte.
+std::string Fixture(const char* name) {
+  const auto path =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "support" / "fixtures" / name;
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+constexpr double kNoValue = -1e300;  // a line without value: the slot's LowRng
+
+struct SpreadsheetCase {
+  const char* name;
+  const char* fixture;
+  int32_t header;
+  int32_t column;
+  char delimiter;
+  char autoScaling;
+  bool ignoreEmpty;
+  std::vector<double> values;  // kNoValue where the line has none
+};
+
+// Loads content as a slot of the case and checks every sample against its
+// value, within half a raw step; gives the raw samples.
+std::vector<uint16_t> LoadSpreadsheet(const SpreadsheetCase& c, const std::string& content) {
+  TextLoader t;
+  FDRType& r = t.Slot(0, content);
+  r.HeaderText = c.header;
+  r.ColumnValue = c.column;
+  r.InDelimiter = c.delimiter;
+  r.AutoScaling = c.autoScaling;
+  r.IgnoreEmpLine = c.ignoreEmpty;
+  r.LowRng = 0;  // without automatic scaling: 0.001 a raw step
+  r.HighRng = 65.535;
+  SetScalingFromRange(0);
+  EXPECT_FALSE(LoadTextChannel(0, r));
+  EXPECT_TRUE(t.ui.Calls().empty()) << "no question, no message";
+  const std::vector<uint16_t> raws = t.Stored(0);
+  EXPECT_EQ(raws.size(), c.values.size());
+  for (size_t i = 0; i < raws.size() && i < c.values.size(); ++i) {
+    int32_t err = 0;
+    const double want = c.values[i] == kNoValue ? r.LowRng : c.values[i];
+    EXPECT_NEAR(SampleValue(static_cast<int32_t>(i), 0, err), want, r.CoeffA / 2 * 1.000001)
+        << "sample " << i;
+  }
+  return raws;
+}
+
+TEST(TextChannel, CsvUtf8FromASpreadsheetLoadsItsFirstLine) {
+  // A spreadsheet's "CSV UTF-8" begins with a byte-order mark. It made the
+  // first line one without value: sample 0 loaded as the lowest value (35.5
+  // as 30), or with "Ignore empty lines" was dropped and moved the series.
+  const double x = kNoValue;
+  const SpreadsheetCase cases[] = {
+      {"values, automatic",
+       "csv_utf8_bom_first_value.csv",
+       0,
+       1,
+       ';',
+       'Y',
+       false,
+       {35.5, 36.25, 37, 30, 38.75}},
+      {"values, ignore", "csv_utf8_bom_first_value.csv", 0, 1, ';', 'Y', true, {35.5, 36.25, 37, 30, 38.75}},
+      {"values, fixed range",
+       "csv_utf8_bom_first_value.csv",
+       0,
+       1,
+       ';',
+       'N',
+       false,
+       {35.5, 36.25, 37, 30, 38.75}},
+      {"values, fixed range, ignore",
+       "csv_utf8_bom_first_value.csv",
+       0,
+       1,
+       ';',
+       'N',
+       true,
+       {35.5, 36.25, 37, 30, 38.75}},
+      {"values, TAB delimiter",
+       "csv_utf8_bom_first_value.csv",
+       0,
+       1,
+       '\t',
+       'Y',
+       false,
+       {35.5, 36.25, 37, 30, 38.75}},
+      {"values, blank delimiter",
+       "csv_utf8_bom_first_value.csv",
+       0,
+       1,
+       ' ',
+       'N',
+       false,
+       {35.5, 36.25, 37, 30, 38.75}},
+      {"values, one header line",
+       "csv_utf8_bom_first_value.csv",
+       1,
+       1,
+       ';',
+       'Y',
+       false,
+       {36.25, 37, 30, 38.75}},
+      {"header line, automatic",
+       "csv_utf8_bom_header_decimal_comma.csv",
+       1,
+       3,
+       ';',
+       'Y',
+       false,
+       {35.5, 35.6, 35.8, x, 36.1}},
+      {"header line, ignore",
+       "csv_utf8_bom_header_decimal_comma.csv",
+       1,
+       3,
+       ';',
+       'Y',
+       true,
+       {35.5, 35.6, 35.8, 36.1}},
+      {"header line, fixed range",
+       "csv_utf8_bom_header_decimal_comma.csv",
+       1,
+       3,
+       ';',
+       'N',
+       false,
+       {35.5, 35.6, 35.8, x, 36.1}},
+      {"header line, fixed range, ignore",
+       "csv_utf8_bom_header_decimal_comma.csv",
+       1,
+       3,
+       ';',
+       'N',
+       true,
+       {35.5, 35.6, 35.8, 36.1}},
+      {"header line counted as data",
+       "csv_utf8_bom_header_decimal_comma.csv",
+       0,
+       3,
+       ';',
+       'N',
+       false,
+       {x, 35.5, 35.6, 35.8, x, 36.1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Fixture(c.fixture);
+    ASSERT_EQ(file.substr(0, 3), "\xEF\xBB\xBF");
+    const std::vector<uint16_t> raws = LoadSpreadsheet(c, file);
+    EXPECT_EQ(raws, LoadSpreadsheet(c, file.substr(3))) << "as the same file without the mark";
+  }
+}
+
+TEST(TextChannel, TabDelimitedEmptyCellsKeepTheirColumn) {
+  // A spreadsheet's "Text (Tab delimited)" writes an empty cell as nothing
+  // between two TABs. An empty first cell moved the row's values one column
+  // to the left (column 3 read the 91 of column 4); an empty last cell made
+  // the row one "with fewer columns", asked about and dropped, so every later
+  // sample came one interval early.
+  const double x = kNoValue;
+  const SpreadsheetCase cases[] = {
+      {"column 2",
+       "tab_delimited_empty_cells.txt",
+       1,
+       2,
+       '\t',
+       'Y',
+       false,
+       {12.7, 12.8, x, 12.9, 13.0, 13.1}},
+      {"column 3",
+       "tab_delimited_empty_cells.txt",
+       1,
+       3,
+       '\t',
+       'Y',
+       false,
+       {38.1, 38.0, 37.9, 37.8, x, 37.6}},
+      {"column 4", "tab_delimited_empty_cells.txt", 1, 4, '\t', 'Y', false, {92, 91, 90, x, x, 88}},
+      {"column 2, fixed range",
+       "tab_delimited_empty_cells.txt",
+       1,
+       2,
+       '\t',
+       'N',
+       false,
+       {12.7, 12.8, x, 12.9, 13.0, 13.1}},
+      {"column 4, ignore", "tab_delimited_empty_cells.txt", 1, 4, '\t', 'Y', true, {92, 91, 90, 88}},
+      {"column 3, ignore",
+       "tab_delimited_empty_cells.txt",
+       1,
+       3,
+       '\t',
+       'N',
+       true,
+       {38.1, 38.0, 37.9, 37.8, 37.6}},
+      {"column 3, blank delimiter",
+       "tab_delimited_empty_cells.txt",
+       1,
+       3,
+       ' ',
+       'Y',
+       false,
+       {38.1, 38.0, 37.9, 37.8, x, 37.6}},
+      {"column 4, blank delimiter",
+       "tab_delimited_empty_cells.txt",
+       1,
+       4,
+       ' ',
+       'Y',
+       false,
+       {92, 91, 90, x, x, 88}},
+  };
+  const std::string file = Fixture("tab_delimited_empty_cells.txt");
+  std::string semicolons = file;
+  std::replace(semicolons.begin(), semicolons.end(), '\t', ';');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint16_t> raws = LoadSpreadsheet(c, file);
+    SpreadsheetCase same = c;
+    same.delimiter = ';';
+    EXPECT_EQ(raws, LoadSpreadsheet(same, semicolons)) << "as the same gaps with \";\"";
   }
 }
 
@@ -672,6 +900,74 @@ TEST(TextChannel, PartsGiveWhatOneReadingGives) {
   }
   const LoadOutcome automatic = LoadInParts(cases[9], 0, 0);
   EXPECT_TRUE(automatic == LoadInParts(cases[9], 1)) << "threads as many as the machine suits";
+}
+
+TEST(TextChannel, SpreadsheetFilesReadInPiecesOnThreads) {
+  // Large exports as the threaded loader cuts them into pieces: the mark is
+  // passed over only where the file begins, and TAB gaps keep their columns
+  // in every piece. Raw = value (gain 1, offset 0), a line without value raw 0.
+  struct Big {
+    const char* name;
+    std::string content;
+    int32_t column;
+    char delimiter;
+    bool ignoreEmpty;
+    std::vector<uint16_t> raw;
+  };
+  std::vector<Big> cases;
+  {
+    Big csv{"CSV UTF-8, one column", "\xEF\xBB\xBF", 1, ';', false, {}};
+    for (int k = 0; csv.content.size() < (1u << 20); ++k) {
+      const uint16_t v = static_cast<uint16_t>((k * 7919 + 35) % 65535 + 1);
+      // A mark inside the file is no mark: that line has no value.
+      csv.content += (k == 70001 ? "\xEF\xBB\xBF" : "") + std::to_string(v) + (k % 2 ? ",0\r\n" : "\r\n");
+      csv.raw.push_back(k == 70001 ? 0 : v);
+    }
+    cases.push_back(csv);
+  }
+  for (int32_t column : {3, 4}) {
+    for (bool ignore : {false, true}) {
+      Big tab{"TAB gaps", "", column, '\t', ignore, {}};
+      for (int k = 0; tab.content.size() < (1u << 20); ++k) {
+        const std::string v = std::to_string(k % 1000), w = std::to_string(k % 60000 + 1);
+        const std::string u = std::to_string(k % 777 + 2);
+        const std::string rows[5] = {"\t" + v + "\t" + w + "\t" + u, "t\t" + v + "\t\t" + u,
+                                     "t\t" + v + "\t" + w + "\t", "t\t" + v + "\t" + w + ",0\t" + u,
+                                     "t\t\t" + w + "\t"};
+        tab.content += rows[k % 5] + "\r\n";
+        const bool has = column == 3 ? k % 5 != 1 : k % 5 != 2 && k % 5 != 4;
+        const std::string& field = column == 3 ? w : u;
+        if (has)
+          tab.raw.push_back(static_cast<uint16_t>(std::stoi(field)));
+        else if (!ignore)
+          tab.raw.push_back(0);
+      }
+      cases.push_back(tab);
+    }
+  }
+  for (const auto& c : cases) {
+    for (const auto& [threads, piece] : {std::pair<int32_t, int64_t>{1, 0}, {4, 4096}, {3, 777}, {0, 0}}) {
+      SCOPED_TRACE(std::string(c.name) + ", column " + std::to_string(c.column) + ", " +
+                   std::to_string(threads) + " threads, pieces of " + std::to_string(piece));
+      SetTextParseThreads(threads, piece);
+      TextLoader t;
+      FDRType& r = t.Slot(0, c.content);
+      r.AutoScaling = 'N';
+      r.InDelimiter = c.delimiter;
+      r.ColumnValue = c.column;
+      r.IgnoreEmpLine = c.ignoreEmpty;
+      r.LowRng = 0;
+      r.HighRng = 65535;
+      SetScalingFromRange(0);
+      ASSERT_FALSE(LoadTextChannel(0, r));
+      EXPECT_TRUE(t.ui.Calls().empty());
+      const std::vector<uint16_t> raws = t.Stored(0);
+      ASSERT_EQ(raws.size(), c.raw.size());
+      EXPECT_EQ(raws.front(), c.raw.front());
+      EXPECT_TRUE(raws == c.raw);
+      SetTextParseThreads(0);
+    }
+  }
 }
 
 TEST(TextChannel, PlainNumbersAsTheColumnReaderTakesThem) {

@@ -646,6 +646,25 @@ TEST_F(SetupFileTest, OnlyTheExactBannerOpensAFile) {
   EXPECT_EQ(ui.Calls().size(), 0u);
 }
 
+TEST_F(SetupFileTest, BannerAfterAByteOrderMarkOpensAFile) {
+  // An editor that saves as UTF-8 may put a byte-order mark before the
+  // banner; the file was then passed over without a word.
+  dir.Write("edited.set", Fixture("setup_file_saved_with_bom.txt"));
+  ASSERT_TRUE(ReadSetupFile(dir.File("edited.set")));
+  EXPECT_EQ(SlotRecs[0].SampRate, 250);
+  EXPECT_EQ(SlotRecs[1].Caption, "Depth");
+  EXPECT_EQ(SlotRecs[1].InDelimiter, ';');
+  // Only the file's first bytes can be the mark.
+  for (const std::string& bad :
+       {std::string("\xEF\xBB\xBF\xEF\xBB\xBFQuarnel Setup File"), std::string("\xEF\xBBQuarnel Setup File"),
+        std::string(" \xEF\xBB\xBFQuarnel Setup File"), std::string("\xEF\xBB\xBF")}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ReadText(bad + "\r\nSampRate\t0\t5\r\n"));
+    EXPECT_EQ(SlotRecs[0].SampRate, 250);
+  }
+  EXPECT_EQ(ui.Calls().size(), 0u);
+}
+
 // ------------------------------------------------------------------ writer
 
 TEST_F(SetupFileTest, WriterReplacesOnlySetupFilesAndEmptyFiles) {
@@ -662,6 +681,8 @@ TEST_F(SetupFileTest, WriterReplacesOnlySetupFilesAndEmptyFiles) {
       {"a banner in another case", "Quarnel setup file\r\n", false},
       {"a channel file", std::string("\x01\x02\x00\x03", 4), false},
       {"a blank first line", "\r\nQuarnel Setup File\r\n", false},
+      {"a setup file saved with a byte-order mark", Fixture("setup_file_saved_with_bom.txt"), true},
+      {"a byte-order mark before another text", "\xEF\xBB\xBFQuarnel setup file\r\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

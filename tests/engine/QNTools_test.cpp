@@ -175,7 +175,7 @@ TEST(ReadColumnReal, Table) {
       {"  \t\r\n", 1, ';', 1, 0.0},
       {" \t 7.25;1\r", 1, ';', 0, 7.25},
       {"1\t2\t3", 2, '\t', 0, 2.0},
-      {"1\t2\t", 3, '\t', 2, 0.0},  // the trailing TAB is trimmed away
+      {"1\t2\t", 3, '\t', 1, 0.0},  // the trailing TAB ends column 2, column 3 is empty
       {"1   2\t3", 2, ' ', 0, 2.0},
       {"1   2\t3", 3, ' ', 0, 3.0},
       {"1   2\t3", 5, ' ', 1, 0.0},  // too few columns with blanks: 1
@@ -195,6 +195,41 @@ TEST(ReadColumnReal, Table) {
     EXPECT_EQ(ReadColumnReal(c.line, c.column, v, c.delimiter), c.code)
         << '"' << c.line << "\" column " << c.column;
     EXPECT_EQ(v, c.value) << '"' << c.line << "\" column " << c.column;
+  }
+}
+
+TEST(ReadColumnReal, EmptyFieldsAtEitherEndKeepTheirColumn) {
+  // Rows of a spreadsheet saved as "Text (Tab delimited)": a TAB that
+  // separates columns is never trimmed away, with the TAB delimiter or with
+  // blanks, while with other delimiters a TAB at the ends is only space.
+  const ColumnCase cases[] = {
+      {"\t12.7\t38.1\t92", 3, '\t', 0, 38.1},
+      {"\t12.7\t38.1\t92", 1, '\t', 1, 0.0},
+      {"\t12.7\t38.1\t92", 2, '\t', 0, 12.7},
+      {"\t12.7\t38.1\t92", 4, '\t', 0, 92.0},
+      {"\t12.7\t38.1\t92", 5, '\t', 2, 0.0},
+      {"06:30:03\t12,9\t37,8\t", 4, '\t', 1, 0.0},  // the last cell empty: a line without value
+      {"06:30:03\t12,9\t37,8\t", 3, '\t', 0, 37.8},
+      {"06:30:03\t12,9\t37,8\t", 5, '\t', 2, 0.0},
+      {"06:30:04\t13,0\t\t", 3, '\t', 1, 0.0},
+      {"06:30:04\t13,0\t\t", 4, '\t', 1, 0.0},
+      {"\t\t\t", 2, '\t', 1, 0.0},
+      {" \t5\t ", 2, '\t', 0, 5.0},  // blanks around the TABs still go
+      {"   ", 1, '\t', 1, 0.0},
+      {"\t12.7\t38.1\t92", 3, ' ', 0, 38.1},
+      {"\t5 6", 1, ' ', 1, 0.0},
+      {"  \t5 6", 2, ' ', 0, 5.0},
+      {"5\t", 2, ' ', 1, 0.0},
+      {"\t5;6", 1, ';', 0, 5.0},
+      {"5;6\t", 2, ';', 0, 6.0},
+      {"\x1a", 1, '\t', 1, 0.0},  // a control character alone is a line without value
+  };
+  for (const auto& c : cases) {
+    double v = kUnchanged;
+    EXPECT_EQ(ReadColumnReal(c.line, c.column, v, c.delimiter), c.code)
+        << '"' << c.line << "\" column " << c.column << " delimiter '" << c.delimiter << "'";
+    EXPECT_EQ(v, c.value) << '"' << c.line << "\" column " << c.column << " delimiter '" << c.delimiter
+                          << "'";
   }
 }
 
@@ -255,6 +290,27 @@ TEST(ParseDateTimeStr, Table) {
     EXPECT_EQ(mi, c.minute) << c.text;
     EXPECT_EQ(s, c.second) << c.text;
   }
+}
+
+TEST(DateTimeStrHasDigits, EveryNumberOfTheFormInDigits) {
+  const struct {
+    const char* text;
+    bool digits;
+  } cases[] = {
+      {"24.03.2026 06:30:00", true},
+      {"24/03/2026T06-30-00", true},  // separators unchecked
+      {"24.03.26 06:30:00", true},
+      {"15.06.2010 12:30:45 trailing", true},
+      {"2026-03-24 06:30:00", false},
+      {"24.3.2026 06:30:00", false},
+      {"24.03.2026 6:30:00", false},
+      {"24.03.2026 06:30: 0", false},
+      {" 4.03.2026 06:30:00", false},
+      {"0A.01.1982 00:00:00", false},
+      {"24.03.2026", false},  // too short for its form
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DateTimeStrHasDigits(c.text), c.digits) << c.text;
 }
 
 class DateSeparatorGuard {

@@ -91,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rec.HighRng = 100;
   SetScalingFromRange(slot);
 
-  const std::vector<std::string_view> lines = Lines(file);
+  // A byte-order mark before the first line belongs to no line.
+  const std::vector<std::string_view> lines = Lines(WithoutBom(file));
   Expected want;
   double lo = INFINITY, hi = -INFINITY;
   for (size_t k = static_cast<size_t>(header); k < lines.size(); ++k) {
