@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -20,6 +21,7 @@
 #include "graph/core/QNGrWnd.h"
 #include "graph/core/Unit3Core.h"
 #include "platform/Numeric.h"
+#include "support/CurveReference.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
 
@@ -444,6 +446,43 @@ TEST_P(AtRatio, YScaleLabelsStayInsideTheBorderAtEveryFontHeight) {
         if (k > 0) {
           EXPECT_GE(std::abs(e.y - text.entries[k - 1].y), e.height) << lineHeight << " " << grRepr;
         }
+      }
+    }
+  }
+}
+
+// A curve drawn one logical pixel wide at ratio 2 or more is still reduced
+// column by column: the same pixels as drawing every sample with that pen,
+// for every line and bar style, through the raw table (long) and the value
+// reader (short).
+TEST(WidePens, CurvesEqualDrawingEverySample) {
+  test::StoreFixture store;
+  InitGlobals();
+  SlotPresent = {true, false, false};
+  std::vector<uint16_t> raw(100000);
+  uint32_t x = 11;
+  double level = 30000;
+  for (size_t k = 0; k < raw.size(); ++k) {
+    x = x * 1664525u + 1013904223u;
+    level = std::clamp(level + (int(x >> 28) - 8) * 3.0, 2000.0, 63000.0);
+    raw[k] = static_cast<uint16_t>(k % 7000 < 3500 ? level + int(x >> 24) - 128 : level);
+  }
+  test::StoreFixture::Fill(0, raw, 10, 0.01, -300.0);
+  SlotRecs[0].Min = -300;
+  SlotRecs[0].Max = 355;
+  for (int32_t style : {1, -1, 2, -2, 6, 7, 8}) {
+    SlotRecs[0].GrRepr = style;
+    for (int width : {2, 3}) {
+      for (double t2 : {1000000.0, 3000.0}) {
+        Canvas program(700, 300), reference(700, 300);
+        for (Canvas* c : {&program, &reference}) c->pen.width = width;
+        double lo = 0.0, hi = 0.0;
+        GetYRange(SlotRecs[0], lo, hi, 0, false);
+        const int32_t w = style >= 6 ? 300 : 700, h = style >= 6 ? 700 : 300;
+        DrawChannelCurve(w, h, 0x0000FF, program, 0, lo, hi, 0.0, t2, 0.0, t2);
+        test::ReferenceCurve(w, h, 0x0000FF, reference, 0, lo, hi, 0.0, t2);
+        EXPECT_EQ(program.Buffer(), reference.Buffer())
+            << "style " << style << ", width " << width << ", to " << t2;
       }
     }
   }
