@@ -134,12 +134,14 @@ class Axis {
   bool Before(double t) const { return t < start_; }
   int X(double t) const { return Round((t - start_) * width_ / span_); }
 
-  void Tick(int x, int64_t length) {
+  // Lengths and offsets are logical pixels, as the text's size is.
+  void Tick(int x, int length) {
     image_.MoveTo(x, y_);
-    image_.LineTo(x, ClipToInt(y_ + length));
+    image_.LineTo(x, ClipToInt(static_cast<int64_t>(y_) + image_.Scaled(length)));
   }
   void Label(int x, int dx, int dy, const std::string& text) {
-    image_.TextOut(ClipToInt(static_cast<int64_t>(x) + dx), ClipToInt(static_cast<int64_t>(y_) + dy), text);
+    image_.TextOut(ClipToInt(static_cast<int64_t>(x) + image_.Scaled(dx)),
+                   ClipToInt(static_cast<int64_t>(y_) + image_.Scaled(dy)), text);
   }
   // Where Label would write text, as left, top, right, bottom (right and
   // bottom excluded) in 64 bits.
@@ -150,7 +152,8 @@ class Axis {
     }
   };
   Box LabelBox(int x, int dx, int dy, const std::string& text) const {
-    const int64_t left = static_cast<int64_t>(x) + dx, top = static_cast<int64_t>(y_) + dy;
+    const int64_t left = static_cast<int64_t>(x) + image_.Scaled(dx);
+    const int64_t top = static_cast<int64_t>(y_) + image_.Scaled(dy);
     return {left, top, left + image_.TextWidth(text), top + image_.TextHeight()};
   }
   // Labels of the year and month levels; a day number never covers them.

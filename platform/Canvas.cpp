@@ -32,6 +32,13 @@ const Pattern* PatternOf(PenStyle s) {
   }
 }
 
+// The runs in the canvas's pixels, so a dash looks the same at every ratio.
+Pattern ScaledPattern(const Pattern& p, const Canvas& c) {
+  Pattern s = p;
+  for (int i = 0; i < s.count; ++i) s.runs[i] = c.Scaled(p.runs[i]);
+  return s;
+}
+
 bool PatternOn(const Pattern* p, int64_t step) {
   if (!p) return true;
   int period = 0;
@@ -61,7 +68,10 @@ TextRenderer* CurrentTextRenderer() { return textRenderer; }
 
 Canvas::Canvas(int width, int height, TColor fill) { Resize(width, height, fill); }
 
-int Canvas::Scaled(int logical) const { return Round(logical * pixelRatio); }
+int Canvas::ScaledBy(int logical, double ratio) {
+  const int scaled = Round(logical * ratio);
+  return logical > 0 ? std::max(1, scaled) : scaled;
+}
 
 int Canvas::StrideFor(int width) {
   constexpr int kPage = 4096 / sizeof(uint32_t), kPad = 16;
@@ -131,25 +141,32 @@ void Canvas::Line(int x0, int y0, int x1, int y1) {
     iFirst = std::max<int64_t>(0, major0 - (majorLimit - 1));
     iLast = std::min<int64_t>(steps - 1, major0);
   }
-  const Pattern* pattern = PatternOf(pen.style);
+  const Pattern* style = PatternOf(pen.style);
+  Pattern scaled{};
+  if (style) scaled = ScaledPattern(*style, *this);
+  const Pattern* pattern = style ? &scaled : nullptr;
   const uint32_t src = ColorToPixel(pen.color);
-  if (!pattern && w == 1 && minorD == 0) {
-    // Solid, one pixel wide and straight: one stride, the mode chosen once.
-    if (minor0 < 0 || minor0 >= minorLimit || iFirst > iLast) return;
+  if (!pattern && minorD == 0) {
+    // Solid and straight: one stride per pixel of the width, the mode chosen once.
+    if (iFirst > iLast) return;
     const int64_t first = major0 + majorSign * iFirst;
     const int64_t stride = (xMajor ? int64_t{1} : int64_t{stride_}) * majorSign;
-    uint32_t* px = pixels_.data() + (xMajor ? minor0 * stride_ + first : first * stride_ + minor0);
     const int64_t n = iLast - iFirst + 1;
-    switch (pen.mode) {
-      case PenMode::Copy:
-        for (int64_t j = 0; j < n; ++j, px += stride) *px = src;
-        break;
-      case PenMode::Xor:
-        for (int64_t j = 0; j < n; ++j, px += stride) *px ^= (src & 0x00FFFFFFu);
-        break;
-      case PenMode::NotXor:
-        for (int64_t j = 0; j < n; ++j, px += stride) *px = 0xFF000000u | (~(*px ^ src) & 0x00FFFFFFu);
-        break;
+    for (int k = lo; k <= hi; ++k) {
+      const int64_t minor = minor0 + k;
+      if (minor < 0 || minor >= minorLimit) continue;
+      uint32_t* px = pixels_.data() + (xMajor ? minor * stride_ + first : first * stride_ + minor);
+      switch (pen.mode) {
+        case PenMode::Copy:
+          for (int64_t j = 0; j < n; ++j, px += stride) *px = src;
+          break;
+        case PenMode::Xor:
+          for (int64_t j = 0; j < n; ++j, px += stride) *px ^= (src & 0x00FFFFFFu);
+          break;
+        case PenMode::NotXor:
+          for (int64_t j = 0; j < n; ++j, px += stride) *px = 0xFF000000u | (~(*px ^ src) & 0x00FFFFFFu);
+          break;
+      }
     }
     return;
   }

@@ -93,10 +93,17 @@ class Canvas {
   Brush brush;
   Font font;
   // Pixels of the buffer per logical pixel of the screen: text comes out at
-  // the font's point size on the screen, so its pixel size grows by this.
+  // the font's point size on the screen, so its pixel size grows by this, and
+  // so do the dash patterns. Pen widths are buffer pixels: a line one logical
+  // pixel wide takes the width Scaled(1).
   double pixelRatio = 1.0;
-  // A logical length in the buffer's pixels (rounded, halves to even).
-  int Scaled(int logical) const;
+  // A logical length in the buffer's pixels: see ScaledBy.
+  int Scaled(int logical) const { return ScaledBy(logical, pixelRatio); }
+  // logical * ratio in whole pixels, to the nearest (halves to even: 1, 2, 3
+  // and 4 at ratio 1.25 give 1, 2, 4 and 5; ratio 2 exactly doubles); a
+  // positive length never becomes 0. The one conversion of logical lengths,
+  // widths and edges into buffer pixels.
+  static int ScaledBy(int logical, double ratio);
 
   // Pixel access in colour terms; outside the buffer reads -1 and writes nothing.
   TColor GetPixel(int x, int y) const;

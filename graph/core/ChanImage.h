@@ -26,16 +26,24 @@ struct TChanImage {
   void Repaint() {
     if (repaint) repaint();
   }
-  // The start of every image: white with a black 1-pixel border.
+  // The border's width in the canvas's pixels: one logical pixel.
+  int Border() const { return canvas.Scaled(1); }
+  // The start of every image: white with a black border one logical pixel
+  // wide, as nested rings of one pixel.
   void WhiteWithBorder() {
     canvas.pen = Pen{};
     canvas.brush = Brush{};
-    canvas.Rectangle(0, 0, canvas.Width(), canvas.Height());
+    const int w = canvas.Width(), h = canvas.Height();
+    canvas.Rectangle(0, 0, w, h);
+    canvas.brush.clear = true;
+    for (int k = 1; k < Border(); ++k) canvas.Rectangle(k, k, w - k, h - k);
+    canvas.brush = Brush{};
   }
   // Clearing fills only the inside.
   void ClearInside() {
     canvas.brush = Brush{};
-    canvas.FillRect(1, 1, canvas.Width() - 1, canvas.Height() - 1);
+    const int b = Border();
+    canvas.FillRect(b, b, canvas.Width() - b, canvas.Height() - b);
   }
 };
 

@@ -72,6 +72,7 @@ void DrawChannel(int32_t slot, bool) {
     // The border is drawn afresh too: a cursor at the view's left end lies
     // on it, and a clear of the inside alone would keep that line.
     image->WhiteWithBorder();
+    image->canvas.pen.width = image->canvas.Scaled(1);
     const int32_t w = image->Width();
     const int32_t h = image->Height();
     if (ShowCurves)
@@ -111,6 +112,7 @@ void DrawTotalWindow() {
   if (!TotalImage) return;
   if (ValidSlot(ActiveSlot) && SlotPresent[ActiveSlot]) {
     TotalImage->WhiteWithBorder();  // border included, as in the panes
+    TotalImage->canvas.pen.width = TotalImage->canvas.Scaled(1);
     double lo = 0.0, hi = 0.0;
     GetYRange(SlotRecs[ActiveSlot], lo, hi, ActiveSlot, LogScale);
     DrawChannelCurve(TotalImage->Width(), TotalImage->Height(), GraphColours[gcActiveCurve],
@@ -139,6 +141,7 @@ void DrawTimeAxis(int32_t mode, TChanImage* image, double tStart, double tEnd, d
   const double b = RecordingStart + tEnd;
   image->canvas.pen.mode = PenMode::Copy;
   image->canvas.pen.color = clBlack;
+  image->canvas.pen.width = image->canvas.Scaled(1);
   // An empty view (an empty recording) has no axis to draw.
   if (mode < 2 && tEnd > tStart) DrawTimeTicks(image->canvas, 0, TimeUnit, fraction, a, b);
   DrawTimeScaleBar(image);
@@ -149,7 +152,9 @@ void DrawTimeScaleBar(TChanImage* image) {
   if (!image) return;
   Canvas& c = image->canvas;
   const int32_t w = RectWidth(TotalImageRect);
-  const int32_t y = image->Height() - 2;
+  // One logical pixel high, just above the border.
+  c.pen.width = c.Scaled(1);
+  const int32_t y = image->Height() - image->Border() - c.pen.width;
   if (image == ChanImages[kTimeAxisImage]) {
     c.pen.color = clBlue;
     c.pen.mode = PenMode::Copy;
@@ -187,15 +192,19 @@ void DrawSlotFrame(int32_t slot, TColor colour) {
   const int32_t h = image->Height();
   c.pen.mode = PenMode::NotXor;
   c.pen.color = colour;
+  const int32_t width = c.pen.width;
+  c.pen.width = 1;
   // One logical pixel wide inside the border: nested rings that share no pixel.
-  const int32_t rings = std::max(1, c.Scaled(1));
-  for (int32_t k = 1; k <= rings; ++k) {
+  const int32_t border = image->Border();
+  const int32_t rings = c.Scaled(1);
+  for (int32_t k = border; k < border + rings; ++k) {
     c.MoveTo(k, k);
     c.LineTo(w - 1 - k, k);
     c.LineTo(w - 1 - k, h - 1 - k);
     c.LineTo(k, h - 1 - k);
     c.LineTo(k, k);
   }
+  c.pen.width = width;
   image->Repaint();
 }
 

@@ -16,7 +16,7 @@ void MoveCrosslines(TChanImage& image, int x, int y) {
   Canvas& c = image.canvas;
   c.pen.mode = PenMode::NotXor;
   c.pen.style = PenStyle::Solid;
-  c.pen.width = 1;
+  c.pen.width = c.Scaled(1);
   Cross(c, image.LastCrossX, image.LastCrossY);
   Cross(c, x, y);
   image.LastCrossX = x;

@@ -1,5 +1,6 @@
 #include "graph/core/CursorLines.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -154,7 +155,11 @@ void DrawCursors(int32_t slot) {
     DrawTempOverlay(AnalysisSlot, v[vtF4], v[vtF5], TempResult.BaseLevel);
     DrawAnalysisMarks(AnalysisSlot);
   }
-  if (slot == ActiveSlot) DrawExtremumTags(image->canvas);
+  // The tags stay one pixel wide: their fast drawing takes a plain pen.
+  if (slot == ActiveSlot) {
+    image->canvas.pen.width = 1;
+    DrawExtremumTags(image->canvas);
+  }
   image->Repaint();
 }
 
@@ -302,6 +307,7 @@ void DrawTempOverlay(int32_t slot, double tA, double tB, double level) {
   Canvas& c = image->canvas;
   c.pen.mode = PenMode::Xor;
   c.pen.color = GraphColours[gcCrossCursor];
+  c.pen.width = c.Scaled(1);
   if (TempParms.DrawAsymptote) {
     const double duration = IndexToTime(AnalysisSlot, TempParms.AsyPoints);
     int32_t err = 0;
@@ -332,10 +338,12 @@ void DrawAnalysisMarks(int32_t imageSlot) {
   if (!TempParms.ShowResults || !ValidSlot(imageSlot) || !ValidSlot(AnalysisSlot)) return;
   TChanImage* image = ChanImages[imageSlot];
   if (!image) return;
+  Canvas& c = image->canvas;
+  c.pen.width = c.Scaled(1);
+  const auto half = static_cast<uint8_t>(std::min(255, c.Scaled(kMarkHalfHeight)));
   for (const TempMarkRec& m : TempMarks) {
     const double t = IndexToTime(AnalysisSlot, m.Index);
-    DrawValueMark(image->canvas, AnalysisSlot, 1, t, m.Value, ViewTimes[vtF1], ViewTimes[vtF2],
-                  kMarkHalfHeight, kMarkColour);
+    DrawValueMark(c, AnalysisSlot, 1, t, m.Value, ViewTimes[vtF1], ViewTimes[vtF2], half, kMarkColour);
   }
   image->Repaint();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/QNglobal.h"
 #include "graph/core/Unit3Core.h"
+#include "platform/Canvas.h"
 #include "platform/Numeric.h"
 #include "platform/Ui.h"
 
@@ -25,7 +26,7 @@ int32_t ScreenHeightPart(double fraction) {
 double PixelRatio = 1.0;
 ImageRects LogicalRects;
 
-int32_t DevicePixels(int32_t logical) { return Round(logical * PixelRatio); }
+int32_t DevicePixels(int32_t logical) { return Canvas::ScaledBy(logical, PixelRatio); }
 
 int32_t PixelAt(double logical, double ratio) {
   const double d = logical * ratio;

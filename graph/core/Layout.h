@@ -20,7 +20,8 @@ int32_t ScreenHeightPart(double fraction);
 // logical one (1 without a graph window).
 extern double PixelRatio;
 
-// A logical length or edge in screen pixels: times PixelRatio, rounded.
+// A logical length or edge in screen pixels: times PixelRatio, rounded as
+// every canvas rounds its lengths (Canvas::ScaledBy).
 int32_t DevicePixels(int32_t logical);
 // The screen pixel under a logical position (a mouse position) at ratio
 // pixels per logical one: the pixel that holds logical * ratio, so a click

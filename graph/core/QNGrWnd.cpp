@@ -101,12 +101,14 @@ void DrawYTicks(int32_t labelX, int32_t height, Canvas& image, int32_t slot, dou
   if (!FirstTick(lo, step, v)) return;
   const double scale = height / (hi - lo);
   image.pen.color = color;
+  image.pen.width = image.Scaled(1);
   const int32_t textHeight = image.TextHeight();
   const int32_t h = textHeight / 2;
   const int32_t tick = image.Scaled(3);
-  // Labels lie inside the 1-pixel border; one that would reach over it is
-  // left out, as moving it would cover its neighbour.
-  const int64_t lowestTop = int64_t(image.Height()) - 1 - textHeight;
+  // Labels lie inside the border, one logical pixel wide; one that would
+  // reach over it is left out, as moving it would cover its neighbour.
+  const int32_t border = image.Scaled(1);
+  const int64_t lowestTop = int64_t(image.Height()) - border - textHeight;
   const int decimals = r >= 1000 ? 0 : r >= 100 ? 1 : r >= 1 ? 2 : 3;
   const bool inverted = SlotRecs[slot].GrRepr < 0;
   for (int n = 1; v < hi && n <= kMaxTicks; ++n) {
@@ -115,7 +117,7 @@ void DrawYTicks(int32_t labelX, int32_t height, Canvas& image, int32_t slot, dou
     image.MoveTo(0, y);
     image.LineTo(tick, y);
     const int64_t top = int64_t(y) - h;
-    if (n % 2 == 1 && top >= 1 && top <= lowestTop)
+    if (n % 2 == 1 && top >= border && top <= lowestTop)
       DrawLabel(image, labelX, top, FloatToStrFixed(v, 7, decimals));
     const double next = v + step;
     if (!(next > v)) break;
@@ -274,6 +276,17 @@ bool PixelToTimeValue(int32_t slot, int32_t x, int32_t y, double& time, double& 
   return true;
 }
 
+namespace {
+
+// A guide line at y keeps off the two outer logical rows at each edge (the
+// border and the active frame) with its whole width.
+bool InsideGuideRows(const Canvas& c, int64_t y, int32_t h) {
+  const int32_t edge = c.Scaled(2);
+  return y >= edge && y + c.pen.width - 1 <= int64_t(h) - edge;
+}
+
+}  // namespace
+
 void DrawSubsidiaryLinesXor(int32_t w, int32_t h, TColor color, Canvas* image, int32_t grRepr,
                             const std::array<SubsidiaryLine, 10>& lines, double lo, double hi) {
   if (!image || hi == lo) return;
@@ -282,6 +295,8 @@ void DrawSubsidiaryLinesXor(int32_t w, int32_t h, TColor color, Canvas* image, i
   c.pen.color = color;
   c.pen.style = PenStyle::Dash;
   c.pen.mode = PenMode::NotXor;
+  c.pen.width = c.Scaled(1);
+  const int32_t inset = c.Scaled(2);
   int64_t rows[9];
   int n = 0;
   for (int k = 1; k <= 9; ++k) {
@@ -292,9 +307,9 @@ void DrawSubsidiaryLinesXor(int32_t w, int32_t h, TColor color, Canvas* image, i
     // Two lines on one row would cancel each other.
     const bool seen = std::find(rows, rows + n, y) != rows + n;
     rows[n++] = y;
-    if (seen || !(1 < y && y < int64_t(h) - 1)) continue;
-    c.MoveTo(2, static_cast<int>(y));
-    c.LineTo(w - 2, static_cast<int>(y));
+    if (seen || !InsideGuideRows(c, y, h)) continue;
+    c.MoveTo(inset, static_cast<int>(y));
+    c.LineTo(w - inset, static_cast<int>(y));
   }
   c.pen.style = PenStyle::Solid;
   c.pen.mode = PenMode::Copy;
@@ -312,12 +327,14 @@ void DrawGridLines(int32_t w, int32_t h, TColor color, Canvas& image, int32_t gr
   image.pen.color = color;
   image.pen.style = PenStyle::Dot;
   image.pen.mode = PenMode::NotXor;
+  image.pen.width = image.Scaled(1);
+  const int32_t inset = image.Scaled(2);
   for (int32_t n = 0; v < last && n <= h; ++n) {
     const int64_t y = Round((v - lo) * ys);
-    if (1 < y && y < int64_t(h) - 1) {
+    if (InsideGuideRows(image, y, h)) {
       const int yy = static_cast<int>(grRepr > 0 ? h - y : y);
-      image.MoveTo(2, yy);
-      image.LineTo(w - 2, yy);
+      image.MoveTo(inset, yy);
+      image.LineTo(w - inset, yy);
     }
     v = v + step;
   }
@@ -336,6 +353,7 @@ void DrawSectionCurve(TColor color, bool redrawSubsidiary, int32_t srcSlot, Canv
   double lo = 0.0, hi = 0.0;
   GetYRange(target, lo, hi, targetSlot, LogScale);
   const int32_t w = PaneWidth(targetSlot), h = PaneHeight(targetSlot);
+  image.pen.width = image.Scaled(1);
   DrawCurveRange(w, h, color, image, penMode, srcSlot, lo, hi, f1, f2, f4, s1, s2);
   if (redrawSubsidiary)
     DrawSubsidiaryLinesXor(w, h, GraphColours[gcDashedLines], &image, target.GrRepr,
@@ -699,6 +717,7 @@ void DrawCursorLines(int32_t slot, int32_t w, int32_t h, Canvas& image, double t
   }
   if (known) {
     image.pen.mode = PenMode::NotXor;
+    image.pen.width = image.Scaled(1);
     if (drawA) {
       image.MoveTo(xA, top);
       image.LineTo(xA, bottom);
@@ -721,6 +740,7 @@ void DrawScaledLine(int32_t w, int32_t h, int32_t grRepr, Canvas& image, PenMode
     return;
   }
   image.pen.mode = penMode;
+  image.pen.width = image.Scaled(1);
   const double xs = w / (t2 - t1), ys = h / (hi - lo);
   const int32_t xa = Round((ta - t1) * xs), xb = Round((tb - t1) * xs);
   int64_t ya = Round((va - lo) * ys), yb = Round((vb - lo) * ys);

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/QNTimes.h"
 #include "engine/QNglobal.h"
+#include "engine/QNtemp.h"
 #include "graph/core/ChannelDraw.h"
 #include "graph/core/Crosslines.h"
 #include "graph/core/CursorLines.h"
@@ -18,6 +21,7 @@
 #include "graph/core/QNGrWnd.h"
 #include "graph/core/Unit3Core.h"
 #include "platform/Numeric.h"
+#include "support/CurveReference.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
 
@@ -167,7 +171,23 @@ TEST_P(AtRatio, EveryXorItemDrawnTwiceRestoresEveryPixel) {
       {"subsidiary lines", [] { DrawSubsidiaryLines(0, SubsidiaryLines); }},
       {"cursor lines", [] { DrawCursors(0); }},
       {"crosslines", [this] { MoveCrosslines(pane[0], 517, 61); }},
+      {"section preview",
+       [this] {
+         DrawSectionCurve(0x00C000, true, 1, pane[0].canvas, PenMode::Xor, 0, 2000, 6000, 3000, 7000, 0,
+                          10000);
+       }},
+      {"overlay line",
+       [this] {
+         double lo = 0.0, hi = 0.0;
+         GetYRange(SlotRecs[0], lo, hi, 0, false);
+         DrawScaledLine(pane[0].Width(), pane[0].Height(), 1, pane[0].canvas, PenMode::Xor, 0x00A0A0, 1000,
+                        20, 9000, 150, lo, hi, 0, 10000);
+       }},
+      {"analysis marks", [] { DrawAnalysisMarks(0); }},
   };
+  AnalysisSlot = 0;
+  TempParms.ShowResults = true;
+  TempMarks = {{300, 40.0}, {301, 44.0}, {700, 120.0}};
   for (const Item& item : items) {
     item.draw();
     EXPECT_NE(pane[0].canvas.Buffer(), drawn.Buffer()) << item.what << " draws something";
@@ -177,6 +197,31 @@ TEST_P(AtRatio, EveryXorItemDrawnTwiceRestoresEveryPixel) {
       item.draw();
     EXPECT_EQ(pane[0].canvas.Buffer(), drawn.Buffer()) << item.what << " at ratio " << GetParam();
   }
+  TempMarks.clear();
+
+  // The total window's border and cursor marks, and the move-step bar of its time scale.
+  TChanImage total, scaleBar;
+  Make(total, TotalImageRect);
+  Make(scaleBar, TotalTimeScaleRect);
+  TotalImage = &total;
+  TotalimgTimeScale = &scaleBar;
+  ViewTimes[vtBorderStep] = 5000.0;
+  for (TChanImage* image : {&total, &scaleBar}) {
+    const Canvas before = image->canvas;
+    for (int pass = 0; pass < 2; ++pass) {
+      if (image == &total)
+        DrawTotalWindowMarks();
+      else
+        DrawTimeScaleBar(&scaleBar);
+      if (pass == 0) {
+        EXPECT_NE(image->canvas.Buffer(), before.Buffer()) << image->name;
+      }
+    }
+    EXPECT_EQ(image->canvas.Buffer(), before.Buffer())
+        << (image == &total ? "total" : "scale bar") << " at ratio " << GetParam();
+  }
+  TotalImage = nullptr;
+  TotalimgTimeScale = nullptr;
 }
 
 // The platform gives a mouse position in logical pixels: the screen pixel
@@ -212,35 +257,172 @@ TEST_P(AtRatio, MousePositionsLandOnTheScreenPixelAndItsTimeOnTheSameColumn) {
   EXPECT_EQ(Round(t * w / 10000.0), column);
 }
 
-// The frame of the active pane is one logical pixel wide, so at ratio 2 it
-// covers two rings of screen pixels; grid and dashed lines are hairlines of
-// one screen pixel whatever the ratio, as every line that marks a value or
-// a time is.
-TEST_P(AtRatio, TheFrameGrowsWithTheRatioGridAndDashedLinesStayOnePixel) {
-  const double ratio = GetParam();
-  DrawChannel(1);  // inactive: no frame
-  Canvas plain = pane[1].canvas;
-  DrawSlotFrame(1, kActive);
-  const int rings = Round(ratio);
-  const std::vector<int> frameRows = ChangedRows(plain, pane[1].canvas, 300);
-  std::vector<int> expected;
-  for (int k = 1; k <= rings; ++k) expected.push_back(k);
-  for (int k = rings; k >= 1; --k) expected.push_back(pane[1].Height() - 1 - k);
-  EXPECT_EQ(frameRows, expected);
-  DrawSlotFrame(1, kActive);
-
-  for (auto draw : {std::function<void()>([this] { DrawSlotGrid(1, &pane[1]); }),
-                    std::function<void()>([] { DrawSubsidiaryLines(1, SubsidiaryLines); })}) {
-    SubsidiaryLines[1] = SubsidiaryLines[0];
-    plain = pane[1].canvas;
-    draw();
-    std::set<int> rows;
-    for (int x = 0; x < pane[1].Width(); ++x)
-      for (int y : ChangedRows(plain, pane[1].canvas, x)) rows.insert(y);
-    ASSERT_FALSE(rows.empty());
-    for (int y : rows) EXPECT_EQ(rows.count(y + 1), 0u) << "a line one pixel high at row " << y;
-    draw();
+// The runs of consecutive values in a sorted list: their lengths.
+std::vector<int> Runs(const std::vector<int>& sorted) {
+  std::vector<int> runs;
+  for (size_t k = 0; k < sorted.size(); ++k) {
+    if (k > 0 && sorted[k] == sorted[k - 1] + 1)
+      ++runs.back();
+    else
+      runs.push_back(1);
   }
+  return runs;
+}
+
+// first, first + 1 ... first + n - 1.
+std::vector<int> Span(int first, int n) {
+  std::vector<int> v;
+  for (int k = 0; k < n; ++k) v.push_back(first + k);
+  return v;
+}
+
+// The columns where two drawings of a row differ.
+std::vector<int> ChangedColumns(const Canvas& a, const Canvas& b, int y) {
+  std::vector<int> columns;
+  for (int x = 0; x < a.Width(); ++x)
+    if (a.GetPixel(x, y) != b.GetPixel(x, y)) columns.push_back(x);
+  return columns;
+}
+
+// Every line of the panes is one logical pixel wide and every tick and dash
+// keeps its logical length, in whole screen pixels: twice as many at ratio
+// 2, the nearest whole number at 1.25 (1 for a width).
+TEST_P(AtRatio, EveryLineIsOneLogicalPixelWideAndTicksAndDashesKeepTheirLength) {
+  const double ratio = GetParam();
+  const int px = Round(ratio) == 2 ? 2 : 1;  // one logical pixel
+  auto scaled = [&](int logical) { return Round(logical * ratio); };
+  ASSERT_EQ(pane[0].canvas.Scaled(1), px);
+
+  // Border and active frame: a black logical pixel, then one in the frame's colour.
+  DrawChannel(0);
+  for (int x : {300, 700}) {
+    for (int k = 0; k < 2 * px + 1; ++k) {
+      const TColor expected = k < px ? clBlack : k < 2 * px ? kActive : clWhite;
+      EXPECT_EQ(pane[0].canvas.GetPixel(x, k), expected) << "top row " << k;
+      EXPECT_EQ(pane[0].canvas.GetPixel(x, pane[0].Height() - 1 - k), expected) << "bottom row " << k;
+    }
+  }
+  for (int k = 0; k < 2 * px + 1; ++k) {
+    const TColor expected = k < px ? clBlack : k < 2 * px ? kActive : clWhite;
+    EXPECT_EQ(pane[0].canvas.GetPixel(k, 60), expected) << "left column " << k;
+    EXPECT_EQ(pane[0].canvas.GetPixel(pane[0].Width() - 1 - k, 60), expected) << "right column " << k;
+  }
+
+  // An inactive curve, flat: as many rows as one logical pixel has.
+  constexpr TColor kInactive = 0x909090;
+  GraphColours[gcInactiveCurves] = kInactive;
+  SlotRecs[1].GridDist = 0.0;  // no grid over the curve
+  test::StoreFixture::Fill(1, std::vector<uint16_t>(2000, 90), 10);
+  DrawChannel(1);
+  std::vector<int> curveRows;
+  for (int y = 0; y < pane[1].Height(); ++y)
+    if (pane[1].canvas.GetPixel(500, y) == kInactive) curveRows.push_back(y);
+  EXPECT_EQ(Runs(curveRows), std::vector<int>{px}) << "the inactive curve";
+  // Steep strokes spread across the columns instead.
+  test::StoreFixture::Fill(1, Wave(40), 10);
+  DrawChannel(1);
+  for (int y : {pane[1].Height() / 2, pane[1].Height() / 3}) {
+    std::vector<int> columns;
+    for (int x = 0; x < pane[1].Width(); ++x)
+      if (pane[1].canvas.GetPixel(x, y) == kInactive) columns.push_back(x);
+    ASSERT_FALSE(columns.empty());
+    for (int run : Runs(columns)) EXPECT_GE(run, px) << "row " << y;
+  }
+
+  // The working cursors, dotted: a line one logical pixel wide, dots of three.
+  Canvas plain = pane[0].canvas;
+  const int h = pane[0].Height(), w = pane[0].Width();
+  DrawCursorLines(0, w, h, pane[0].canvas, 0.0, 10000.0, 1234.0, 20000.0, kCursorLinesPane);
+  const int xA = Round(1234.0 * w / 10000.0);
+  EXPECT_EQ(ChangedColumns(plain, pane[0].canvas, h / 24), Span(xA, px));
+  std::vector<int> dotRuns = Runs(ChangedRows(plain, pane[0].canvas, xA));
+  ASSERT_GE(dotRuns.size(), 3u);
+  EXPECT_EQ(dotRuns[0], scaled(3)) << "a dot";
+  pane[0].canvas = plain;
+
+  // Crosslines.
+  pane[0].LastCrossX = pane[0].LastCrossY = 0;
+  plain = pane[0].canvas;
+  MoveCrosslines(pane[0], 517, 61);
+  std::vector<int> columns = ChangedColumns(plain, pane[0].canvas, 200);
+  EXPECT_EQ(Runs(columns), (std::vector<int>{px, px})) << "the vertical one, and the one at 0 on the border";
+  EXPECT_EQ(columns.back(), 517 + px - 1);
+  std::vector<int> rows = ChangedRows(plain, pane[0].canvas, 300);
+  EXPECT_EQ(Runs(rows), (std::vector<int>{px, px}));
+  EXPECT_EQ(rows.back(), 61 + px - 1);
+  pane[0].canvas = plain;
+
+  // Grid (dotted) and subsidiary lines (dashed), from two logical pixels in.
+  const int inset = scaled(2);
+  for (bool grid : {true, false}) {
+    SubsidiaryLines[0][0].Enabled = grid ? 0.0 : 1.0;
+    DrawChannel(0);
+    plain = pane[0].canvas;
+    if (grid)
+      DrawSlotGrid(0, &pane[0]);
+    else
+      DrawSubsidiaryLines(0, SubsidiaryLines);
+    const std::vector<int> lineRows = ChangedRows(plain, pane[0].canvas, inset);
+    ASSERT_GE(lineRows.size(), 3u);
+    for (int run : Runs(lineRows)) EXPECT_EQ(run, px) << (grid ? "grid" : "subsidiary line");
+    EXPECT_TRUE(ChangedRows(plain, pane[0].canvas, inset - 1).empty()) << "nothing left of the inset";
+    const std::vector<int> dashes = Runs(ChangedColumns(plain, pane[0].canvas, lineRows.front()));
+    ASSERT_GE(dashes.size(), 2u);
+    EXPECT_EQ(dashes[0], scaled(grid ? 3 : 18)) << (grid ? "a dot" : "a dash");
+    pane[0].canvas = plain;
+  }
+
+  // Y scale: ticks three logical pixels long, one high.
+  constexpr TColor kTicks = 0x203040;
+  GraphColours[gcForeground] = kTicks;
+  DrawYScale(0);
+  std::vector<int> tickRows;
+  for (int y = 0; y < scale[0].Height(); ++y)
+    if (scale[0].canvas.GetPixel(scale[0].Border(), y) == kTicks) tickRows.push_back(y);
+  ASSERT_GE(tickRows.size(), 3u);
+  for (int run : Runs(tickRows)) EXPECT_EQ(run, px) << "a y tick";
+  int tickLength = 0;
+  while (scale[0].canvas.GetPixel(tickLength, tickRows[0]) == kTicks) ++tickLength;
+  EXPECT_EQ(tickLength, scaled(3));
+}
+
+// The time axis over a new year: the year's tick 16 logical pixels long,
+// each second's 2, the baseline, the ticks and the move-step bar one
+// logical pixel thick.
+TEST_P(AtRatio, TimeTicksKeepTheirLogicalLength) {
+  const double ratio = GetParam();
+  const int px = Round(ratio) == 2 ? 2 : 1;
+  TChanImage time;
+  Make(time, TimeImageRect);
+  ChanImages[kTimeAxisImage] = &time;
+  constexpr TColor kYearTick = 0x00A000;
+  GraphColours[gcDawnMarker] = kYearTick;
+  RecordingStart = DateTimeToMsec(2025, 12, 31, 23, 59, 55, TimeUnit);
+  ViewTimes[vtCursorStep] = 2000.0;
+  DrawTimeAxis(0, &time, 0.0, 10000.0, 0.75);
+  const Canvas& c = time.canvas;
+  // The columns that hold a tick below the baseline, and their lengths.
+  std::vector<int> yearColumns, secondColumns;
+  std::set<int> lengths;
+  for (int x = px; x < c.Width() - px; ++x) {
+    int n = px;
+    while (n < c.Height() && c.GetPixel(x, n) != clWhite) ++n;
+    if (n == px) continue;
+    (n == Round(16 * ratio) ? yearColumns : secondColumns).push_back(x);
+    lengths.insert(n);
+  }
+  EXPECT_EQ(Runs(yearColumns), std::vector<int>{px});
+  EXPECT_EQ(c.GetPixel(yearColumns[0], px), kYearTick);
+  EXPECT_EQ(lengths, (std::set<int>{Round(2 * ratio), Round(16 * ratio)})) << "from row 0";
+  EXPECT_EQ(Runs(secondColumns), std::vector<int>(8, px)) << "a tick for each second inside but 0";
+  std::vector<int> baseline, bar;
+  for (int y = 0; y < c.Height(); ++y) {
+    if (c.GetPixel(c.Width() - px - 1, y) == clBlack) baseline.push_back(y);
+    if (c.GetPixel(px + 1, y) == clBlue) bar.push_back(y);
+  }
+  EXPECT_EQ(Runs(baseline), (std::vector<int>{px, px})) << "the baseline on the border, and the border";
+  EXPECT_EQ(bar, Span(c.Height() - 2 * px, px)) << "just above the border";
+  ChanImages[kTimeAxisImage] = nullptr;
 }
 
 // A label that would reach over the border of the scale is left out,
@@ -264,6 +446,43 @@ TEST_P(AtRatio, YScaleLabelsStayInsideTheBorderAtEveryFontHeight) {
         if (k > 0) {
           EXPECT_GE(std::abs(e.y - text.entries[k - 1].y), e.height) << lineHeight << " " << grRepr;
         }
+      }
+    }
+  }
+}
+
+// A curve drawn one logical pixel wide at ratio 2 or more is still reduced
+// column by column: the same pixels as drawing every sample with that pen,
+// for every line and bar style, through the raw table (long) and the value
+// reader (short).
+TEST(WidePens, CurvesEqualDrawingEverySample) {
+  test::StoreFixture store;
+  InitGlobals();
+  SlotPresent = {true, false, false};
+  std::vector<uint16_t> raw(100000);
+  uint32_t x = 11;
+  double level = 30000;
+  for (size_t k = 0; k < raw.size(); ++k) {
+    x = x * 1664525u + 1013904223u;
+    level = std::clamp(level + (int(x >> 28) - 8) * 3.0, 2000.0, 63000.0);
+    raw[k] = static_cast<uint16_t>(k % 7000 < 3500 ? level + int(x >> 24) - 128 : level);
+  }
+  test::StoreFixture::Fill(0, raw, 10, 0.01, -300.0);
+  SlotRecs[0].Min = -300;
+  SlotRecs[0].Max = 355;
+  for (int32_t style : {1, -1, 2, -2, 6, 7, 8}) {
+    SlotRecs[0].GrRepr = style;
+    for (int width : {2, 3}) {
+      for (double t2 : {1000000.0, 3000.0}) {
+        Canvas program(700, 300), reference(700, 300);
+        for (Canvas* c : {&program, &reference}) c->pen.width = width;
+        double lo = 0.0, hi = 0.0;
+        GetYRange(SlotRecs[0], lo, hi, 0, false);
+        const int32_t w = style >= 6 ? 300 : 700, h = style >= 6 ? 700 : 300;
+        DrawChannelCurve(w, h, 0x0000FF, program, 0, lo, hi, 0.0, t2, 0.0, t2);
+        test::ReferenceCurve(w, h, 0x0000FF, reference, 0, lo, hi, 0.0, t2);
+        EXPECT_EQ(program.Buffer(), reference.Buffer())
+            << "style " << style << ", width " << width << ", to " << t2;
       }
     }
   }

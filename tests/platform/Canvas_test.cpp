@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "support/CanvasRows.h"
 
@@ -180,6 +181,86 @@ TEST(Canvas, StraightLinesEqualPlottingTheirPixels) {
           << int(mode) << ": " << l.x0 << "," << l.y0 << " to " << l.x1 << "," << l.y1;
     }
   }
+}
+
+// Wider pens straight along a row or a column: each pixel of the width is a
+// straight line of its own, the extra rows below (columns right of) the
+// middle one, as the general raster spreads them.
+TEST(Canvas, WideStraightLinesEqualPlottingTheirPixels) {
+  const struct {
+    int x0, y0, x1, y1;
+  } lines[] = {{5, 2, 5, 17}, {5, 17, 5, 2}, {0, 0, 0, 20},   {3, -10, 3, 40}, {29, 3, 29, 9},
+               {2, 7, 25, 7}, {25, 7, 2, 7}, {-50, 0, 80, 0}, {4, 19, 9, 19},  {-100000, 5, 100000, 5}};
+  for (int width : {2, 3, 4}) {
+    for (PenMode mode : {PenMode::Copy, PenMode::Xor, PenMode::NotXor}) {
+      for (const auto& l : lines) {
+        Canvas line = Noise(30, 20, 9), plotted = Noise(30, 20, 9);
+        for (Canvas* c : {&line, &plotted}) c->pen = Pen{0x3366CC, mode, PenStyle::Solid, width};
+        line.MoveTo(l.x0, l.y0);
+        line.LineTo(l.x1, l.y1);
+        const int64_t dx = (l.x1 > l.x0) - (l.x1 < l.x0), dy = (l.y1 > l.y0) - (l.y1 < l.y0);
+        const int64_t steps = std::max(std::llabs(int64_t(l.x1) - l.x0), std::llabs(int64_t(l.y1) - l.y0));
+        for (int64_t i = 0; i < steps && i < 300000; ++i) {
+          for (int k = -(width - 1) / 2; k <= width / 2; ++k) {
+            const int64_t x = l.x0 + dx * i + (dx == 0 ? k : 0), y = l.y0 + dy * i + (dy == 0 ? k : 0);
+            if (x >= 0 && x < 30 && y >= 0 && y < 20) plotted.PlotPixel(int(x), int(y));
+          }
+        }
+        EXPECT_EQ(line.Buffer(), plotted.Buffer()) << "width " << width << ", mode " << int(mode) << ": "
+                                                   << l.x0 << "," << l.y0 << " to " << l.x1 << "," << l.y1;
+      }
+    }
+  }
+}
+
+// Logical lengths in the buffer's pixels: exactly doubled at ratio 2, the
+// nearest whole pixel at 1.25 (halves to even), never 0 for a length.
+TEST(Canvas, LengthsScaleToWholePixels) {
+  const struct {
+    double ratio;
+    int logical, pixels;
+  } cases[] = {{1.0, 1, 1},  {1.0, 18, 18}, {2.0, 1, 2},  {2.0, 3, 6},    {2.0, 18, 36},  {1.25, 1, 1},
+               {1.25, 2, 2}, {1.25, 3, 4},  {1.25, 4, 5}, {1.25, 6, 8},   {1.25, 18, 22}, {1.5, 1, 2},
+               {1.5, 3, 4},  {0.4, 1, 1},   {2.0, 0, 0},  {2.0, -8, -16}, {1.25, -4, -5}};
+  for (const auto& k : cases) {
+    Canvas c;
+    c.pixelRatio = k.ratio;
+    EXPECT_EQ(c.Scaled(k.logical), k.pixels) << k.logical << " at " << k.ratio;
+    EXPECT_EQ(Canvas::ScaledBy(k.logical, k.ratio), k.pixels) << k.logical << " at " << k.ratio;
+  }
+}
+
+// A dashed or dotted line has the same pattern in logical pixels at every
+// ratio: its runs grow with the ratio, whole pixels each.
+TEST(Canvas, DashPatternsGrowWithTheRatio) {
+  // The on and off runs of a row, from its left end.
+  auto runs = [](double ratio, PenStyle style) {
+    Canvas c(400, 3);
+    c.pixelRatio = ratio;
+    c.pen.style = style;
+    c.MoveTo(0, 1);
+    c.LineTo(400, 1);
+    std::vector<int> out;
+    int n = 0;
+    bool on = true;
+    for (int x = 0; x < 400 && out.size() < 6; ++x) {
+      const bool drawn = c.GetPixel(x, 1) == clBlack;
+      if (drawn == on) {
+        ++n;
+      } else {
+        out.push_back(n);
+        n = 1;
+        on = drawn;
+      }
+    }
+    return out;
+  };
+  EXPECT_EQ(runs(1.0, PenStyle::Dash), (std::vector<int>{18, 6, 18, 6, 18, 6}));
+  EXPECT_EQ(runs(2.0, PenStyle::Dash), (std::vector<int>{36, 12, 36, 12, 36, 12}));
+  EXPECT_EQ(runs(1.25, PenStyle::Dash), (std::vector<int>{22, 8, 22, 8, 22, 8}));
+  EXPECT_EQ(runs(1.0, PenStyle::Dot), (std::vector<int>{3, 3, 3, 3, 3, 3}));
+  EXPECT_EQ(runs(2.0, PenStyle::Dot), (std::vector<int>{6, 6, 6, 6, 6, 6}));
+  EXPECT_EQ(runs(2.0, PenStyle::DashDotDot), (std::vector<int>{18, 6, 6, 6, 6, 6}));
 }
 
 TEST(Canvas, RectangleFillsInsideWithTheBrushAndExcludesRightAndBottom) {

@@ -186,11 +186,12 @@ class GraphInputTest : public ::testing::Test {
     for (size_t k = 0; k < moved.images.size(); ++k) {
       if (moved.names[k] == "TotalImage" && !sameTotalSlot) continue;
       const Canvas& c = Image(moved.names[k].c_str())->image.canvas;
+      const int b = Image(moved.names[k].c_str())->image.Border();
       int diffs = 0, fx = -1, fy = -1;
       // Inside the border only: a redraw clears the inside, so an XOR item
-      // on the border column (a bar or line at pixel 0) toggles it each time.
-      for (int y = 1; y < c.Height() - 1; ++y)
-        for (int x = 1; x < c.Width() - 1; ++x)
+      // on the border columns (a bar or line from pixel 0) toggles them each time.
+      for (int y = b; y < c.Height() - b; ++y)
+        for (int x = b; x < c.Width() - b; ++x)
           if (moved.images[k][y * c.Stride() + x] != full.images[k][y * c.Stride() + x]) {
             if (!diffs) fx = x, fy = y;
             ++diffs;
