@@ -37,20 +37,28 @@ constexpr int64_t kRunChunk = 1 << 16;
 // (which the element-wise walk in the direction of the move gives too).
 void MoveRaws(int32_t slot, int64_t from, int64_t to, int64_t count);
 
+// The slot's first and last stored sample (the leading pad and what lies
+// beyond the end are no data); first > last for a slot without samples.
+int64_t FirstStored(int32_t slot);
+int64_t LastStored(int32_t slot);
+
 // Shown values for walks that look back and ahead a little: a window read
-// from the store at a time. Indices past the last stored sample read that
-// sample; those before 0 read what SampleValue gives there. span: how far
-// apart the indices of one step of the walk may lie.
+// from the store at a time. Indices outside the stored samples read the
+// nearest stored one, so a window at either end of the recording sees its
+// level, not the pad's raw 0. span: how far apart the indices of one step of
+// the walk may lie.
 class ValueWindow {
  public:
   ValueWindow(int32_t slot, int64_t span)
       : slot_(slot),
-        last_(static_cast<int64_t>(SlotRecs[slot].DataCnt) - 1),
+        first_(FirstStored(slot)),
+        last_(LastStored(slot)),
         span_(span + 8),
         size_(std::max<int64_t>(1 << 15, 4 * span + 64)) {}
 
   double operator()(int64_t i) {
     if (i > last_) i = last_;
+    if (i < first_) i = first_;
     const uint64_t off = static_cast<uint64_t>(i - base_);
     if (off < buf_.size()) return buf_[off];
     return Refill(i);
@@ -76,6 +84,7 @@ class ValueWindow {
   }
 
   int32_t slot_;
+  int64_t first_;
   int64_t last_;
   int64_t span_;
   int64_t size_;
@@ -83,8 +92,10 @@ class ValueWindow {
   std::vector<double> buf_;
 };
 
-// Raw samples with the same rule at the end as ValueWindow.
+// Raw samples with the same rule at the ends as ValueWindow.
 uint16_t RawHeld(int32_t slot, int64_t i);
+// GetRawSamples of first .. first + n - 1 by that rule.
+void GetRawSamplesHeld(int32_t slot, int64_t first, int64_t n, uint16_t* out);
 
 // r[a + k] := Round(r[a] + k * (r[b] - r[a]) / (b - a)) for a < a + k < b.
 void BridgeLine(int32_t slot, int64_t a, int64_t b);
