@@ -61,6 +61,42 @@ TEST_F(ProcessCommands, PeaksByAmplitudeUseTheAbsoluteAmplitudeInsideTheSection)
   }
 }
 
+// A channel that starts five minutes after another has a leading pad of 300
+// samples; the pad is no sample a peak's surroundings could use, so a Length
+// whose window needs more than the 40 stored samples is refused, whatever the
+// pad adds to the sample count.
+TEST_F(ProcessCommands, APeakLengthIsMeasuredAgainstTheStoredSamplesBehindAPad) {
+  std::vector<uint16_t> stored(40, 100);
+  stored[20] = stored[21] = 200;
+  test::StoreFixture::Fill(0, stored, 1000, 1.0, 0.0, 300);
+  TotalDuration = 340000.0;
+  ViewTimes[vtF4] = 0.0;
+  ViewTimes[vtF5] = TotalDuration;
+  struct Case {
+    const char* length;
+    const char* message;  // nullptr: runs
+  };
+  const Case cases[] = {{"10", kPeakLengthTooLarge}, {"75", kPeakLengthTooLarge}, {"9", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    ui.Clear();
+    ChannelModified = {};
+    const auto before = Raw(0);
+    ElimPeaksFields f;
+    f.Length = c.length;
+    f.Ampl = "10";
+    EXPECT_EQ(RunElimPeaks(f, '.'), c.message == nullptr);
+    EXPECT_EQ(ui.Messages(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    EXPECT_EQ(ChannelModified[0], c.message == nullptr);
+    if (c.message) {
+      EXPECT_EQ(Raw(0), before);
+    } else {
+      EXPECT_EQ(GetRawSample(320, 0), 100);
+      EXPECT_EQ(GetRawSample(321, 0), 100);
+    }
+  }
+}
+
 TEST_F(ProcessCommands, ReplaceValuesTakesRelationAndReplacement) {
   SetRawSample(4, 3, 0);
   SetRawSample(5, 200, 0);
