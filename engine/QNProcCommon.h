@@ -56,12 +56,11 @@ class ValueWindow {
         span_(span + 8),
         size_(std::max<int64_t>(1 << 15, 4 * span + 64)) {}
 
+  // The buffer holds stored samples only, so a hit needs no clamping.
   double operator()(int64_t i) {
-    if (i > last_) i = last_;
-    if (i < first_) i = first_;
     const uint64_t off = static_cast<uint64_t>(i - base_);
     if (off < buf_.size()) return buf_[off];
-    return Refill(i);
+    return Outside(i);
   }
 
   // The samples lo .. hi were rewritten: read them again, and the one after
@@ -74,9 +73,17 @@ class ValueWindow {
   }
 
  private:
+  double Outside(int64_t i) {
+    if (first_ > last_) return 0.0;
+    i = std::clamp(i, first_, last_);
+    const uint64_t off = static_cast<uint64_t>(i - base_);
+    if (off < buf_.size()) return buf_[off];
+    return Refill(i);
+  }
+
   double Refill(int64_t i) {
     // Walking forward, keep what the step still looks back at; else start here.
-    base_ = i >= base_ ? i - span_ : i - 8;
+    base_ = std::max(i >= base_ ? i - span_ : i - 8, first_);
     const int64_t n = std::max(i - base_ + 1, std::min(size_, last_ - base_ + 1));
     buf_.resize(static_cast<size_t>(n));
     SampleValues(slot_, static_cast<int32_t>(base_), static_cast<int32_t>(n), buf_.data());
