@@ -189,6 +189,49 @@ TEST_F(ProcessCommands, BiChannelRunsTheModeOnTheThreeSlots) {
   EXPECT_NEAR(Shown(2, 10), 18.0, 1e-6);
 }
 
+// "Add Channel Nr 1 to Channel Nr 2, store results in channel Nr 1" with a
+// temperature of 3000 samples (gain 0.001, offset -10) and a depth that ends
+// after 2000 (gain 0.01): channel 1 keeps its count, the sums where both
+// have samples and its own temperatures after that; a third channel as the
+// result ends with the shorter operand, as before.
+TEST_F(ProcessCommands, BiChannelIntoTheLongerOperandKeepsItsOwnSamplesBeyondTheOther) {
+  std::vector<uint16_t> temp(3000), depth(2000);
+  for (int i = 0; i < 3000; ++i) temp[i] = static_cast<uint16_t>(47000 + (i * 37) % 2000);  // 37..39 degrees
+  for (int i = 0; i < 2000; ++i) depth[i] = static_cast<uint16_t>((i * 13) % 4000);         // 0..40 m
+  struct Case {
+    const char* result;
+    int32_t count;  // of the result afterwards
+  };
+  for (const Case& c : {Case{"1", 3000}, Case{"3", 2000}}) {
+    SCOPED_TRACE(c.result);
+    test::StoreFixture::Fill(0, temp, 1000, 0.001, -10.0);
+    test::StoreFixture::Fill(1, depth, 1000, 0.01, 0.0);
+    test::StoreFixture::Fill(2, std::vector<uint16_t>(3000, 5), 1000, 1.0, 0.0);
+    TotalDuration = 3000000.0;
+    std::vector<double> t(3000), d(2000);
+    for (int i = 0; i < 3000; ++i) t[i] = Shown(0, i);
+    for (int i = 0; i < 2000; ++i) d[i] = Shown(1, i);
+    BiChannelMode = 2;
+    BiChannelFields f = BiChannelFieldsNow('.');
+    f.Chnl1 = "1";
+    f.Chnl2 = "2";
+    f.ChnlResult = c.result;
+    ui.Clear();
+    ASSERT_TRUE(RunBiChannel(f, '.'));
+    EXPECT_TRUE(ui.Messages().empty());
+    const int slot = c.result[0] - '1';
+    ASSERT_EQ(SlotRecs[slot].DataCnt, c.count);
+    const double half = SlotRecs[slot].CoeffA / 2 + 1e-9;
+    int wrong = 0;
+    for (int i = 0; i < c.count; ++i) {
+      const double want = i < 2000 ? t[i] + d[i] : t[i];
+      if (std::fabs(Shown(slot, i) - want) > half && wrong++ < 3)
+        ADD_FAILURE() << "sample " << i << " shows " << Shown(slot, i) << ", not " << want;
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // A refusal of the operation itself (other intervals) changes no sample, so
 // closing the window must not ask to save the result slot.
 TEST_F(ProcessCommands, BiChannelRefusedByTheEngineLeavesTheResultUnmodified) {
