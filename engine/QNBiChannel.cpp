@@ -58,9 +58,38 @@ void BiChannelOp(int32_t op, int32_t slot1, int32_t slot2, int32_t result, int32
   if (a.SampRate <= 0) return;
   int32_t i1 = 0, i2 = 0;
   TimeRangeToIndices(i1, i2, true, 0.0, TotalDuration, slot1);
-  int64_t last = std::min<int64_t>(i2, static_cast<int64_t>(a.DataCnt) - 1);
-  if (twoSlots) last = std::min<int64_t>(last, static_cast<int64_t>(b.DataCnt) - 1);
-  if (last < i1) return;
+  int64_t first = WalkStart(slot1, i1);
+  int64_t last = WalkEnd(slot1, i2);
+  if (twoSlots) {
+    first = WalkStart(slot2, static_cast<int32_t>(first));
+    last = WalkEnd(slot2, static_cast<int32_t>(last));
+  }
+  if (last < first) return;
+
+  // A result slot that is an operand keeps its stored samples outside the
+  // walk (a longer operand's tail): their values go into the range and are
+  // written again under the new calibration. Any other result ends with its
+  // operands.
+  const bool resultIsOperand = result == slot1 || result == slot2;
+  const StoredSpan own = StoredRange(result);
+  struct Span {
+    int64_t lo, hi;
+  };
+  std::array<Span, 2> kept = {Span{own.first, std::min<int64_t>(own.last, first - 1)},
+                              Span{std::max<int64_t>(own.first, last + 1), own.last}};
+  if (!resultIsOperand) kept = {Span{0, -1}, Span{0, -1}};
+  const FDRType& old = SlotRecs[result];
+  auto forKeptRaws = [&](auto&& f) {
+    std::vector<uint16_t> raw;
+    for (const Span& k : kept) {
+      for (int64_t c0 = k.lo; c0 <= k.hi; c0 += kRunChunk) {
+        const int64_t len = std::min(kRunChunk, k.hi - c0 + 1);
+        raw.resize(static_cast<size_t>(len));
+        GetRawSamples(result, c0, len, raw.data());
+        f(c0, raw);
+      }
+    }
+  };
 
   // Values of chunk [c0, c0 + len) of the operands; value(c0 - 1) in prev[0].
   constexpr int64_t kChunk = 1 << 14;
@@ -76,6 +105,8 @@ void BiChannelOp(int32_t op, int32_t slot1, int32_t slot2, int32_t result, int32
     } else {
       c.prev.resize(static_cast<size_t>(len));
       SampleValues(slot1, static_cast<int32_t>(c0 - 1), static_cast<int32_t>(len), c.prev.data());
+      // The first sample has none before it: its difference is 0.
+      if (c0 == first) c.prev[0] = c.v1[0];
     }
   };
   auto compass = [](double d) { return d > 180 ? d - 360 : (d < -180 ? d + 360 : d); };
@@ -83,7 +114,7 @@ void BiChannelOp(int32_t op, int32_t slot1, int32_t slot2, int32_t result, int32
   // Range pass.
   double lo = 1e33, hi = -1e33, sum = 0.0;
   Chunk c;
-  for (int64_t c0 = i1; c0 <= last; c0 += kChunk) {
+  for (int64_t c0 = first; c0 <= last; c0 += kChunk) {
     const int64_t len = std::min(kChunk, last - c0 + 1);
     load(c, c0, len);
     for (int64_t j = 0; j < len; ++j) {
@@ -103,6 +134,13 @@ void BiChannelOp(int32_t op, int32_t slot1, int32_t slot2, int32_t result, int32
       if (v > hi) hi = v;
     }
   }
+  forKeptRaws([&](int64_t, const std::vector<uint16_t>& raw) {
+    for (const uint16_t q : raw) {
+      const double v = LinearValue(q, old);
+      if (v < lo) lo = v;
+      if (v > hi) hi = v;
+    }
+  });
   if (hi - lo < 1e-31) {
     const double oldHi = hi;
     hi = hi + 1024;
@@ -116,12 +154,12 @@ void BiChannelOp(int32_t op, int32_t slot1, int32_t slot2, int32_t result, int32
   // value reads the sample before it).
   sum = 0.0;
   int32_t err = 0;
-  double previous = SampleValue(0, slot1, err);
+  double previous = SampleValue(static_cast<int32_t>(first), slot1, err);
   Chunk cur, next;
   std::vector<uint16_t> raws(static_cast<size_t>(kChunk));
-  int64_t len = std::min(kChunk, last - i1 + 1);
-  load(cur, i1, len);
-  for (int64_t c0 = i1; c0 <= last;) {
+  int64_t len = std::min(kChunk, last - first + 1);
+  load(cur, first, len);
+  for (int64_t c0 = first; c0 <= last;) {
     const int64_t c1 = c0 + len;
     const int64_t nextLen = c1 <= last ? std::min(kChunk, last - c1 + 1) : 0;
     if (nextLen > 0) load(next, c1, nextLen);
@@ -137,7 +175,7 @@ void BiChannelOp(int32_t op, int32_t slot1, int32_t slot2, int32_t result, int32
           v = sum;
           break;
         default:
-          if (i == 0) {
+          if (i == first) {
             v = previous;
           } else {
             v = cur.v1[j] - previous;
@@ -153,10 +191,15 @@ void BiChannelOp(int32_t op, int32_t slot1, int32_t slot2, int32_t result, int32
     c0 = c1;
     len = nextLen;
   }
+  // The kept samples are read under the old calibration before it goes.
+  forKeptRaws([&](int64_t c0, std::vector<uint16_t>& raw) {
+    for (uint16_t& q : raw) q = RoundToRaw((LinearValue(q, old) - offset) / gain);
+    SetRawSamples(result, c0, static_cast<int64_t>(raw.size()), raw.data());
+  });
   FDRType& out = SlotRecs[result];
   // Samples of a longer result slot beyond the operands would show their old
   // raws under the new calibration: the derived channel ends with its operands.
-  if (out.DataCnt > last + 1) out.DataCnt = static_cast<int32_t>(last + 1);
+  if (!resultIsOperand && out.DataCnt > last + 1) out.DataCnt = static_cast<int32_t>(last + 1);
   out.CoeffA = gain;
   out.CoeffB = offset;
   out.CoeffC = 0.0;
@@ -215,13 +258,15 @@ void DrawRunningMean(Canvas& image, int32_t slot, int32_t n, double sectionStart
   TimeRangeToIndices(i1, i2, true, sectionStart, sectionEnd, slot);
   if (i1 == 0) i1 = 1;
   if (i1 >= i2) return;
-  int64_t last = std::min<int64_t>(i2, static_cast<int64_t>(r.DataCnt) - 1);
+  int64_t last = WalkEnd(slot, i2);
   // Only marks that can reach the pane: from the view start to a pixel past its end.
   const ImageRect& pane = PaneRects[slot];
   const double pixel = (viewEnd - viewStart) / std::max(1, pane.Right - pane.Left);
   const double interval = r.SampRate;
-  int64_t first = std::max<int64_t>({static_cast<int64_t>(i1), static_cast<int64_t>(n) + 1,
-                                     static_cast<int64_t>(std::ceil(viewStart / interval))});
+  // As without a pad, the first mark stands n + 1 samples after the first stored one.
+  int64_t first =
+      std::max<int64_t>({static_cast<int64_t>(i1), static_cast<int64_t>(StoredRange(slot).first) + n + 1,
+                         static_cast<int64_t>(std::ceil(viewStart / interval))});
   const double endTime = viewEnd + pixel + interval;
   if (endTime / interval < static_cast<double>(last)) last = static_cast<int64_t>(endTime / interval);
   if (first > last) return;

@@ -21,7 +21,10 @@ enum BiChannelOpCode : int32_t {
   biDiffCompass = 11,
 };
 // Stores the derived channel of the whole recording, with a calibration of
-// its own, in the result slot. The one-slot codes work on slotRef.
+// its own, in the result slot. The one-slot codes work on slotRef. The walk
+// covers the stored samples the operands share; a result slot that is an
+// operand keeps its other samples at their values (the calibration spans
+// them too), any other result slot ends with the operands.
 void BiChannelOp(int32_t op, int32_t slot1, int32_t slot2, int32_t result, int32_t slotRef);
 // Asks two slots and proposes intervals that bring F4 of one and F5 of the
 // other to the same time.

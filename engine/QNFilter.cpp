@@ -69,21 +69,22 @@ void SmoothSection(int32_t slot, int32_t smoothMode, int32_t n, double sectionSt
   if (smoothMode < 4 || smoothMode > 8) return;
   if (smoothMode == 8 && (n < 1 || n > 50)) return;
   if (!SlotUsable(slot)) return;
-  const FDRType& r = SlotRecs[slot];
   int32_t i1 = 0, i2 = 0;
   TimeRangeToIndices(i1, i2, true, sectionStart, sectionEnd, slot);
-  const int64_t last = std::min<int64_t>(i2, static_cast<int64_t>(r.DataCnt) - 1);
-  const int64_t f = static_cast<int64_t>(i1) + 1;  // the F4 sample keeps its value
+  const int64_t last = WalkEnd(slot, i2);
+  const int64_t f = static_cast<int64_t>(WalkStart(slot, i1)) + 1;  // the F4 sample keeps its value
   if (last <= f) return;
 
   // Every new value comes from unsmoothed samples only: a chunk's results are
   // written back after the originals the next chunk still needs are kept.
+  // Windows reaching past either end of the recording read its end sample
+  // there: the pad's raw 0 would pull the ends towards it.
   const int64_t reach = smoothMode == 8 ? n : (smoothMode == 4 ? 1 : 3);
   const int64_t total = last - f + 1;
   const int64_t chunk = std::min(kRunChunk, total);
   std::vector<uint16_t> orig(static_cast<size_t>(chunk + 2 * reach));  // r[c0 - reach .. c1 + reach)
   std::vector<uint16_t> out(static_cast<size_t>(chunk));
-  GetRawSamples(slot, f - reach, chunk + 2 * reach, orig.data());
+  GetRawSamplesHeld(slot, f - reach, chunk + 2 * reach, orig.data());
   const double width = 2.0 * n + 1.0;
   for (int64_t c0 = f; c0 <= last;) {
     const int64_t c1 = std::min(c0 + chunk, last + 1);
@@ -105,7 +106,7 @@ void SmoothSection(int32_t slot, int32_t smoothMode, int32_t n, double sectionSt
     if (c1 <= last) {
       const int64_t next = std::min(chunk, last + 1 - c1);
       std::memmove(orig.data(), orig.data() + len, static_cast<size_t>(2 * reach) * sizeof(uint16_t));
-      GetRawSamples(slot, c1 + reach, next, orig.data() + 2 * reach);
+      GetRawSamplesHeld(slot, c1 + reach, next, orig.data() + 2 * reach);
     }
     SetRawSamples(slot, c0, len, out.data());
     c0 = c1;
@@ -117,9 +118,10 @@ void ElimHighLow(int32_t slot, double sectionStart, double sectionEnd) {
   if (!SlotUsable(slot)) return;
   int32_t i1 = 0, i2 = 0;
   TimeRangeToIndices(i1, i2, true, sectionStart, sectionEnd, slot);
-  if (i1 <= 0) i1 = 1;
+  // A stuck sample takes the one before it, which must be stored.
+  i1 = std::max(i1, StoredRange(slot).first + 1);
   if (i1 >= i2) return;
-  const int64_t last = std::min<int64_t>(i2, static_cast<int64_t>(SlotRecs[slot].DataCnt) - 1);
+  const int64_t last = WalkEnd(slot, i2);
   uint16_t previous = GetRawSample(i1 - 1, slot);
   std::vector<uint16_t> buf(static_cast<size_t>(kRunChunk));
   for (int64_t c0 = i1; c0 <= last; c0 += kRunChunk) {
@@ -142,8 +144,9 @@ bool PeakSection(int32_t slot, double sectionStart, double sectionEnd, int32_t& 
   if (!(sectionStart < sectionEnd)) return false;
   int32_t i2 = 0;
   TimeRangeToIndices(i1, i2, true, sectionStart, sectionEnd, slot);
+  i1 = WalkStart(slot, i1);
   if (i1 < 1) i1 = 1;
-  last = std::min<int64_t>(i2, static_cast<int64_t>(SlotRecs[slot].DataCnt) - 1);
+  last = WalkEnd(slot, i2);
   return true;
 }
 
@@ -174,7 +177,8 @@ bool ClearlyQuiet(double v, double left, double right, double a, double margin) 
 bool PeakWindowFits(int32_t slot, int32_t length) {
   if (length <= 1) return true;  // a spike is judged by its two neighbours only
   if (!SlotUsable(slot)) return false;
-  return 4 * static_cast<int64_t>(length) + 1 <= static_cast<int64_t>(SlotRecs[slot].DataCnt);
+  const StoredSpan s = StoredRange(slot);
+  return 4 * static_cast<int64_t>(length) + 1 <= static_cast<int64_t>(s.last) - s.first + 1;
 }
 
 void ElimPeaksByAmplitude(int32_t length, int32_t slot, double amplitude, double tolerance,
@@ -210,7 +214,9 @@ void ElimPeaksByAmplitude(int32_t length, int32_t slot, double amplitude, double
   // trusted when every comparison clears the amplitude by more than its
   // rounding can move it; anywhere else the fresh sums decide.
   const int64_t h = L / 2;
-  const int64_t valueLast = static_cast<int64_t>(SlotRecs[slot].DataCnt) - 1;
+  // Bridges start and end on stored samples, never in the leading pad.
+  const int64_t valueFirst = FirstStored(slot);
+  const int64_t valueLast = LastStored(slot);
   ValueWindow value(slot, 4 * L + 2);
   const int64_t freshEvery = std::max<int64_t>(4096, L);
   const double margin = PeakMargin(SlotRecs[slot], L, freshEvery, A);
@@ -244,11 +250,11 @@ void ElimPeaksByAmplitude(int32_t length, int32_t slot, double amplitude, double
       mr = right / static_cast<double>(L);
     }
     if (!StandsOut(v, ml, mr, A)) continue;
-    int64_t a = std::max<int64_t>(p - 2 * L, 0);
+    int64_t a = std::max(p - 2 * L, valueFirst);
     while (a < p && std::fabs(value(a) - ml) < 0.05 * A) ++a;
     int64_t b = std::min(p + 2 * L, valueLast);
     while (b > p && std::fabs(value(b) - mr) < 0.05 * A) --b;
-    a = std::max<int64_t>(a - 1, 0);
+    a = std::max(a - 1, valueFirst);
     b = std::min(b + 1, valueLast);
     if (b - a >= 2) {
       BridgeLine(slot, a, b);
@@ -285,7 +291,7 @@ void ReplaceValues(int32_t relation, bool interpolate, int32_t slot, double refe
   if (!PeakSection(slot, sectionStart, sectionEnd, i1, last)) return;
   bool inRange = true;
   const uint16_t wr = ValueToRaw(slot, replacement, inRange);
-  const int64_t dataCnt = SlotRecs[slot].DataCnt;
+  const int64_t lastStored = LastStored(slot);
   ValueWindow value(slot, 2);
   for (int64_t p = static_cast<int64_t>(i1) + 1; p <= last;) {
     if (!CompareByKind(relation, value(p), reference)) {
@@ -303,7 +309,7 @@ void ReplaceValues(int32_t relation, bool interpolate, int32_t slot, double refe
     while (b <= last && !MatchesReplaceCondition(relation, value(b), reference)) ++b;
     BridgeLine(slot, a, b);
     value.Reread(a + 1, b - 1);
-    if (b >= dataCnt) break;
+    if (b > lastStored) break;
     p = b + 1;
   }
 }

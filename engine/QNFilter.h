@@ -11,6 +11,8 @@ namespace qn {
 
 // Filter > Smooth: 4 kernel 1-2-1, 5 kernel 1-2-4-10-4-2-1, 6 kernel
 // 1-1-2-3-2-1-1, 7 trimmed mean of seven, 8 running mean of 2n+1 (n 1..50).
+// The section begins at the first stored sample at the earliest; a window
+// reaching past either end of the recording reads the end sample there.
 void SmoothSection(int32_t slot, int32_t smoothMode, int32_t n, double sectionStart, double sectionEnd);
 // Raw samples stuck at 0 or 65535 take the sample before them.
 void ElimHighLow(int32_t slot, double sectionStart, double sectionEnd);
@@ -21,7 +23,8 @@ void ElimHighLow(int32_t slot, double sectionStart, double sectionEnd);
 void ElimPeaksByAmplitude(int32_t length, int32_t slot, double amplitude, double tolerance,
                           double sectionStart, double sectionEnd);
 // Whether the samples a peak of this length is judged and bridged by,
-// 2 * length on either side of it, fit the slot's samples. A longer peak would
+// 2 * length on either side of it, fit the slot's stored samples (the
+// leading pad not counted). A longer peak would
 // bridge far outside the section and its window would be of no use.
 bool PeakWindowFits(int32_t slot, int32_t length);
 

@@ -27,11 +27,30 @@ void MoveRaws(int32_t slot, int64_t from, int64_t to, int64_t count) {
   }
 }
 
+int64_t FirstStored(int32_t slot) { return StoredRange(slot).first; }
+int64_t LastStored(int32_t slot) { return StoredRange(slot).last; }
+
 uint16_t RawHeld(int32_t slot, int64_t i) {
-  const int64_t last = static_cast<int64_t>(SlotRecs[slot].DataCnt) - 1;
-  if (i > last) i = last;
-  if (i < 0) return 0;
+  const StoredSpan s = StoredRange(slot);
+  if (s.empty()) return 0;
+  i = std::clamp<int64_t>(i, s.first, s.last);
   return GetRawSample(static_cast<int32_t>(i), slot);
+}
+
+void GetRawSamplesHeld(int32_t slot, int64_t first, int64_t n, uint16_t* out) {
+  if (n <= 0) return;
+  GetRawSamples(slot, first, n, out);
+  const StoredSpan s = StoredRange(slot);
+  if (s.empty()) return;
+  const int64_t end = first + n;  // exclusive
+  if (first < s.first) {
+    const uint16_t edge = GetRawSample(s.first, slot);
+    std::fill(out, out + (std::min(end, static_cast<int64_t>(s.first)) - first), edge);
+  }
+  if (end - 1 > s.last) {
+    const uint16_t edge = GetRawSample(s.last, slot);
+    std::fill(out + (std::max(first, static_cast<int64_t>(s.last) + 1) - first), out + n, edge);
+  }
 }
 
 void BridgeLine(int32_t slot, int64_t a, int64_t b) {

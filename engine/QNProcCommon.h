@@ -37,23 +37,30 @@ constexpr int64_t kRunChunk = 1 << 16;
 // (which the element-wise walk in the direction of the move gives too).
 void MoveRaws(int32_t slot, int64_t from, int64_t to, int64_t count);
 
+// The slot's first and last stored sample (the leading pad and what lies
+// beyond the end are no data); first > last for a slot without samples.
+int64_t FirstStored(int32_t slot);
+int64_t LastStored(int32_t slot);
+
 // Shown values for walks that look back and ahead a little: a window read
-// from the store at a time. Indices past the last stored sample read that
-// sample; those before 0 read what SampleValue gives there. span: how far
-// apart the indices of one step of the walk may lie.
+// from the store at a time. Indices outside the stored samples read the
+// nearest stored one, so a window at either end of the recording sees its
+// level, not the pad's raw 0. span: how far apart the indices of one step of
+// the walk may lie.
 class ValueWindow {
  public:
   ValueWindow(int32_t slot, int64_t span)
       : slot_(slot),
-        last_(static_cast<int64_t>(SlotRecs[slot].DataCnt) - 1),
+        first_(FirstStored(slot)),
+        last_(LastStored(slot)),
         span_(span + 8),
         size_(std::max<int64_t>(1 << 15, 4 * span + 64)) {}
 
+  // The buffer holds stored samples only, so a hit needs no clamping.
   double operator()(int64_t i) {
-    if (i > last_) i = last_;
     const uint64_t off = static_cast<uint64_t>(i - base_);
     if (off < buf_.size()) return buf_[off];
-    return Refill(i);
+    return Outside(i);
   }
 
   // The samples lo .. hi were rewritten: read them again, and the one after
@@ -66,9 +73,17 @@ class ValueWindow {
   }
 
  private:
+  double Outside(int64_t i) {
+    if (first_ > last_) return 0.0;
+    i = std::clamp(i, first_, last_);
+    const uint64_t off = static_cast<uint64_t>(i - base_);
+    if (off < buf_.size()) return buf_[off];
+    return Refill(i);
+  }
+
   double Refill(int64_t i) {
     // Walking forward, keep what the step still looks back at; else start here.
-    base_ = i >= base_ ? i - span_ : i - 8;
+    base_ = std::max(i >= base_ ? i - span_ : i - 8, first_);
     const int64_t n = std::max(i - base_ + 1, std::min(size_, last_ - base_ + 1));
     buf_.resize(static_cast<size_t>(n));
     SampleValues(slot_, static_cast<int32_t>(base_), static_cast<int32_t>(n), buf_.data());
@@ -76,6 +91,7 @@ class ValueWindow {
   }
 
   int32_t slot_;
+  int64_t first_;
   int64_t last_;
   int64_t span_;
   int64_t size_;
@@ -83,8 +99,10 @@ class ValueWindow {
   std::vector<double> buf_;
 };
 
-// Raw samples with the same rule at the end as ValueWindow.
+// Raw samples with the same rule at the ends as ValueWindow.
 uint16_t RawHeld(int32_t slot, int64_t i);
+// GetRawSamples of first .. first + n - 1 by that rule.
+void GetRawSamplesHeld(int32_t slot, int64_t first, int64_t n, uint16_t* out);
 
 // r[a + k] := Round(r[a] + k * (r[b] - r[a]) / (b - a)) for a < a + k < b.
 void BridgeLine(int32_t slot, int64_t a, int64_t b);

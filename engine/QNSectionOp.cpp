@@ -50,9 +50,9 @@ void WorkSectionOp(int32_t op, int32_t anchor, int32_t slot, double sectionStart
   int32_t i1 = 0, i2 = 0;
   TimeRangeToIndices(i1, i2, true, sectionStart, sectionEnd, slot);
   if (pointEdit) {
-    i1 = std::max(i1, r.CorrSmpDelay);  // the pad holds no points to move
+    i1 = WalkStart(slot, i1);  // the pad holds no points to move
   } else {
-    i2 = std::min(i2, r.DataCnt - 1);
+    i2 = WalkEnd(slot, i2);
   }
   const int32_t delFirst = i1, delLast = i2;
 
@@ -79,7 +79,8 @@ void WorkSectionOp(int32_t op, int32_t anchor, int32_t slot, double sectionStart
     }
     case wsInsert:
       if (!ReadReal(ui().InputBox("Insert points after F4-cursor", "How many points", "0"), x)) return;
-      if (x < 0 || x != std::trunc(x)) {
+      // Rounded to a count below; only a negative answer is no count.
+      if (x < 0) {
         ui().ShowMessage(kIllegalValue);
         return;
       }

@@ -31,7 +31,8 @@ constexpr int32_t kRampZeroAtF5 = 2;
 
 // Changes the samples between sectionStart and sectionEnd (ms) of the slot,
 // asking its own numbers. value: the ramp size of code 11, else 0. An
-// insertion count below 0 or not whole is refused with kIllegalValue.
+// insertion count is rounded (halves to even); one below 0 is refused with
+// kIllegalValue.
 void WorkSectionOp(int32_t op, int32_t anchor, int32_t slot, double sectionStart, double sectionEnd,
                    double value);
 

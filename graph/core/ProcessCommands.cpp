@@ -8,6 +8,7 @@
 
 #include "engine/QNBanks.h"
 #include "engine/QNProcess.h"
+#include "engine/QNanaLib.h"
 #include "graph/core/Unit3Core.h"
 #include "platform/NumText.h"
 #include "platform/Ui.h"
@@ -73,8 +74,9 @@ bool PolynomValuesFinite(int32_t slot) {
     ShownValuesOfRaws(slot, raws.data(), kRaws, out.data());
     ok = finite(kRaws);
   } else {
-    for (int32_t first = 0; ok && first < rec.DataCnt; first += kRaws) {
-      const int32_t n = std::min(kRaws, rec.DataCnt - first);
+    const StoredSpan stored = StoredRange(slot);
+    for (int32_t first = stored.first; ok && first <= stored.last; first += kRaws) {
+      const int32_t n = std::min(kRaws, stored.last - first + 1);
       SampleValues(slot, first, n, out.data());
       ok = finite(n);
     }

@@ -29,9 +29,9 @@ double Value(int slot, int32_t i) {
 class Channels : public ::testing::Test {
  protected:
   void Load(int slot, const std::vector<uint16_t>& raw, double gain = 1.0, double offset = 0.0,
-            int32_t rate = 1000) {
+            int32_t rate = 1000, int32_t pad = 0) {
     SlotRecs[slot] = FDRType{};
-    StoreFixture::Fill(slot, raw, rate, gain, offset);
+    StoreFixture::Fill(slot, raw, rate, gain, offset, pad);
     TotalDuration = std::max(TotalDuration, static_cast<double>(SlotRecs[slot].DataCnt) * rate);
   }
   void SetUp() override {
@@ -120,6 +120,114 @@ TEST_F(Channels, ResultSlotEndsWhereTheOperandsEnd) {
       const double want = c.op == biAdd ? 103 + 7 * i : 97 + 7 * i;
       EXPECT_NEAR(Value(2, i), want, half) << i;
     }
+  }
+}
+
+// Raws of a calibration that show the values given.
+std::vector<uint16_t> RawsOf(const std::vector<double>& v, double gain, double offset) {
+  std::vector<uint16_t> out;
+  for (double x : v) out.push_back(static_cast<uint16_t>(std::lround((x - offset) / gain)));
+  return out;
+}
+
+// Stomach temperature over 3000 s (gain 0.001, offset -10) and depth over
+// the first 2000 s only (gain 0.01): a result stored into one of its operands
+// keeps that channel's own samples beyond the shorter one, at their values.
+TEST_F(Channels, AResultThatIsAnOperandKeepsItsSamplesBeyondTheOther) {
+  std::vector<double> temp(3000), depth(2000);
+  for (size_t i = 0; i < temp.size(); ++i) temp[i] = 38.0 + std::sin(i / 300.0);
+  for (size_t i = 0; i < depth.size(); ++i) depth[i] = 25.0 + 20.0 * std::cos(i / 150.0);
+  struct Case {
+    const char* name;
+    int32_t op, slot1, slot2, result;  // slot 0 holds the temperature, slot 1 the depth
+    double tempLevel = -1.0;           // a constant temperature instead of the wave
+    double depthLevel = -1.0;
+  };
+  const Case cases[] = {
+      {"add 1 to 2, results in 1", biAdd, 0, 1, 0},
+      {"subtract 2 from 1, results in 1", biSubtract, 0, 1, 0},
+      {"abs, results in 1", biAbsDiff, 0, 1, 0},
+      {"subtract, results in the longer operand 2", biSubtract, 1, 0, 0},
+      {"a constant sum far from the kept values", biAdd, 0, 1, 0, 38.0, 100.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> t = temp, d = depth;
+    if (c.tempLevel >= 0) std::fill(t.begin(), t.end(), c.tempLevel);
+    if (c.depthLevel >= 0) std::fill(d.begin(), d.end(), c.depthLevel);
+    const int tSlot = 0, dSlot = 1;
+    Load(tSlot, RawsOf(t, 0.001, -10.0), 0.001, -10.0);
+    Load(dSlot, RawsOf(d, 0.01, 0.0), 0.01, 0.0);
+    std::vector<double> before(3000);
+    for (int32_t i = 0; i < 3000; ++i) before[i] = Value(tSlot, i);
+    std::vector<double> depthBefore(2000);
+    for (int32_t i = 0; i < 2000; ++i) depthBefore[i] = Value(dSlot, i);
+    ChannelModified = {false, false, false};
+    BiChannelOp(c.op, c.slot1, c.slot2, c.result, 0);
+    ASSERT_EQ(SlotRecs[c.result].DataCnt, 3000);
+    const double half = SlotRecs[c.result].CoeffA / 2 + 1e-9;
+    int wrong = 0;
+    for (int32_t i = 0; i < 3000; ++i) {
+      double want = before[i];
+      if (i < 2000) {
+        const double v1 = c.slot1 == tSlot ? before[i] : depthBefore[i];
+        const double v2 = c.slot2 == tSlot ? before[i] : depthBefore[i];
+        want = c.op == biAdd ? v1 + v2 : (c.op == biSubtract ? v1 - v2 : std::fabs(v1 - v2));
+      }
+      if (std::fabs(Value(c.result, i) - want) > half && wrong++ < 3)
+        ADD_FAILURE() << "sample " << i << " shows " << Value(c.result, i) << ", not " << want;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(SlotRecs[dSlot].DataCnt, 2000);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(ChannelModified[s], s == c.result) << s;
+  }
+}
+
+// A light channel that started five minutes before the others leaves them a
+// leading pad of 300 samples (raw 0, here -10 degrees): the operations start
+// at the first stored sample, so the pad neither widens the calibration nor
+// enters a running sum or a difference.
+TEST_F(Channels, OperationsStartAtTheFirstStoredSample) {
+  constexpr int32_t kPad = 300, kStored = 3000;
+  std::vector<double> ramp(kStored), ones(kStored, 1.0);
+  for (int32_t i = 0; i < kStored; ++i) ramp[i] = 36.0 + i * 0.001;
+  struct Case {
+    const char* name;
+    int32_t op, slot1, slot2, result;
+    double gain, offset;       // of the result afterwards
+    std::vector<double> head;  // shown values of the first stored samples afterwards
+  };
+  const Case cases[] = {
+      {"add of two constants", biAdd, 1, 2, 0, 1024.0 / 65535, 48.0, {48.0, 48.0, 48.0}},
+      {"integrate a channel of ones", biIntegrate, 1, 1, 1, 2999.0 / 65535, 1.0, {1.0, 2.0, 3.0, 4.0}},
+      // The first stored sample's difference is 0; it then shows the image of
+      // its value, clamped to the top.
+      {"differentiate a ramp of 0.001 a sample",
+       biDifferentiate,
+       0,
+       0,
+       0,
+       0.001 / 65535,
+       0.0,
+       {0.001, 0.001, 0.001, 0.001}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(0, RawsOf(ramp, 0.001, -10.0), 0.001, -10.0, 1000, kPad);
+    Load(1, RawsOf(c.op == biAdd ? std::vector<double>(kStored, 38.0) : ones, 0.001, -10.0), 0.001, -10.0,
+         1000, kPad);
+    Load(2, RawsOf(std::vector<double>(kStored, 10.0), 0.01, 0.0), 0.01, 0.0, 1000, kPad);
+    BiChannelOp(c.op, c.slot1, c.slot2, c.result, c.slot1);
+    const FDRType& r = SlotRecs[c.result];
+    EXPECT_NEAR(r.CoeffA, c.gain, c.gain * 1e-6);
+    EXPECT_NEAR(r.CoeffB, c.offset, 1e-9);
+    const double half = r.CoeffA / 2 + 1e-9;
+    for (size_t k = 0; k < c.head.size(); ++k)
+      EXPECT_NEAR(Value(c.result, kPad + static_cast<int32_t>(k)), c.head[k], half) << k;
+    if (c.op == biIntegrate) {
+      EXPECT_NEAR(Value(c.result, kPad + kStored - 1), kStored, half);
+    }
+    EXPECT_EQ(r.DataCnt, kPad + kStored);
   }
 }
 
@@ -279,6 +387,24 @@ TEST_F(Overlay, MarksStartAfterNSamples) {
   DrawRunningMean(c, 0, 5, 3000, 25000, 0, 100000, 0x00FF00);
   EXPECT_FALSE(AllWhite(c));
   EraseExpected(c, raw, 5, 6, 25, 0, 100000);  // the first mark at 6: mean of 2..6
+  EXPECT_TRUE(AllWhite(c));
+}
+
+// Behind a leading pad the first mark needs as many stored samples before
+// it as the first mark of a channel without one.
+TEST_F(Overlay, MarksStartAfterNStoredSamplesBehindAPad) {
+  constexpr int32_t kPad = 40;
+  std::vector<uint16_t> raw;
+  for (int i = 0; i < 60; ++i) raw.push_back(static_cast<uint16_t>(10 + (i * 37) % 80));
+  Load(0, raw, 1.0, 0.0, 1000, kPad);
+  SlotRecs[0].Min = 0;
+  SlotRecs[0].Max = 100;
+  Canvas c(100, 100);
+  DrawRunningMean(c, 0, 5, 0, 90000, 0, 100000, 0x00FF00);
+  EXPECT_FALSE(AllWhite(c));
+  std::vector<uint16_t> padded(kPad, 0);
+  padded.insert(padded.end(), raw.begin(), raw.end());
+  EraseExpected(c, padded, 5, kPad + 6, 90, 0, 100000);  // the first mark at 46: mean of 42..46
   EXPECT_TRUE(AllWhite(c));
 }
 

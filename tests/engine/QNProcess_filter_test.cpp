@@ -28,9 +28,9 @@ std::vector<uint16_t> Raws(int slot) {
 
 class Filters : public ::testing::Test {
  protected:
-  void Load(const std::vector<uint16_t>& raw, double gain = 1.0, double offset = 0.0) {
+  void Load(const std::vector<uint16_t>& raw, double gain = 1.0, double offset = 0.0, int32_t pad = 0) {
     SlotRecs[0] = FDRType{};
-    StoreFixture::Fill(0, raw, 1000, gain, offset);
+    StoreFixture::Fill(0, raw, 1000, gain, offset, pad);
     TotalDuration = 1000.0 * SlotRecs[0].DataCnt;
     ChannelModified = {false, false, false};
   }
@@ -83,20 +83,34 @@ TEST_F(Filters, SmoothingTable) {
        1000,
        8000,
        {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}},
-      {"running mean counts samples before the recording as 0",
+      {"running mean reads the first sample before the recording",
        8,
        5,
-       std::vector<uint16_t>(12, 100),
+       {100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200, 210},
        1000,
        3000,
-       {100, 100, 73, 82, 100, 100, 100, 100, 100, 100, 100, 100}},
-      {"running mean counts samples after the recording as 0",
+       {100, 110, 125, 133, 140, 150, 160, 170, 180, 190, 200, 210}},
+      {"running mean reads the last sample after the recording",
        8,
        5,
-       std::vector<uint16_t>(12, 100),
+       {100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200, 210},
        9000,
        12000,
-       {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 64, 55}},
+       {100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 191, 196}},
+      {"running mean at the start: the first sample counts for the positions before it",
+       8,
+       2,
+       {10, 40, 70, 100, 130},
+       0,
+       2000,
+       {10, 46, 70, 100, 130}},
+      {"1-2-1 at the end: the last sample counts for the one after it",
+       4,
+       0,
+       {10, 40, 70, 100, 130},
+       2000,
+       4000,
+       {10, 40, 70, 115, 122}},
       {"two samples are left alone", 4, 0, {1, 50, 9, 70, 3}, 1000, 2000, {1, 50, 9, 70, 3}},
       {"two samples, running mean", 8, 2, {1, 50, 9, 70, 3}, 1000, 2000, {1, 50, 9, 70, 3}},
       {"unknown mode", 9, 0, {1, 50, 9, 70, 3}, 0, 5000, {1, 50, 9, 70, 3}},
@@ -111,47 +125,98 @@ TEST_F(Filters, SmoothingTable) {
 }
 
 // Every new value comes from the unsmoothed samples, also across the
-// pieces a long section is worked in.
+// pieces a long section is worked in; behind a leading pad the section that
+// begins in it begins at the first stored sample.
 TEST_F(Filters, SmoothingReadsOnlyUnsmoothedSamples) {
   std::mt19937 gen(5);
   std::uniform_int_distribution<int> dist(0, 65535);
   std::vector<uint16_t> raw(200000);
   for (auto& r : raw) r = static_cast<uint16_t>(dist(gen));
-  const int32_t i1 = 3, i2 = 199990;
-  auto at = [&](int64_t p) -> int64_t { return p >= 0 && p < static_cast<int64_t>(raw.size()) ? raw[p] : 0; };
-  for (int mode = 4; mode <= 8; ++mode) {
-    SCOPED_TRACE(mode);
-    const int n = mode == 8 ? 50 : 0;
-    Load(raw);
-    SmoothSection(0, mode, n, i1 * 1000.0, i2 * 1000.0);
-    const int32_t f = i1 + 1;
-    for (int32_t p = 0; p < static_cast<int32_t>(raw.size()); ++p) {
-      int64_t want = raw[p];
-      if (p >= f + 4 && p <= i2) {
-        if (mode == 4) want = (at(p - 1) + 2 * at(p) + at(p + 1)) / 4;
-        if (mode == 5)
-          want = (at(p - 3) + 2 * at(p - 2) + 4 * at(p - 1) + 10 * at(p) + 4 * at(p + 1) + 2 * at(p + 2) +
-                  at(p + 3)) /
-                 24;
-        if (mode == 6)
-          want = (at(p - 3) + at(p - 2) + 2 * at(p - 1) + 3 * at(p) + 2 * at(p + 1) + at(p + 2) + at(p + 3)) /
-                 11;
-        if (mode == 7) {
-          int64_t s = 0, hi = -1, lo = 70000;
-          for (int d = -3; d <= 3; ++d)
-            s += at(p + d), hi = std::max(hi, at(p + d)), lo = std::min(lo, at(p + d));
-          want = std::lrint((s - hi - lo) / 5.0);
+  for (const int32_t pad : {0, 700}) {
+    const int32_t i1 = 3, i2 = pad + 199990;
+    const int32_t count = pad + static_cast<int32_t>(raw.size());
+    // Beyond either end of the recording a window reads its end sample.
+    auto at = [&](int64_t p) -> int64_t {
+      return raw[static_cast<size_t>(std::clamp<int64_t>(p - pad, 0, static_cast<int64_t>(raw.size()) - 1))];
+    };
+    for (int mode = 4; mode <= 8; ++mode) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << ", pad " << pad);
+      const int n = mode == 8 ? 50 : 0;
+      Load(raw, 1.0, 0.0, pad);
+      SmoothSection(0, mode, n, i1 * 1000.0, i2 * 1000.0);
+      const int32_t f = std::max(i1, pad) + 1;
+      for (int32_t p = 0; p < count; ++p) {
+        int64_t want = p < pad ? 0 : at(p);
+        if (p >= f + 4 && p <= i2) {
+          if (mode == 4) want = (at(p - 1) + 2 * at(p) + at(p + 1)) / 4;
+          if (mode == 5)
+            want = (at(p - 3) + 2 * at(p - 2) + 4 * at(p - 1) + 10 * at(p) + 4 * at(p + 1) + 2 * at(p + 2) +
+                    at(p + 3)) /
+                   24;
+          if (mode == 6)
+            want =
+                (at(p - 3) + at(p - 2) + 2 * at(p - 1) + 3 * at(p) + 2 * at(p + 1) + at(p + 2) + at(p + 3)) /
+                11;
+          if (mode == 7) {
+            int64_t s = 0, hi = -1, lo = 70000;
+            for (int d = -3; d <= 3; ++d)
+              s += at(p + d), hi = std::max(hi, at(p + d)), lo = std::min(lo, at(p + d));
+            want = std::lrint((s - hi - lo) / 5.0);
+          }
+          if (mode == 8) {
+            int64_t s = 0;
+            for (int d = -n; d <= n; ++d) s += at(p + d);
+            want = std::lrint(s / 101.0);
+          }
+        } else if (p >= f && p <= i2) {
+          continue;  // start values: the table above
         }
-        if (mode == 8) {
-          int64_t s = 0;
-          for (int d = -n; d <= n; ++d) s += at(p + d);
-          want = std::lrint(s / 101.0);
-        }
-      } else if (p >= f && p <= i2) {
-        continue;  // start values: the table above
+        ASSERT_EQ(GetRawSample(p, 0), want) << "sample " << p;
       }
-      ASSERT_EQ(GetRawSample(p, 0), want) << "sample " << p;
     }
+  }
+}
+
+double Value(int slot, int32_t i) {
+  int32_t err = 0;
+  return SampleValue(i, slot, err);
+}
+
+// An hour of a constant 38.0 degrees (gain 0.001, offset -10: raw 48000),
+// smoothed from F4 on its first sample to F5 on its last, with and without a
+// leading pad of five minutes (F4 then at 0, in the pad): windows that reach
+// past either end read the end sample, so no sample leaves 38.0.
+TEST_F(Filters, SmoothingAWholeChannelKeepsItsLevelAtBothEnds) {
+  struct Case {
+    const char* name;
+    int32_t mode, n, pad;
+  };
+  const Case cases[] = {
+      {"1-2-1", 4, 0, 0},
+      {"1-2-4-10", 5, 0, 0},
+      {"1-1-2-3", 6, 0, 0},
+      {"trimmed mean", 7, 0, 0},
+      {"running mean N=5", 8, 5, 0},
+      {"running mean N=50", 8, 50, 0},
+      {"1-2-1 behind a pad", 4, 0, 300},
+      {"1-1-2-3 behind a pad", 6, 0, 300},
+      {"trimmed mean behind a pad", 7, 0, 300},
+      {"running mean N=5 behind a pad", 8, 5, 300},
+      {"running mean N=50 behind a pad", 8, 50, 300},
+  };
+  constexpr int32_t kSamples = 3600;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(std::vector<uint16_t>(kSamples, 48000), 0.001, -10.0, c.pad);
+    const int32_t last = c.pad + kSamples - 1;
+    SmoothSection(0, c.mode, c.n, 0.0, last * 1000.0);
+    int wrong = 0;
+    for (int32_t i = c.pad; i <= last; ++i) {
+      if (std::fabs(Value(0, i) - 38.0) > 1e-9 && wrong++ < 3)
+        ADD_FAILURE() << "sample " << i << " shows " << Value(0, i);
+    }
+    EXPECT_EQ(wrong, 0);
+    for (int32_t i = 0; i < c.pad; ++i) ASSERT_EQ(GetRawSample(i, 0), 0) << "pad " << i;
   }
 }
 
@@ -230,6 +295,7 @@ TEST_F(Filters, PeakLengthWhoseWindowDoesNotFitTheSlotChangesNothing) {
     int32_t length;
     int32_t samples;
     bool removed;
+    int32_t pad = 0;
   } cases[] = {
       {"window of exactly the slot's samples", 10, 41, true},
       {"one sample short", 10, 40, false},
@@ -237,16 +303,62 @@ TEST_F(Filters, PeakLengthWhoseWindowDoesNotFitTheSlotChangesNothing) {
       {"1e8", 100000000, 41, false},
       {"largest whole number", 2147483647, 41, false},
       {"a window past 32 bits", 1073741824, 41, false},
+      {"behind a pad: exactly the stored samples", 10, 41, true, 5},
+      {"behind a pad: the pad is no sample", 10, 40, false, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<uint16_t> raw(static_cast<size_t>(c.samples), 100);
     raw[20] = raw[21] = 200;
-    Load(raw);
+    Load(raw, 1.0, 0.0, c.pad);
     EXPECT_EQ(PeakWindowFits(0, c.length), c.removed);
-    ElimPeaksByAmplitude(c.length, 0, 10.0, 6.0, 18000.0, 23000.0);
-    std::vector<uint16_t> want = raw;
-    if (c.removed) want[20] = want[21] = 100;
+    ElimPeaksByAmplitude(c.length, 0, 10.0, 6.0, (c.pad + 18) * 1000.0, (c.pad + 23) * 1000.0);
+    std::vector<uint16_t> want(static_cast<size_t>(c.pad), 0);
+    want.insert(want.end(), raw.begin(), raw.end());
+    if (c.removed) want[c.pad + 20] = want[c.pad + 21] = 100;
+    EXPECT_EQ(Raws(0), want);
+  }
+}
+
+// A channel that starts later than another has a leading pad (raw 0). The
+// routines judge and bridge stored samples only: the first stored sample is
+// the first of the section, as sample 0 is without a pad.
+TEST_F(Filters, PeaksAndReplacementNextToALeadingPad) {
+  struct Case {
+    const char* name;
+    int32_t pad;
+    std::vector<uint16_t> head;  // the first stored samples; a flat 1000 follows
+    void (*run)();
+    std::vector<uint16_t> want;  // the head afterwards
+  };
+  auto flat = [](std::initializer_list<uint16_t> head) { return std::vector<uint16_t>(head); };
+  const Case cases[] = {
+      {"a peak of Length 2 beside a pad of 3", 3, flat({1000, 1000, 5000, 1000}),
+       [] { ElimPeaksByAmplitude(2, 0, 20.0, 12.0, 0.0, TotalDuration); }, flat({1000, 1000, 1000, 1000})},
+      {"a three-sample peak of Length 5 beside a pad of 300", 300, flat({1000, 1000, 5000, 5000, 5000, 1000}),
+       [] { ElimPeaksByAmplitude(5, 0, 20.0, 12.0, 0.0, TotalDuration); },
+       flat({1000, 1000, 1000, 1000, 1000, 1000})},
+      {"a spike on the first stored sample is not judged against the pad", 3, flat({5000, 1000, 1000}),
+       [] { ElimPeaksByAmplitude(1, 0, 20.0, 12.0, 0.0, TotalDuration); }, flat({5000, 1000, 1000})},
+      {"a spike after it is", 3, flat({1000, 5000, 1000}),
+       [] { ElimPeaksByAmplitude(1, 0, 20.0, 12.0, 0.0, TotalDuration); }, flat({1000, 1000, 1000})},
+      {"a stuck first stored sample has none before it", 2, flat({65535, 1000, 0, 1200}),
+       [] { ElimHighLow(0, 0.0, TotalDuration); }, flat({65535, 1000, 1000, 1200})},
+      {"replace < interpolated: the line starts on the first stored sample", 3, flat({300, 300, 1000}),
+       [] { ReplaceValues(kRelLess, true, 0, 5.0, 0.0, 0.0, TotalDuration); }, flat({300, 650, 1000})},
+      {"replace <: the first stored sample is the section's first", 3, flat({300, 300, 1000}),
+       [] { ReplaceValues(kRelLess, false, 0, 5.0, 0.0, 0.0, TotalDuration); }, flat({300, 0, 1000})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint16_t> raw(2000, 1000);
+    std::copy(c.head.begin(), c.head.end(), raw.begin());
+    Load(raw, 0.01, 0.0, c.pad);
+    ScriptedUi script;
+    c.run();
+    std::vector<uint16_t> want(static_cast<size_t>(c.pad), 0);
+    want.insert(want.end(), c.want.begin(), c.want.end());
+    want.resize(static_cast<size_t>(c.pad) + raw.size(), 1000);
     EXPECT_EQ(Raws(0), want);
   }
 }

@@ -61,6 +61,42 @@ TEST_F(ProcessCommands, PeaksByAmplitudeUseTheAbsoluteAmplitudeInsideTheSection)
   }
 }
 
+// A channel that starts five minutes after another has a leading pad of 300
+// samples; the pad is no sample a peak's surroundings could use, so a Length
+// whose window needs more than the 40 stored samples is refused, whatever the
+// pad adds to the sample count.
+TEST_F(ProcessCommands, APeakLengthIsMeasuredAgainstTheStoredSamplesBehindAPad) {
+  std::vector<uint16_t> stored(40, 100);
+  stored[20] = stored[21] = 200;
+  test::StoreFixture::Fill(0, stored, 1000, 1.0, 0.0, 300);
+  TotalDuration = 340000.0;
+  ViewTimes[vtF4] = 0.0;
+  ViewTimes[vtF5] = TotalDuration;
+  struct Case {
+    const char* length;
+    const char* message;  // nullptr: runs
+  };
+  const Case cases[] = {{"10", kPeakLengthTooLarge}, {"75", kPeakLengthTooLarge}, {"9", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    ui.Clear();
+    ChannelModified = {};
+    const auto before = Raw(0);
+    ElimPeaksFields f;
+    f.Length = c.length;
+    f.Ampl = "10";
+    EXPECT_EQ(RunElimPeaks(f, '.'), c.message == nullptr);
+    EXPECT_EQ(ui.Messages(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    EXPECT_EQ(ChannelModified[0], c.message == nullptr);
+    if (c.message) {
+      EXPECT_EQ(Raw(0), before);
+    } else {
+      EXPECT_EQ(GetRawSample(320, 0), 100);
+      EXPECT_EQ(GetRawSample(321, 0), 100);
+    }
+  }
+}
+
 TEST_F(ProcessCommands, ReplaceValuesTakesRelationAndReplacement) {
   SetRawSample(4, 3, 0);
   SetRawSample(5, 200, 0);
@@ -151,6 +187,49 @@ TEST_F(ProcessCommands, BiChannelRunsTheModeOnTheThreeSlots) {
   BiChannelMode = 1;
   EXPECT_TRUE(RunBiChannel(f, '.'));
   EXPECT_NEAR(Shown(2, 10), 18.0, 1e-6);
+}
+
+// "Add Channel Nr 1 to Channel Nr 2, store results in channel Nr 1" with a
+// temperature of 3000 samples (gain 0.001, offset -10) and a depth that ends
+// after 2000 (gain 0.01): channel 1 keeps its count, the sums where both
+// have samples and its own temperatures after that; a third channel as the
+// result ends with the shorter operand, as before.
+TEST_F(ProcessCommands, BiChannelIntoTheLongerOperandKeepsItsOwnSamplesBeyondTheOther) {
+  std::vector<uint16_t> temp(3000), depth(2000);
+  for (int i = 0; i < 3000; ++i) temp[i] = static_cast<uint16_t>(47000 + (i * 37) % 2000);  // 37..39 degrees
+  for (int i = 0; i < 2000; ++i) depth[i] = static_cast<uint16_t>((i * 13) % 4000);         // 0..40 m
+  struct Case {
+    const char* result;
+    int32_t count;  // of the result afterwards
+  };
+  for (const Case& c : {Case{"1", 3000}, Case{"3", 2000}}) {
+    SCOPED_TRACE(c.result);
+    test::StoreFixture::Fill(0, temp, 1000, 0.001, -10.0);
+    test::StoreFixture::Fill(1, depth, 1000, 0.01, 0.0);
+    test::StoreFixture::Fill(2, std::vector<uint16_t>(3000, 5), 1000, 1.0, 0.0);
+    TotalDuration = 3000000.0;
+    std::vector<double> t(3000), d(2000);
+    for (int i = 0; i < 3000; ++i) t[i] = Shown(0, i);
+    for (int i = 0; i < 2000; ++i) d[i] = Shown(1, i);
+    BiChannelMode = 2;
+    BiChannelFields f = BiChannelFieldsNow('.');
+    f.Chnl1 = "1";
+    f.Chnl2 = "2";
+    f.ChnlResult = c.result;
+    ui.Clear();
+    ASSERT_TRUE(RunBiChannel(f, '.'));
+    EXPECT_TRUE(ui.Messages().empty());
+    const int slot = c.result[0] - '1';
+    ASSERT_EQ(SlotRecs[slot].DataCnt, c.count);
+    const double half = SlotRecs[slot].CoeffA / 2 + 1e-9;
+    int wrong = 0;
+    for (int i = 0; i < c.count; ++i) {
+      const double want = i < 2000 ? t[i] + d[i] : t[i];
+      if (std::fabs(Shown(slot, i) - want) > half && wrong++ < 3)
+        ADD_FAILURE() << "sample " << i << " shows " << Shown(slot, i) << ", not " << want;
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 // A refusal of the operation itself (other intervals) changes no sample, so

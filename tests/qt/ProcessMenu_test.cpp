@@ -22,6 +22,7 @@
 #include "graph/core/SectionCommands.h"
 #include "graph/fmBiChnlOp.h"
 #include "graph/fmSections.h"
+#include "platform/Regional.h"
 #include "platform/qt/QtUi.h"
 
 namespace qn {
@@ -183,6 +184,58 @@ TEST_F(ProcessMenu, BiChannelAbsRunsOnTheActiveSlotAndRedraws) {
   EXPECT_EQ(BiChannelArgs, (std::array<int32_t, 3>{0, 0, 0}));
   EXPECT_TRUE(ChannelModified[0]);
   ExpectFreshPane();
+}
+
+// "Add Channel Nr 1 to Channel Nr 2, store results in channel Nr 1" with a
+// second channel of another calibration that ends after 40 of the 60
+// samples: channel 1 keeps its 60 samples, its own values after the 40th.
+TEST_F(ProcessMenu, BiChannelIntoTheLongerOperandKeepsItsOwnSamples) {
+  std::vector<uint16_t> depth(40);
+  for (int i = 0; i < 40; ++i) depth[i] = static_cast<uint16_t>(200 + 3 * i);
+  test::StoreFixture::Fill(1, depth, 10, 0.5, 1.0);
+  SlotPresent[1] = true;
+  std::vector<double> own(60), other(40);
+  int32_t err = 0;
+  for (int i = 0; i < 60; ++i) own[i] = SampleValue(i, 0, err);
+  for (int i = 0; i < 40; ++i) other[i] = SampleValue(i, 1, err);
+  RunItem("mniAddChnl", [](QWidget* w) {
+    SetText(w, "edtChnl1", "1");
+    SetText(w, "edtChnl2", "2");
+    SetText(w, "edtChnlResult", "1");
+    Click(w, "btnOK");
+  });
+  EXPECT_TRUE(ui.Messages().empty());
+  ASSERT_EQ(SlotRecs[0].DataCnt, 60);
+  const double half = SlotRecs[0].CoeffA / 2 + 1e-9;
+  for (int i = 0; i < 60; ++i)
+    EXPECT_NEAR(SampleValue(i, 0, err), i < 40 ? own[i] + other[i] : own[i], half) << "sample " << i;
+  EXPECT_TRUE(ChannelModified[0]);
+  EXPECT_FALSE(ChannelModified[1]);
+  ExpectFreshPane();
+}
+
+// The count of Insert points is rounded, halves to even.
+TEST_F(ProcessMenu, InsertPointsRoundsTheCount) {
+  const std::pair<const char*, int32_t> cases[] = {{"2.6", 3}, {"2.5", 2}, {"0.3", 0}};
+  const char separator = DecimalSeparator;
+  DecimalSeparator = '.';
+  for (const auto& [answer, copies] : cases) {
+    SCOPED_TRACE(answer);
+    const auto before = Raw(0);
+    ChannelModified = {};
+    ui.Clear();
+    ui.AnswerText(answer);
+    Form()->MenuItem("mniInsert")->trigger();
+    EXPECT_TRUE(ui.Messages().empty());
+    const int32_t f4 = 10;  // F4 at 100 ms
+    std::vector<uint16_t> want(before.begin(), before.begin() + f4 + 1);
+    want.insert(want.end(), static_cast<size_t>(copies), before[f4]);
+    want.insert(want.end(), before.begin() + f4 + 1, before.end());
+    EXPECT_EQ(Raw(0), want);
+    EXPECT_EQ(ChannelModified[0], copies > 0);
+    ExpectFreshPane();
+  }
+  DecimalSeparator = separator;
 }
 
 TEST_F(ProcessMenu, BiChannelColoursAreKeptBetweenUses) {
