@@ -91,8 +91,9 @@ int32_t AsyPointsFor(int32_t asyMin, int32_t sampRate);
 std::string TempParmsRefusal(const TTempParms& parms, int32_t sampRate);
 
 // Searches the next event from the F5 cursor of the analysis slot: the
-// first drop from the sample before F5 on, its onset at the start of the
-// steep fall even where that lies before F5. An event that does not end
+// first onset at or after F5 (the sample at F5 tested against the one
+// before it), moved back to the start of its steep fall even where that
+// lies before F5. An event that does not end
 // after F5 is the one that ended there, so each event is found once. found
 // is False when no further event lies between F5 and the last stored
 // sample; that is reported in a message, and cursors and results stay as
