@@ -257,6 +257,7 @@ int32_t EndSearch(const TempSearch& s, ShownValueReader& value, ShownValueReader
   TTempResult& res = TempResult;
   res.EventMin = preOnset;
   if (asyPoints <= 0) return onset;
+  onset = std::max(onset, s.first);
   TempSearch search = s;
   search.A = asyPoints;
   const int64_t last = int64_t{s.D} - 1;
@@ -343,7 +344,9 @@ TempSearch MakeTempSearch(int32_t slot, const TTempParms& parms) {
   q.slot = slot;
   q.parms = parms;
   const FDRType& r = SlotRecs[slot];
-  q.D = r.DataCnt;
+  const StoredSpan stored = StoredRange(slot);
+  q.first = stored.first;
+  q.D = stored.last + 1;
   if (r.SampRate > 0) {
     const double interval = r.SampRate / 1000.0;
     q.dt = interval;
@@ -374,7 +377,7 @@ std::string TempParmsRefusal(const TTempParms& p, int32_t sampRate) {
 
 int32_t FindTempEventEnd(const TempSearch& search, int32_t onset, int32_t asyPoints, double preOnset,
                          double asySlope) {
-  if (search.D <= 0) return onset;
+  if (search.D <= search.first) return onset;
   ShownValueReader value(search.slot, int64_t{search.D} - 1);
   ShownValueReader ahead(search.slot, int64_t{search.D} - 1);
   return EndSearch(search, value, ahead, onset, asyPoints, preOnset, asySlope);
@@ -390,7 +393,7 @@ void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms pa
     return;
   }
   const TempSearch s = MakeTempSearch(slot, parms);
-  if (s.dt <= 0 || s.D <= 0) {
+  if (s.dt <= 0 || s.D <= s.first) {
     ReportNoEvent();
     return;
   }
@@ -398,9 +401,10 @@ void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms pa
   TempResult.EventDone = false;
   ViewTimesToIndices(slot, true);
   const int64_t last = int64_t{s.D} - 1;
-  // The drop into F5 belongs to the event that ends there: the scan tests
-  // the samples after F5 only.
-  const int64_t from = ViewIndices[vtF5];
+  const int64_t f5 = ViewIndices[vtF5];
+  // The first sample tested is the one at F5: a drop that reaches F5 may
+  // still be the start of an event.
+  const int64_t from = std::max<int64_t>(f5 - 1, s.first);
   if (from >= last) {
     ReportNoEvent();
     return;
@@ -431,14 +435,25 @@ void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms pa
     return;
   }
 
-  // Back to the start of the steep fall, but not beyond F5: what lies before
-  // it was searched before.
-  while (i > from && value(i - 1) - value(i) > 0.8 * s.e) --i;
-  TempResult.BaseLevel = value(i);
+  // Back to the start of the steep fall, however far before F5 it began.
+  while (i > s.first && value(i - 1) - value(i) > 0.8 * s.e) --i;
 
+  // The end search sets the level, the minimum and where it lies; an event
+  // found again must leave them as they were.
+  const TTempResult before = TempResult;
+  TempResult.BaseLevel = value(i);
   const int32_t onset = static_cast<int32_t>(i);
+  const int32_t end = EndSearch(s, value, ahead, onset, s.A, prev, parms.AsySlope);
+  // An event that does not end after F5 is the one that ended there, not a
+  // further one.
+  if (end <= f5) {
+    TempResult = before;
+    TempResult.EventDone = false;
+    ReportNoEvent();
+    return;
+  }
   ViewIndices[vtF4] = onset;
-  ViewIndices[vtF5] = EndSearch(s, value, ahead, onset, s.A, prev, parms.AsySlope);
+  ViewIndices[vtF5] = end;
   if (ViewIndices[vtF5] > ViewIndices[vtF2] || ViewIndices[vtF5] < ViewIndices[vtF1]) {
     viewMoved = true;
     CentreOnCursors(TimeToIndex(slot, parms.WndPnts * 60.0 * 1000.0), s.D);
@@ -456,10 +471,13 @@ uint16_t CollectRecoveryPoints(int32_t start, uint16_t& count) {
   count = 0;
   TempMarks.clear();
   bool armed = true;
-  const int64_t last = std::min<int64_t>(ViewIndices[vtF5], int64_t{r.DataCnt} - 1);
-  ShownValueReader value(slot, int64_t{r.DataCnt} - 1);
-  double y = value(start);
-  for (int64_t k = int64_t{start} + 1; k <= last && count < kMaxMarks; ++k) {
+  const StoredSpan stored = StoredRange(slot);
+  if (stored.empty()) return count;
+  const int64_t last = WalkEnd(slot, ViewIndices[vtF5]);
+  ShownValueReader value(slot, stored.last);
+  const int32_t first = WalkStart(slot, start);
+  double y = value(first);
+  for (int64_t k = int64_t{first} + 1; k <= last && count < kMaxMarks; ++k) {
     const double yp = y;
     y = value(k);
     if (yp - y > t && armed && y <= TempResult.BaseLevel) {
@@ -478,12 +496,16 @@ double TempEventIntegral(double& minimum, bool setLevel) {
   ViewTimesToIndices(slot, true);
   double sum = 0.0;
   minimum = 1.0e31;
-  const int64_t last = int64_t{r.DataCnt} - 1;
-  ShownValueReader value(slot, last);
-  if (setLevel) TempResult.BaseLevel = value(ViewIndices[vtF4]);
+  const StoredSpan stored = StoredRange(slot);
+  if (stored.empty()) return 0.0;
+  ShownValueReader value(slot, stored.last);
+  // A section that begins in the leading pad begins at the first stored
+  // sample: the pad is no temperature.
+  const int32_t first = WalkStart(slot, ViewIndices[vtF4]);
+  if (setLevel) TempResult.BaseLevel = value(first);
   const double base = TempResult.BaseLevel;
-  const int64_t end = std::min<int64_t>(ViewIndices[vtF5], last);
-  for (int64_t k = ViewIndices[vtF4]; k <= end; ++k) {
+  const int64_t end = WalkEnd(slot, ViewIndices[vtF5]);
+  for (int64_t k = first; k <= end; ++k) {
     const double y = value(k);
     if (y <= base) sum += base - y;
     if (y < minimum) minimum = y;

@@ -71,11 +71,12 @@ void ClearTempResultFlags();
 // The quantities one search works with, from the slot and the parameters.
 struct TempSearch {
   int32_t slot = 0;
-  double e = 0.0;   // expected drop per sample
-  int32_t A = 0;    // asymptote length in samples
-  int32_t W = 0;    // 30 seconds in samples (0 above 30 s)
-  int32_t D = 0;    // DataCnt
-  double dt = 0.0;  // sampling interval in seconds
+  double e = 0.0;     // expected drop per sample
+  int32_t A = 0;      // asymptote length in samples
+  int32_t W = 0;      // 30 seconds in samples (0 above 30 s)
+  int32_t first = 0;  // the first stored sample (after the leading pad)
+  int32_t D = 0;      // one past the last stored sample (DataCnt)
+  double dt = 0.0;    // sampling interval in seconds
   TTempParms parms;
 };
 TempSearch MakeTempSearch(int32_t slot, const TTempParms& parms);
@@ -89,12 +90,16 @@ int32_t AsyPointsFor(int32_t asyMin, int32_t sampRate);
 // dialog's order, that lies outside its sound range; empty when none does.
 std::string TempParmsRefusal(const TTempParms& parms, int32_t sampRate);
 
-// Searches the next event from the F5 cursor of the analysis slot: only a
-// drop after F5 starts one, and its onset never lies before F5, so each
-// event is found once. found is False when no onset lies between F5 and the
-// last stored sample; that is reported in a message, and cursors and results
-// stay as they were. viewMoved is always False on return. Parameters outside
-// their sound range are refused with TempParmsRefusal's message.
+// Searches the next event from the F5 cursor of the analysis slot: the
+// first onset at or after F5 (the sample at F5 tested against the one
+// before it), moved back to the start of its steep fall even where that
+// lies before F5. An event that does not end
+// after F5 is the one that ended there, so each event is found once. found
+// is False when no further event lies between F5 and the last stored
+// sample; that is reported in a message, and cursors and results stay as
+// they were. viewMoved is always False on return. Parameters outside their
+// sound range are refused with TempParmsRefusal's message. No walk reads the
+// leading pad.
 void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms parms);
 // End of the event that starts at onset; sets EventMin and MinIndex. Never
 // beyond the last stored sample.

@@ -2,11 +2,42 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "platform/FileReplacement.h"
+
 namespace qn {
 
 bool FileExists(const std::string& name) {
   struct stat st {};
   return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+namespace {
+
+// The path a writer reaches through name: the links of the last component
+// as the writers follow them, then the folders' links.
+std::string ResolvedPath(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path whole = fs::absolute(FollowLinks(name), ec);
+  if (ec) return fs::path(name).lexically_normal().string();
+  const fs::path real = fs::weakly_canonical(whole, ec);
+  return ec ? whole.lexically_normal().string() : real.string();
+}
+
+}  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  struct stat sa {
+  }, sb{};
+  const bool aExists = ::stat(a.c_str(), &sa) == 0;
+  const bool bExists = ::stat(b.c_str(), &sb) == 0;
+  if (aExists && bExists) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (aExists != bExists) return false;
+  return ResolvedPath(a) == ResolvedPath(b);
 }
 
 std::string FolderOf(const std::string& name) {

@@ -10,6 +10,12 @@ namespace qn {
 // by what it names).
 bool FileExists(const std::string& name);
 
+// Whether two names reach the same file: the same device and inode where
+// both exist; where neither does, the same path once made absolute (against
+// the working folder) and every link in it followed, a last link that names
+// no file yet included. An empty name reaches no file.
+bool SameFile(const std::string& a, const std::string& b);
+
 // The folder part of a name, with its trailing "/"; empty without one.
 std::string FolderOf(const std::string& name);
 

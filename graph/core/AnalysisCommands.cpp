@@ -63,7 +63,11 @@ void ParametersCommand(const std::function<void()>& runDialog) {
   TChanImage* image = ChanImages[AnalysisSlot];
   if (!image) return;
   int32_t err = 0;
-  const double y = SampleValue(TimeToIndex(AnalysisSlot, ViewTimes[vtF4]), AnalysisSlot, err);
+  // From the first stored sample's value where F4 lies in the leading pad,
+  // from the last one's beyond the end.
+  const int32_t i4 =
+      WalkEnd(AnalysisSlot, WalkStart(AnalysisSlot, TimeToIndex(AnalysisSlot, ViewTimes[vtF4])));
+  const double y = SampleValue(i4, AnalysisSlot, err);
   DrawAsymptoteLine(AnalysisSlot, PenMode::Xor, image->canvas, ViewTimes[vtF4], ViewTimes[vtF5], y,
                     TempParms.AsySlope);
   image->canvas.pen.mode = PenMode::Copy;

@@ -1,7 +1,5 @@
 #include "graph/core/ExportCommands.h"
 
-#include <filesystem>
-
 #include "engine/QNExport.h"
 #include "engine/QNglobal.h"
 #include "platform/FileNames.h"
@@ -70,12 +68,8 @@ bool MayOverwrite(const std::vector<std::string>& files) {
   return true;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  return !a.empty() && fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
-}
-
-// Two presses of Enter must not replace the recording or the analysis results.
+// Two presses of Enter must not replace the recording or the analysis
+// results, whatever links or relative names reach them.
 bool Reserved(const std::string& name) {
   for (int32_t s = 0; s < kSlotCount; ++s)
     if ((SlotPresent[s] && SameFile(SlotRecs[s].NameIn, name)) || SameFile(NameOutFile[s], name)) return true;

@@ -38,7 +38,8 @@ bool ExportBinaryCommand(const ExportRequest& request);
 // The file an export dialog proposes for the slot (-1: the active one): the
 // channel's file name with "_exp" and the export's own extension, numbered
 // on where it or a file of "All channels into separate files" would be a
-// loaded channel file or a result file. Empty when no channel has a name.
+// loaded channel file or a result file, compared as files (SameFile). Empty
+// when no channel has a name.
 std::string ProposedExportName(int32_t slot, bool binary);
 
 // The files a request writes, in slot order.

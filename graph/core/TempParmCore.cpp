@@ -112,7 +112,9 @@ bool ProposeTempParms(TTempParms& parms) {
   const int32_t slot = AnalysisSlot;
   const int32_t sampRate = SlotRecs[slot].SampRate;
   ViewTimesToIndices(slot, false);
-  const int32_t i4 = ViewIndices[vtF4];
+  // An F4 in the leading pad stands on the first stored sample: the pad is
+  // no temperature.
+  const int32_t i4 = WalkStart(slot, ViewIndices[vtF4]);
   const int32_t i5 = ViewIndices[vtF5];
   int32_t err = 0;
   const double y4 = SampleValue(i4, slot, err);

@@ -28,9 +28,9 @@ using test::StoreFixture;
 // Values in 1/64 steps, stored exactly.
 constexpr double kGain = 1.0 / 64;
 
-std::vector<uint16_t> FromValues(const std::vector<double>& v, double gain = kGain) {
+std::vector<uint16_t> FromValues(const std::vector<double>& v, double gain = kGain, double offset = 0.0) {
   std::vector<uint16_t> raw;
-  for (double x : v) raw.push_back(static_cast<uint16_t>(std::lround(x / gain)));
+  for (double x : v) raw.push_back(static_cast<uint16_t>(std::lround((x - offset) / gain)));
   return raw;
 }
 
@@ -61,8 +61,9 @@ class TempAnalysis : public ::testing::Test {
   }
   void TearDown() override { SetTempResultHook(nullptr); }
 
-  void Load(const std::vector<double>& values, int32_t sampRate = 1000, double gain = kGain) {
-    StoreFixture::Fill(0, FromValues(values, gain), sampRate, gain);
+  void Load(const std::vector<double>& values, int32_t sampRate = 1000, double gain = kGain,
+            double offset = 0.0, int32_t pad = 0) {
+    StoreFixture::Fill(0, FromValues(values, gain, offset), sampRate, gain, offset, pad);
   }
   // The whole recording in view, F5 at sample f5.
   void View(int32_t f5, int32_t f2 = -1) {
@@ -281,7 +282,8 @@ TEST_F(TempAnalysis, DropNearTheEndStaysInsideTheRecording) {
 
 // A search that could stand on the event it started from would find it
 // again at every press: a recording that ends inside a drop, and a fall that
-// begins on the last sample of the event before it.
+// begins on the last sample of the event before it (its onset lies before
+// that event's end, and its level is the one before the fall).
 TEST_F(TempAnalysis, EachEventIsFoundOnce) {
   std::vector<double> endsFalling(200, 38.0);
   for (int i = 195; i < 200; ++i) endsFalling[i] = 38 - (i - 194);
@@ -307,7 +309,7 @@ TEST_F(TempAnalysis, EachEventIsFoundOnce) {
   };
   const Case cases[] = {
       {"the recording ends inside a drop", endsFalling, 0.01, {{194, 199}}, {38}},
-      {"a fall from the end of the event before", backToBack, 0.3, {{99, 382}, {382, 1000}}, {38, 36.25}},
+      {"a fall from the end of the event before", backToBack, 0.3, {{99, 382}, {381, 1000}}, {38, 36.5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -327,6 +329,151 @@ TEST_F(TempAnalysis, EachEventIsFoundOnce) {
     EXPECT_EQ(levels, c.levels);
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{" No further event found. "}) << "after the last one";
     EXPECT_EQ(F5(), c.events.back().second) << "the cursors stay on the last event";
+  }
+}
+
+// 38 up to sample 99, falling by 2 a sample to 18 at 109, rising by 1/32 a
+// sample back to 38 at 749; 1000 samples at 1000 ms.
+std::vector<double> DeepDrop() {
+  std::vector<double> v(1000, 38.0);
+  for (int i = 100; i <= 109; ++i) v[i] = 38 - 2 * (i - 99);
+  for (int i = 110; i < 749; ++i) v[i] = 18 + (i - 109) / 32.0;
+  return v;
+}
+
+// F5 put by hand on the fall (or left there by the opening view): the scan
+// tests the sample at F5 first, and the onset is where the fall began,
+// before F5, with the level before it; the level that ends the event is
+// measured from the sample before the scan's stop.
+TEST_F(TempAnalysis, AFallThatBeganBeforeF5KeepsItsOnsetLevelAndIntegral) {
+  struct Case {
+    const char* name;
+    std::vector<double> values;
+    int32_t f5;
+    bool found;
+    int32_t f4, end;
+    double integral;  // the sum of the differences below 38, in value-minutes
+  };
+  const Case cases[] = {
+      {"worked example, F5 before the fall", WorkedExample(), 10, true, 99, 717, 3242.25 / 60},
+      {"worked example, F5 on the first sample of the fall", WorkedExample(), 100, true, 99, 717,
+       3242.25 / 60},
+      // From 101 on no sample lies 9 below its predecessor 30 s later.
+      {"worked example, F5 inside the fall", WorkedExample(), 102, false, 0, 0, 0},
+      {"38 to 18, F5 before the fall", DeepDrop(), 10, true, 99, 717, 6484.5 / 60},
+      {"38 to 18, F5 on the first sample of the fall", DeepDrop(), 100, true, 99, 717, 6484.5 / 60},
+      // Stopped at 102, the sample before reads 34: the end is at 18 + 0.95 * 16.
+      {"38 to 18, F5 inside the fall", DeepDrop(), 102, true, 99, 596, 6136.625 / 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.values);
+    View(c.f5);
+    ui.Clear();
+    TTempParms p = TempParms;
+    p.AsyMin = 1;
+    const auto before = ViewTimes;
+    ASSERT_EQ(Search(p), c.found);
+    if (!c.found) {
+      EXPECT_EQ(ui.Messages(), std::vector<std::string>{" No further event found. "});
+      EXPECT_EQ(ViewTimes, before);
+      continue;
+    }
+    EXPECT_EQ(F4(), c.f4);
+    EXPECT_EQ(F5(), c.end);
+    EXPECT_EQ(TempResult.BaseLevel, 38);
+    EXPECT_EQ(TempResult.MinIndex, 109);
+    ASSERT_TRUE(TempAnalyseSlot(0, true));
+    EXPECT_EQ(TempResult.BaseLevel, 38);
+    EXPECT_DOUBLE_EQ(TempResult.Integral, c.integral);
+  }
+  EXPECT_NEAR(TempResult.Integral, 102.28, 0.005);
+}
+
+// The Part's rule that an event which does not end after F5 is no further
+// event: the search says so and leaves cursors, level, minimum and view.
+TEST_F(TempAnalysis, AnEventFoundAgainChangesNothing) {
+  std::vector<double> endsFalling(200, 38.0);
+  for (int i = 195; i < 200; ++i) endsFalling[i] = 38 - (i - 194);
+  Load(endsFalling);
+  View(10, 150);
+  TTempParms p = TempParms;
+  p.AsyMin = 1;
+  p.Gradient = 0.01;
+  ASSERT_TRUE(Search(p));
+  ASSERT_EQ(F4(), 194);
+  ASSERT_EQ(F5(), 199);
+  ASSERT_TRUE(TempAnalyseSlot(0, true));
+  // What the next search would set if it took the event again.
+  TempResult.BaseLevel = 37.5;
+  TempResult.EventMin = 30;
+  TempResult.MinIndex = 7;
+  ViewTimes[vtF1] = 20000;
+  const auto times = ViewTimes;
+  const TTempResult before = TempResult;
+  ui.Clear();
+  EXPECT_FALSE(Search(p));
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{" No further event found. "});
+  EXPECT_EQ(ViewTimes, times);
+  EXPECT_EQ(TempResult.BaseLevel, before.BaseLevel);
+  EXPECT_EQ(TempResult.EventMin, before.EventMin);
+  EXPECT_EQ(TempResult.MinIndex, before.MinIndex);
+  EXPECT_EQ(TempResult.Integral, before.Integral);
+  EXPECT_FALSE(TempResult.EventDone) << "as after any search that finds nothing";
+}
+
+// A temperature channel that starts later than another one has a leading
+// pad, which reads raw 0: -10 with the calibration of a logger whose raw 0
+// is -10, 50 with a thermistor's falling calibration. Neither is a
+// temperature: no walk of the analysis reads it.
+TEST_F(TempAnalysis, TheLeadingPadIsNoTemperature) {
+  constexpr int32_t pad = 300;
+  struct Calibration {
+    const char* name;
+    double gain, offset;
+  };
+  for (const Calibration& cal :
+       {Calibration{"raw 0 reads -10", kGain, -10.0}, Calibration{"raw 0 reads 50", -kGain, 50.0}}) {
+    SCOPED_TRACE(cal.name);
+    std::vector<double> v = WorkedExample();
+    v[200] -= 0.5;  // a single drop during the recovery
+    Load(v, 1000, cal.gain, cal.offset, pad);
+    int32_t err = 0;
+    ASSERT_EQ(SampleValue(0, 0, err), cal.offset) << "the store's read rule is kept";
+
+    // From F5 in the pad: the drop at 400 is the first event, not the step
+    // from the pad into the recording.
+    View(0);
+    TTempParms p = TempParms;
+    p.AsyMin = 1;
+    ASSERT_TRUE(Search(p));
+    EXPECT_EQ(F4(), pad + 99);
+    EXPECT_EQ(F5(), pad + 717);
+    EXPECT_EQ(TempResult.BaseLevel, 38);
+    ASSERT_TRUE(TempAnalyseSlot(0, true));
+    EXPECT_EQ(TempResult.EventMin, 28);
+    EXPECT_DOUBLE_EQ(TempResult.Integral, 54.0375 + 0.5 / 60);
+
+    // A section that begins in the pad begins at the first stored sample:
+    // for the integral, the minimum, the level and the marks.
+    ViewTimes[vtF4] = 0;
+    TempResult.MinIndex = 0;
+    for (bool setLevel : {false, true}) {
+      SCOPED_TRACE(setLevel ? "level set" : "level kept");
+      TempResult.BaseLevel = 38;
+      ASSERT_TRUE(TempAnalyseSlot(0, setLevel));
+      EXPECT_EQ(TempResult.BaseLevel, 38);
+      EXPECT_EQ(TempResult.EventMin, 28);
+      EXPECT_DOUBLE_EQ(TempResult.Integral, 54.0375 + 0.5 / 60);
+      std::vector<int32_t> marks;
+      for (const TempMarkRec& m : TempMarks) marks.push_back(m.Index);
+      EXPECT_EQ(marks, std::vector<int32_t>({pad + 100, pad + 200}))
+          << "the fall's first step and the single drop; none where the pad ends";
+    }
+    double minimum = 0;
+    ViewTimes[vtF5] = (pad - 1) * 1000.0;
+    EXPECT_EQ(TempEventIntegral(minimum, false), 0.0) << "a section wholly in the pad holds nothing";
+    EXPECT_EQ(minimum, 1.0e31);
   }
 }
 
@@ -640,8 +787,9 @@ Found LiteralSearch(const TTempParms& p, int32_t f5, int32_t minIndex) {
     int32_t err = 0;
     return SampleValue(static_cast<int32_t>(std::clamp<int64_t>(k, 0, L)), 0, err);
   };
-  if (f5 >= L) return {false, 0, 0, 0, {}};
-  int64_t i = f5;
+  const int64_t from = std::max(f5 - 1, 0);
+  if (from >= L) return {false, 0, 0, 0, {}};
+  int64_t i = from;
   double v = val(i), prev = v;
   bool hit = false;
   do {
@@ -651,9 +799,10 @@ Found LiteralSearch(const TTempParms& p, int32_t f5, int32_t minIndex) {
     hit = prev - v >= e && prev - val(i + W) >= W * e;
   } while (!hit && i < L);
   if (!hit) return {false, 0, 0, 0, {}};
-  while (i > f5 && val(i - 1) - val(i) > 0.8 * e) --i;
+  while (i > 0 && val(i - 1) - val(i) > 0.8 * e) --i;
   const double base = val(i);
   const EndResult end = LiteralEnd(p, static_cast<int32_t>(i), prev, base, minIndex);
+  if (end.end <= f5) return {false, 0, 0, 0, {}};  // the event that ended at F5
   return {true, static_cast<int32_t>(i), end.end, base, end};
 }
 

@@ -172,6 +172,21 @@ TEST_F(AnalysisCommands, ParametersDrawTheAsymptoteOnceEachRun) {
   ParametersCommand([] {});
 }
 
+// With F4 in the leading pad of a channel that starts later, the asymptote
+// starts from the first stored sample's value, not from the pad's raw 0.
+TEST_F(AnalysisCommands, TheAsymptoteStartsFromTheFirstStoredSample) {
+  test::StoreFixture::Fill(0, std::vector<uint16_t>(1000, 500), 100, 1.0, 0.0, 150);
+  TempParms.DrawAsymptote = true;
+  TempParms.AsySlope = 20;
+  ViewTimes[vtF4] = 12000;  // in the pad, which ends at 15000
+  TChanImage expected;
+  expected.canvas.Resize(kW, kH);
+  expected.WhiteWithBorder();
+  DrawAsymptoteLine(0, PenMode::Xor, expected.canvas, ViewTimes[vtF4], ViewTimes[vtF5], 500, 20);
+  ParametersCommand([] {});
+  EXPECT_EQ(pane[0].canvas.Buffer(), expected.canvas.Buffer());
+}
+
 TEST_F(AnalysisCommands, CommentAsksTheCommentText) {
   CommentText = "old";
   ui.AnswerText("after the meal");
@@ -292,6 +307,59 @@ TEST_F(AnalysisCommands, WriteResultsWritesEachEventOnce) {
   EXPECT_EQ(ui.Messages(), std::vector<std::string>(3, " No further event found. "));
   const std::string text = dir.Read("r.ex1");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << "the header and one line";
+}
+
+// Back to back: the second fall starts on the last sample of the first
+// event. Each press of W writes the next event once; the second event's
+// onset and level are those before its fall, one sample before the first
+// event's end.
+TEST_F(AnalysisCommands, WriteResultsWritesBackToBackEventsOnceEach) {
+  test::TempDir dir;
+  // Down to 28 at 109, up by 1/32 a sample to 36.5 at 381; a step of 0.25,
+  // a fall by 1 a sample to 26.25 at 392, and back to 38 by 1/64.
+  std::vector<uint16_t> raw(1300, 38 * 64);
+  for (int i = 100; i < 1300; ++i) {
+    double v = 38;
+    if (i <= 109)
+      v = 38 - (i - 99);
+    else if (i <= 381)
+      v = 28 + (i - 109) / 32.0;
+    else if (i <= 392)
+      v = 36.25 - (i - 382);
+    else
+      v = std::min(38.0, 26.25 + (i - 392) / 64.0);
+    raw[i] = static_cast<uint16_t>(v * 64);
+  }
+  test::StoreFixture::Fill(0, raw, 1000, 1.0 / 64);
+  SlotRecs[0].Caption = "Temp. Channel";
+  RecordingStart = DateTimeToMsec(1982, 1, 1, 0, 0, 0, 0);
+  TotalDuration = 1300000;
+  ViewTimes[vtF1] = 0, ViewTimes[vtF2] = 1300000, ViewTimes[vtF4] = 0, ViewTimes[vtF5] = 10000;
+  TempParms.AsyMin = 1;
+  ActiveSlot = 0;
+  NameOutFile[0] = dir.File("r.ex1");
+  for (int press = 0; press < 4; ++press) WriteResultsCommand();
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>(2, " No further event found. "));
+  const std::string text = dir.Read("r.ex1");
+  ASSERT_EQ(text.rfind(kTempResultHeader, 0), 0u);
+  std::vector<std::vector<std::string>> lines;
+  std::string rest = text.substr(std::string(kTempResultHeader).size());
+  for (size_t end; (end = rest.find("\r\n")) != std::string::npos; rest = rest.substr(end + 2)) {
+    std::vector<std::string> cells;
+    std::string line = rest.substr(0, end);
+    for (size_t tab; (tab = line.find('\t')) != std::string::npos; line = line.substr(tab + 1))
+      cells.push_back(line.substr(0, tab));
+    cells.push_back(line);
+    lines.push_back(cells);
+  }
+  ASSERT_EQ(lines.size(), 2u) << text;
+  ASSERT_EQ(lines[0].size(), 9u);
+  ASSERT_EQ(lines[1].size(), 9u);
+  EXPECT_EQ(lines[0][1], "00:01:39");
+  EXPECT_EQ(lines[0][3], "00:06:22");
+  EXPECT_EQ(lines[0][7], "   38.0000");
+  EXPECT_EQ(lines[1][1], "00:06:21") << "where the second fall began";
+  EXPECT_EQ(lines[1][7], "   36.5000") << "the level before it, not the first sample of the fall";
 }
 
 TEST_F(AnalysisCommands, HelpOpensTheAnalysisPage) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,13 @@ namespace {
 using test::ScriptedUi;
 using test::StoreFixture;
 using test::TempDir;
+
+void TempDirFile(const std::filesystem::path& p) {
+  std::FILE* f = std::fopen(p.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << p;
+  std::fputs("x", f);
+  std::fclose(f);
+}
 
 struct Recording {
   StoreFixture store;
@@ -304,6 +312,111 @@ TEST(ExportProposal, NeitherTheResultFileNorALoadedChannel) {
     }
     NameOutFile[0] = c.result;
     EXPECT_EQ(ProposedExportName(c.slot, c.binary), c.proposed);
+  }
+}
+
+// The same files reached another way: a channel loaded through a folder
+// link, a hard link to the proposed name, a link of that name to the result
+// file not yet written, the result file given relative to the working folder
+// or through a folder link. Each is still the file the proposal must not be.
+TEST(ExportProposal, ComparesFilesNotNames) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    void (*files)(const fs::path& d);  // besides real/penguin.bin and the link lnk -> real
+    std::array<const char*, 3> channels;
+    const char* result;  // relative to the working folder, which is real/
+    int32_t slot;
+    bool binary;
+    const char* proposed;
+  };
+  const Case cases[] = {
+      {"a channel loaded through a folder link",
+       [](const fs::path& d) { TempDirFile(d / "real/penguin_exp.bin"); },
+       {"lnk/penguin.bin", "real/penguin_exp.bin", ""},
+       "penguin.ex1",
+       0,
+       true,
+       "lnk/penguin_exp2.bin"},
+      {"another channel loaded through a folder link",
+       [](const fs::path& d) { TempDirFile(d / "real/penguin_exp.bin"); },
+       {"real/penguin.bin", "lnk/penguin_exp.bin", ""},
+       "penguin.ex1",
+       0,
+       true,
+       "real/penguin_exp2.bin"},
+      {"a hard link to the proposed name",
+       [](const fs::path& d) {
+         TempDirFile(d / "real/depth.bin");
+         fs::create_hard_link(d / "real/depth.bin", d / "real/penguin_exp.bin");
+       },
+       {"real/penguin.bin", "real/depth.bin", ""},
+       "penguin.ex1",
+       0,
+       true,
+       "real/penguin_exp2.bin"},
+      {"a link of the proposed name to the result file not yet written",
+       [](const fs::path& d) { fs::create_symlink("results.ex1", d / "real/penguin_exp.txt"); },
+       {"real/penguin.bin", "", ""},
+       "results.ex1",
+       0,
+       false,
+       "real/penguin_exp2.txt"},
+      {"the result file given relative",
+       [](const fs::path&) {},
+       {"real/penguin.bin", "", ""},
+       "penguin_exp.txt",
+       0,
+       false,
+       "real/penguin_exp2.txt"},
+      {"the result file given relative, written",
+       [](const fs::path& d) { TempDirFile(d / "real/penguin_exp.txt"); },
+       {"real/penguin.bin", "", ""},
+       "penguin_exp.txt",
+       0,
+       false,
+       "real/penguin_exp2.txt"},
+      {"the result file through a folder link",
+       [](const fs::path&) {},
+       {"real/penguin.bin", "", ""},
+       "../lnk/penguin_exp.txt",
+       0,
+       false,
+       "real/penguin_exp2.txt"},
+      {"a file of the separate files through a folder link",
+       [](const fs::path& d) { TempDirFile(d / "real/penguin_exp.001"); },
+       {"real/penguin.bin", "lnk/penguin_exp.001", ""},
+       "penguin.ex1",
+       0,
+       true,
+       "real/penguin_exp2.bin"},
+      {"another file of that name is no reason",
+       [](const fs::path& d) { TempDirFile(d / "real/penguin_exp.txt"); },
+       {"real/penguin.bin", "", ""},
+       "penguin.ex1",
+       0,
+       false,
+       "real/penguin_exp.txt"},
+  };
+  const fs::path cwd = fs::current_path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recording rec;
+    const fs::path d = rec.dir.path();
+    fs::create_directory(d / "real");
+    TempDirFile(d / "real/penguin.bin");
+    fs::create_directory_symlink(d / "real", d / "lnk");
+    c.files(d);
+    fs::current_path(d / "real");
+    ActiveSlot = 1;
+    for (int s = 0; s < kSlotCount; ++s) {
+      SlotPresent[s] = *c.channels[s] != '\0';
+      SlotRecs[s].NameIn = SlotPresent[s] ? (d / c.channels[s]).string() : std::string();
+      NameOutFile[s] = ChangeFileExt(c.result, ".ex" + std::to_string(s + 1));
+    }
+    NameOutFile[0] = c.result;
+    EXPECT_EQ(ProposedExportName(c.slot, c.binary), (d / c.proposed).string());
+    fs::current_path(cwd);
   }
 }
 

@@ -241,5 +241,24 @@ TEST_F(Proposal, CutsALevelAboveOneToOne) {
   EXPECT_EQ(p.Level, 1.0);
 }
 
+// A temperature channel that starts later than another has a leading pad,
+// which reads raw 0 (here 0 degrees): an F4 there stands on the first
+// stored sample.
+TEST_F(Proposal, AnF4InTheLeadingPadStandsOnTheFirstStoredSample) {
+  constexpr int32_t pad = 40;
+  test::StoreFixture::Fill(0, DropEvent(), 1000, 1.0 / 64, 0.0, pad);
+  TTempParms inPad, onFirst;
+  Cursors(0, (pad + 717) * 1000.0);
+  ASSERT_TRUE(ProposeTempParms(inPad)) << "the pad is no lower temperature at F4";
+  Cursors(pad * 1000.0, (pad + 717) * 1000.0);
+  ASSERT_TRUE(ProposeTempParms(onFirst));
+  EXPECT_DOUBLE_EQ(inPad.Gradient, 1.2 * 10 / 109);
+  EXPECT_EQ(inPad.Gradient, onFirst.Gradient);
+  EXPECT_EQ(inPad.WndPnts, onFirst.WndPnts);
+  EXPECT_EQ(inPad.AsyMin, onFirst.AsyMin);
+  EXPECT_EQ(inPad.Level, onFirst.Level);
+  EXPECT_TRUE(ui.Calls().empty());
+}
+
 }  // namespace
 }  // namespace qn

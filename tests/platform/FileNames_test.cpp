@@ -34,6 +34,58 @@ TEST(FileExists, OnlyRegularFilesCount) {
   for (const Case& c : cases) EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
 }
 
+// Names are compared as the files they reach: through folder links, file
+// links (also one that names no file yet), hard links and names relative to
+// the working folder.
+TEST(SameFile, ComparesFilesNotNames) {
+  TempDir dir;
+  const fs::path real = dir.path() / "real";
+  fs::create_directory(real);
+  dir.Write("real/a.bin", "a");
+  dir.Write("real/other.bin", "a");
+  fs::create_directory_symlink(real, dir.path() / "lnk");
+  fs::create_directory_symlink("real", dir.path() / "rel");
+  fs::create_hard_link(real / "a.bin", real / "hard.bin");
+  fs::create_symlink("a.bin", real / "sym.bin");
+  fs::create_symlink("results.ex1", real / "dangling.txt");
+  const std::string d = dir.path().string() + "/";
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {d + "real/a.bin", d + "real/a.bin", true},
+      {d + "real/a.bin", d + "real/./a.bin", true},
+      {d + "lnk/a.bin", d + "real/a.bin", true},
+      {d + "rel/../real/a.bin", d + "real/a.bin", true},
+      {d + "real/hard.bin", d + "real/a.bin", true},
+      {d + "real/sym.bin", d + "lnk/a.bin", true},
+      {d + "real/a.bin", d + "real/other.bin", false},
+      {d + "real/a.bin", d + "real/missing.bin", false},
+      {d + "lnk/new.txt", d + "real/new.txt", true},
+      {d + "rel/new.txt", d + "lnk/./new.txt", true},
+      {d + "lnk/none/new.txt", d + "real/none/new.txt", true},
+      {d + "real/dangling.txt", d + "lnk/results.ex1", true},
+      {d + "real/x.txt", d + "real/y.txt", false},
+      {d + "real/results.ex1", d + "results.ex1", false},
+      {"", "", false},
+      {"", d + "real/a.bin", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(SameFile(c.b, c.a), c.same) << c.b << " / " << c.a;
+  }
+
+  // Relative names are taken in the working folder.
+  const fs::path cwd = fs::current_path();
+  fs::current_path(real);
+  EXPECT_TRUE(SameFile("a.bin", d + "lnk/a.bin"));
+  EXPECT_TRUE(SameFile("new.txt", d + "lnk/new.txt"));
+  EXPECT_TRUE(SameFile("../rel/results.ex1", "dangling.txt"));
+  EXPECT_FALSE(SameFile("new.txt", d + "new.txt"));
+  fs::current_path(cwd);
+}
+
 TEST(FileNames, FolderBaseAndExtension) {
   struct Case {
     const char* name;
