@@ -567,6 +567,11 @@ TEST(CoderScreens, EveryTextWholeOnThisScreen) {
   ::chmod(dir.File("locked-coded-file-of-the-northern-colony.bin").c_str(), 0444);
   path->setText(QString::fromStdString(dir.File("*.bin")));
   OnModal([&] { click("btnCipher"); }, checkBox("not deciphered"));
+  dir.Write(".hidden-notes-of-the-northern-colony.txt", "notes");
+  path->setText(QString::fromStdString(dir.File("*.txt")));
+  OnModal([&] { click("btnCode"); }, checkBox("not coded, hidden"));
+  path->setText(QString::fromStdString(dir.File("none.txt")));
+  OnModal([&] { click("btnCode"); }, checkBox("nothing processed"));
 
   // "Done" shows now.
   EXPECT_EQ(form.findChild<QLabel*>("lblDone")->text(), "Done");
