@@ -1,8 +1,9 @@
 #pragma once
 // Writing result files safely. A whole file is written beside its target and
-// renamed over it only when complete, so a failure never leaves a
-// half-written target behind; a record is appended in place and taken back
-// again when it could not be written whole. A name that is a symbolic link
+// renamed over it only when complete and on disk, so a failure never leaves
+// a half-written target behind, and the folder is flushed after the rename;
+// a record is appended in place and taken back again when it could not be
+// written whole. A name that is a symbolic link
 // is written through: the file it names changes, the link stays.
 
 #include <sys/stat.h>
@@ -27,8 +28,9 @@ class FileReplacement {
   // that its owner may not write is refused with EACCES (also for root), as
   // is one in a folder its owner may not write; a replaced file keeps the
   // target's mode, and its owner and group where the program may set them;
-  // a new one gets mode. A mode that could not be given is a failure. Where the system allows, the new file
-  // has no name until Commit, and a new target gets it straight under its own name.
+  // a new one gets mode. A mode that could not be given is a failure.
+  // Where the system allows, the new file has no name until Commit, and a
+  // new target gets it straight under its own name.
   int Open(const std::string& target, mode_t mode);
   int Write(const std::string& bytes);
   // The pieces one after the other, as they lie in memory.
