@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/FileNames.h"
+#include "platform/SystemError.h"
 
 namespace qn {
 
@@ -55,6 +56,16 @@ int LinkFile(int fd, const std::string& name) {
                         : ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
   });
 }
+
+int Ftruncate(int fd, off_t size) {
+  return Retried([fd, size] { return calls.ftruncate ? calls.ftruncate(fd, size) : ::ftruncate(fd, size); });
+}
+
+int Fchown(int fd, uid_t owner, gid_t group) {
+  return calls.fchown ? calls.fchown(fd, owner, group) : ::fchown(fd, owner, group);
+}
+
+int Fchmod(int fd, mode_t mode) { return calls.fchmod ? calls.fchmod(fd, mode) : ::fchmod(fd, mode); }
 
 // Never repeated: the system lets the descriptor go even when it reports
 // an interruption, which therefore is no failure.
@@ -155,10 +166,31 @@ int OpenUnnamed(const std::string& folder) {
 // group of his own.
 int KeepOwner(int fd, const struct stat& old) {
   auto mayNot = [] { return errno == EPERM || errno == EINVAL; };
-  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return 0;
+  if (Fchown(fd, old.st_uid, old.st_gid) == 0) return 0;
   if (!mayNot()) return errno;
-  if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) return 0;
+  if (Fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) return 0;
   return mayNot() ? 0 : errno;
+}
+
+// The mode, set after the owner, whose change may take bits from it. The
+// system drops the set-group bit without a word where the group could not
+// be kept; that, too, is a mode not kept.
+int SetMode(int fd, mode_t mode) {
+  if (Fchmod(fd, mode) != 0) return errno;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
+  return (mode & S_ISGID) && !(st.st_mode & S_ISGID) ? EPERM : 0;
+}
+
+// The new name stands only once the folder is on disk, too. A folder the
+// user may not list cannot be opened for that; the new name stands all the
+// same.
+int FlushFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const int err = Fsync(fd);
+  (void)Close(fd);
+  return err ? err | kNotYetOnDisk : 0;
 }
 
 // Large files are handed to the disk while later parts are still being
@@ -183,8 +215,10 @@ std::string FollowLinks(const std::string& name) {
 }
 
 FileReplacement::~FileReplacement() {
-  if (fd_ >= 0) (void)Close(fd_);
+  // Removed while still open, so that a lock the writer holds on it lasts
+  // until the name is gone.
   if (!tmp_.empty()) ::unlink(tmp_.c_str());
+  if (fd_ >= 0) (void)Close(fd_);
 }
 
 int FileReplacement::Open(const std::string& target, mode_t mode) {
@@ -209,13 +243,24 @@ int FileReplacement::Open(const std::string& target, mode_t mode) {
   fd_ = fd;
   folder_ = folder;
   target_ = real;
-  if (targetExists_) {
-    // Before the mode, which a change of owner may take bits from.
-    if (const int err = KeepOwner(fd_, old)) return err;
-    mode = old.st_mode & 07777;
-  }
-  if (::fchmod(fd_, mode) != 0) return errno;
-  return 0;
+  if (targetExists_) return KeepOwnerAndMode(old);
+  return SetMode(fd_, mode);
+}
+
+int FileReplacement::Adopt(int fd, const std::string& name, const std::string& target,
+                           const struct stat& old) {
+  fd_ = fd;
+  tmp_ = name;
+  unnamed_ = false;
+  targetExists_ = true;
+  folder_ = FolderOf(target).empty() ? std::string("./") : FolderOf(target);
+  target_ = target;
+  return KeepOwnerAndMode(old);
+}
+
+int FileReplacement::KeepOwnerAndMode(const struct stat& old) {
+  if (const int err = KeepOwner(fd_, old)) return err;
+  return SetMode(fd_, old.st_mode & 07777);
 }
 
 // The complete unnamed file gets a passing name beside the target, to be
@@ -284,7 +329,7 @@ int FileReplacement::Commit() {
   // lose them any more.
   (void)Close(fd_);
   fd_ = -1;
-  return 0;
+  return FlushFolder(folder_);
 }
 
 int ReplaceFile(const std::string& target, const std::string& bytes, mode_t mode) {
@@ -295,13 +340,20 @@ int ReplaceFile(const std::string& target, const std::string& bytes, mode_t mode
   return err;
 }
 
-FileAppend::~FileAppend() {
-  if (fd_ < 0) return;
-  // Half a record is no record.
-  (void)Retried([this] { return ::ftruncate(fd_, oldSize_); });
+FileAppend::~FileAppend() { (void)TakeBack(); }
+
+int FileAppend::TakeBack() {
+  if (fd_ < 0) return 0;
+  // Half a record is no record. Once cut, it is out of the file as every
+  // reader sees it; the flush after that is only the best that can be done.
+  const int err = Ftruncate(fd_, oldSize_);
   (void)Fsync(fd_);
   (void)Close(fd_);
+  fd_ = -1;
+  return err;
 }
+
+int FileAppend::Failed(int err) { return TakeBack() != 0 ? err | kRecordMayStay : err; }
 
 int FileAppend::Open(const std::string& target) {
   const std::string real = FollowLinks(target);
@@ -323,17 +375,20 @@ int FileAppend::Open(const std::string& target) {
   return 0;
 }
 
-int FileAppend::Write(const std::string& bytes) { return WriteAll(fd_, bytes); }
+int FileAppend::Write(const std::string& bytes) {
+  const int err = WriteAll(fd_, bytes);
+  return err ? Failed(err) : 0;
+}
 
 int FileAppend::Commit() {
-  if (const int err = Fsync(fd_)) return err;
+  if (const int err = Fsync(fd_)) return Failed(err);
   // The descriptor is gone whatever close says: a second one is kept to
   // take the record back out when close fails.
   const int spare = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-  if (spare < 0) return errno;
+  if (spare < 0) return Failed(errno);
   const int err = Close(fd_);
   fd_ = spare;
-  if (err) return err;
+  if (err) return Failed(err);
   fd_ = -1;
   // Nothing is left unwritten that this close could report.
   (void)Close(spare);

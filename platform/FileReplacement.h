@@ -1,10 +1,12 @@
 #pragma once
 // Writing result files safely. A whole file is written beside its target and
-// renamed over it only when complete, so a failure never leaves a
-// half-written target behind; a record is appended in place and taken back
-// again when it could not be written whole. A name that is a symbolic link
+// renamed over it only when complete and on disk, so a failure never leaves
+// a half-written target behind, and the folder is flushed after the rename;
+// a record is appended in place and taken back again when it could not be
+// written whole. A name that is a symbolic link
 // is written through: the file it names changes, the link stays.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 
@@ -26,18 +28,30 @@ class FileReplacement {
   // that its owner may not write is refused with EACCES (also for root), as
   // is one in a folder its owner may not write; a replaced file keeps the
   // target's mode, and its owner and group where the program may set them;
-  // a new one gets mode. Where the system allows, the new file has no name
-  // until Commit, and a new target gets it straight under its own name.
+  // a new one gets mode. A mode that could not be given is a failure.
+  // Where the system allows, the new file has no name until Commit, and a
+  // new target gets it straight under its own name.
   int Open(const std::string& target, mode_t mode);
   int Write(const std::string& bytes);
   // The pieces one after the other, as they lie in memory.
   int Write(std::span<const iovec> pieces);
-  // On disk and in the target's place.
+  // On disk and in the target's place. A failure of the folder's flush
+  // comes with kNotYetOnDisk: the file is in the target's place then.
   int Commit();
+
+  // For a writer that makes the new file itself, under a name of its own
+  // beside target (a scratch file it holds locked): the replacement takes
+  // fd and name over as Open would have made them, removes the name unless
+  // committed, and gives the file what old, the target's stat, says of
+  // owner, group and mode. errno-style; a mode it could not keep is an error.
+  int Adopt(int fd, const std::string& name, const std::string& target, const struct stat& old);
+  // The new file, for writers that write it themselves.
+  int Descriptor() const { return fd_; }
 
  private:
   void StartWriteback();
   int NameUnnamedFile();
+  int KeepOwnerAndMode(const struct stat& old);
 
   int fd_ = -1;
   bool unnamed_ = false;
@@ -66,11 +80,16 @@ class FileAppend {
   // errno-style codes, 0 on success. Refuses what the replacement refuses,
   // and a missing file with ENOENT.
   int Open(const std::string& target);
+  // A failure takes back what was written; where that fails too, the code
+  // comes with kRecordMayStay.
   int Write(const std::string& bytes);
-  // On disk and closed; a failed close takes the record back out too.
+  // On disk and closed; a failure takes the record back out, as Write's.
   int Commit();
 
  private:
+  int TakeBack();
+  int Failed(int err);
+
   int fd_ = -1;
   off_t oldSize_ = 0;
 };
@@ -100,6 +119,9 @@ struct SystemCalls {
   int (*close)(int fd) = nullptr;
   int (*rename)(const char* from, const char* to) = nullptr;
   int (*linkat)(int fromDir, const char* from, int toDir, const char* to, int flags) = nullptr;
+  int (*ftruncate)(int fd, off_t size) = nullptr;
+  int (*fchown)(int fd, uid_t owner, gid_t group) = nullptr;
+  int (*fchmod)(int fd, mode_t mode) = nullptr;
 };
 void SetSystemCallsForTesting(const SystemCalls& calls);
 

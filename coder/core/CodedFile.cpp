@@ -18,6 +18,8 @@
 
 #include "coder/core/Cipher.h"
 #include "platform/FileNames.h"
+#include "platform/FileReplacement.h"
+#include "platform/SystemError.h"
 
 namespace qn::coder {
 
@@ -79,13 +81,6 @@ std::size_t ReadFull(int fd, std::uint8_t* buf, std::size_t size, const std::str
   return got;
 }
 
-// 0 once the file's data are on the disk, else the error.
-int SyncError(int fd) {
-  while (::fsync(fd) != 0)
-    if (errno != EINTR) return errno;
-  return 0;
-}
-
 bool SameFile(int fd, const std::string& path) {
   struct stat a {
   }, b{};
@@ -99,39 +94,42 @@ bool SameFile(int fd, const std::string& path) {
 // behind. Removed again unless it has taken the file's place.
 //
 // Its failures name the user's file, which is what the user knows: the
-// scratch file is nobody's business but the run's.
+// scratch file is nobody's business but the run's. It replaces the file as
+// every whole file is replaced, keeping owner, group and mode; a mode it
+// cannot keep stops the file before anything is written.
 class Scratch {
  public:
-  Scratch(std::string path, const std::string& shownName) : path_(std::move(path)), shown_(shownName) {
+  Scratch(std::string path, const std::string& target, const struct stat& original,
+          const std::string& shownName)
+      : path_(std::move(path)), target_(target), shown_(shownName) {
     for (int attempt = 0;; ++attempt) {
       // A few rounds settle any race between runs; more mean something else
       // keeps putting the name back.
       if (attempt == 8) throw InOutError(shown_, EEXIST, ScratchInTheWay());
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-      if (fd_ >= 0) {
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-          if (SameFile(fd_, path_)) return;
+      const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd >= 0) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+          if (SameFile(fd, path_)) {
+            // From here on the replacement removes it, while still locked,
+            // so no other run can have put its own scratch file in its
+            // place meanwhile.
+            if (const int err = file_.Adopt(fd, path_, target_, original)) Fail(shown_, err);
+            fd_ = fd;
+            return;
+          }
         } else if (errno != EWOULDBLOCK) {
           const int err = errno;
           ::unlink(path_.c_str());
-          ::close(fd_);
-          fd_ = -1;
+          ::close(fd);
           Fail(shown_, err);
         }
         // Another run took it for a stale one before the lock was ours.
-        ::close(fd_);
-        fd_ = -1;
+        ::close(fd);
         continue;
       }
       if (errno != EEXIST) Fail(shown_, errno);
       RemoveStale();
     }
-  }
-  ~Scratch() {
-    // Removed while still locked, so no other run can have put its own
-    // scratch file in its place meanwhile.
-    if (!placed_) ::unlink(path_.c_str());
-    if (fd_ >= 0) ::close(fd_);
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
@@ -164,36 +162,22 @@ class Scratch {
     }
   }
 
-  // Gives the complete file the original's owner, permissions and
-  // modification time, closes it and puts it in the original's place.
-  void Replace(const std::string& target, const struct stat& original) {
-    // Failures here leave the content intact and are not reported.
-    if (original.st_uid != ::geteuid() || original.st_gid != ::getegid())
-      (void)::fchown(fd_, original.st_uid, original.st_gid);
-    (void)::fchmod(fd_, original.st_mode & 0777);
+  // Gives the complete file the original's modification time and puts it
+  // in the original's place, on the disk before (so that a power loss
+  // leaves the one or the other whole, and a write that failed late is seen
+  // while the original is still there) and its new name after. done says
+  // what became of the file, for a failure after it took the original's
+  // place.
+  void Replace(const struct stat& original, const char* done) {
+    // A time that cannot be set leaves the content intact and is not reported.
     const struct timespec times[2] = {{0, UTIME_OMIT}, original.st_mtim};
     (void)::futimens(fd_, times);
-    // On the disk before it takes the original's place, so that a power
-    // loss leaves the one or the other whole, and a write that failed late
-    // is seen while the original is still there.
-    if (const int err = SyncError(fd_)) Fail(shown_, err);
-    // The duplicate keeps the lock until the scratch file has its new name.
-    const int held = ::dup(fd_);
-    if (held < 0) Fail(shown_, errno);
-    const int fd = fd_;
-    fd_ = held;
-    if (::close(fd) != 0) Fail(shown_, errno);
-    if (::rename(path_.c_str(), target.c_str()) != 0) Fail(shown_, errno);
-    placed_ = true;
-    // The new name, too, before the run calls the file done. A folder the
-    // user may not list cannot be opened for that; the rename stands.
-    const std::string folderName = FolderOf(target);
-    const int folder =
-        ::open(folderName.empty() ? "." : folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return;
-    const int err = SyncError(folder);
-    ::close(folder);
-    if (err != 0) Fail(shown_, err);
+    const int err = file_.Commit();
+    if (err & kNotYetOnDisk) {
+      const int code = SystemCode(err);
+      throw InOutError(shown_, code, ErrnoText(code) + " (" + done + ", not yet safely on disk)");
+    }
+    if (err) Fail(shown_, err);
   }
 
  private:
@@ -231,9 +215,10 @@ class Scratch {
   }
 
   std::string path_;
+  const std::string& target_;
   const std::string& shown_;
-  int fd_ = -1;
-  bool placed_ = false;
+  FileReplacement file_;
+  int fd_ = -1;  // the replacement's, written here directly
   off_t written_ = 0;
   off_t flushed_ = 0;  // sent on its way to the disk
   off_t arrived_ = 0;  // on the disk
@@ -498,7 +483,7 @@ void Transform(const std::string& fileName) {
     n = 0;
   }
 
-  Scratch scratch(FolderOf(target) + TempFileName, fileName);
+  Scratch scratch(FolderOf(target) + TempFileName, target, st, fileName);
   if constexpr (Encode) scratch.Write(CryptMarker.data(), CryptMarker.size());
   // Helpers for files of more than a block or two; the writer goes last so
   // that it stops first.
@@ -518,7 +503,7 @@ void Transform(const std::string& fileName) {
   }
   writer.Finish();
   file.Close();
-  scratch.Replace(target, st);
+  scratch.Replace(st, Encode ? "coded" : "deciphered");
 }
 
 }  // namespace

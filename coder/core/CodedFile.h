@@ -39,12 +39,14 @@ class InOutError : public std::runtime_error {
 
 // Enciphers the file under Password; an empty or already coded file, and the
 // scratch file itself, are left as they are. Throws InOutError; the file then
-// keeps its content. A scratch file that another run holds stops the run; one
-// left behind by a run that was stopped is replaced.
+// keeps its content, except where only the folder's flush after the new
+// content took its place failed (the reason says so). A scratch file that
+// another run holds stops the run; one left behind by a run that was stopped
+// is replaced.
 void CodeFile(const std::string& fileName);
 
 // Deciphers a coded file under Password; a file without the marker, and the
-// scratch file itself, are left as they are. Throws InOutError; the file then keeps its content.
+// scratch file itself, are left as they are. Throws InOutError as CodeFile.
 void CipherFile(const std::string& fileName);
 
 // False only when the file can be read and does not begin with the marker.

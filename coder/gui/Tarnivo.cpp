@@ -18,17 +18,23 @@
 #include "coder/core/FileWalk.h"
 #include "coder/gui/fmInfoCode.h"
 #include "platform/Ui.h"
+#include "platform/qt/Placement.h"
 
 namespace qn::coder {
 namespace {
 
 constexpr const char* kDone = "Done";
 constexpr const char* kNotDeciphered = "Not deciphered (read-only):";
+constexpr const char* kNotCodedHidden = "Not coded (hidden):";
+constexpr const char* kNotDecipheredHidden = "Not deciphered (hidden):";
+constexpr const char* kNoFile = "No file matches, nothing processed:";
 constexpr const char* kMore = "and %1 more";
 constexpr const char* kOneFile = "Select one file";
 // Names listed in the box before the rest are only counted, so that the box
 // stays on the screen.
 constexpr std::size_t kListed = 10;
+// The narrowest the information window is made to stand beside the window.
+constexpr int kLeastInfoWidth = 200;
 
 // Where the controls sit at the font the window was drawn for.
 struct Spot {
@@ -60,6 +66,26 @@ class OneFileDialog : public QFileDialog {
     QFileDialog::accept();
   }
 };
+
+// The names under their heading; a long list ends in a count.
+void AppendList(std::string& text, const char* heading, const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  if (!text.empty()) text.append("\n");
+  text.append(heading);
+  for (size_t i = 0; i < names.size() && i < kListed; ++i) text.append("\n").append(names[i]);
+  if (names.size() > kListed)
+    text.append("\n").append(QString(kMore).arg(names.size() - kListed).toStdString());
+}
+
+// After "Done", what the run passed over that the user may believe
+// processed, in one box; none when there is nothing to say.
+void SayPassedOver(const PassedOver& passed, bool code, const std::string& mask) {
+  std::string text;
+  if (passed.noFile) text.append(kNoFile).append("\n").append(mask);
+  AppendList(text, kNotDeciphered, passed.readOnly);
+  AppendList(text, code ? kNotCodedHidden : kNotDecipheredHidden, passed.hidden);
+  if (!text.empty()) ui().ShowMessage(text);
+}
 
 template <typename W>
 W* Make(QWidget* parent, const char* name) {
@@ -229,28 +255,29 @@ void TForm1::RunFinished() {
 void TForm1::btnCodeClick() {
   std::string mask;
   if (!PrepareWindowRun(true, mask)) return;
-  if (Guarded([&] { CodeRun(mask); })) RunFinished();
+  PassedOver passed;
+  if (!Guarded([&] { passed = CodeRun(mask); })) return;
+  RunFinished();
+  SayPassedOver(passed, true, mask);
 }
 
 void TForm1::btnCipherClick() {
   std::string mask;
   if (!PrepareWindowRun(false, mask)) return;
   const bool subdir = chxSubdir->isChecked();
-  std::vector<std::string> passedOver;
-  if (!Guarded([&] { passedOver = CipherRun(mask, subdir); })) return;
+  PassedOver passed;
+  if (!Guarded([&] { passed = CipherRun(mask, subdir); })) return;
   RunFinished();
-  if (passedOver.empty()) return;
-  std::string text = kNotDeciphered;
-  for (size_t i = 0; i < passedOver.size() && i < kListed; ++i) text.append("\n").append(passedOver[i]);
-  if (passedOver.size() > kListed)
-    text.append("\n").append(QString(kMore).arg(passedOver.size() - kListed).toStdString());
-  ui().ShowMessage(text);
+  SayPassedOver(passed, false, mask);
 }
 
 void TForm1::btnCancelClick() { close(); }
 
 void TForm1::btnInfoClick() {
   if (!frmInfoCode_) return;
+  // Beside the window, whose path, password and buttons it covered; where
+  // the user has put it since, it stays.
+  if (!frmInfoCode_->isVisible()) PlaceBeside(frmInfoCode_, this, kLeastInfoWidth);
   frmInfoCode_->show();
   frmInfoCode_->raise();
   frmInfoCode_->activateWindow();

@@ -48,6 +48,39 @@ std::optional<QRect> PlaceClear(const QRect& want, const std::vector<QRect>& avo
   return best;
 }
 
+SideBySide BesideFrames(const QRect& window, const QRect& other, const QRect& area, int least) {
+  const QSize size = window.size().boundedTo(area.size());
+  const QRect want = FitInto(QRect(QPoint(other.right() + 1, other.top()), size), area);
+  if (const std::optional<QRect> clear = PlaceClear(want, {other}, area)) return {*clear, other};
+  const int left = other.left() - area.left();
+  const int right = area.right() - other.right();
+  // The other window moves as little as makes room for the whole window on
+  // one side, else to the edge it is nearer, leaving the most room there.
+  const int toLeft = size.width() - right;  // to move the other leftwards
+  const int toRight = size.width() - left;
+  const bool leftFits = toLeft <= left, rightFits = toRight <= right;
+  bool onRight;
+  QRect beside = other;
+  if (leftFits && (!rightFits || toLeft <= toRight)) {
+    beside.translate(-toLeft, 0);
+    onRight = true;
+  } else if (rightFits) {
+    beside.translate(toRight, 0);
+    onRight = false;
+  } else {
+    onRight = other.center().x() <= area.center().x();
+    beside.translate(onRight ? area.left() - other.left() : area.right() - other.right(), 0);
+    beside = FitInto(beside, area);
+  }
+  const int room = onRight ? area.right() - beside.right() : beside.left() - area.left();
+  QRect strip(QPoint(0, beside.top()), QSize(std::min(size.width(), std::max(room, least)), size.height()));
+  if (onRight)
+    strip.moveLeft(beside.right() + 1);
+  else
+    strip.moveRight(beside.left() - 1);
+  return {FitInto(strip, area), beside};
+}
+
 namespace {
 
 bool Framed(const QWidget* w) {
@@ -118,6 +151,15 @@ void CentreOn(QWidget* window, const QRect& over) {
   QRect frame = Shrunk(window, FrameRect(window), area);
   frame.moveCenter(over.center());
   Apply(window, FitInto(frame, area));
+}
+
+void PlaceBeside(QWidget* window, QWidget* other, int least) {
+  const QRect area = ScreenArea(other);
+  const QRect otherFrame = FrameRect(other);
+  const SideBySide place = BesideFrames(Shrunk(window, FrameRect(window), area), otherFrame, area,
+                                        std::max(least, window->minimumWidth()));
+  if (place.other != otherFrame) SetFrameRect(other, place.other);
+  SetFrameRect(window, place.window);
 }
 
 void CentreOverOwner(QWidget* window) {

@@ -19,6 +19,15 @@ QRect FitInto(const QRect& frame, const QRect& area);
 // avoid; nothing when there is none.
 std::optional<QRect> PlaceClear(const QRect& want, const std::vector<QRect>& avoid, const QRect& area);
 
+// Frames for a window beside another, in area: the window where its frame,
+// put to the right of the other's, is clear of it as it is or nearest to
+// that; else narrowed to the room beside the other, at least least wide,
+// the other moved to the screen's edge first when neither side has that.
+struct SideBySide {
+  QRect window, other;
+};
+SideBySide BesideFrames(const QRect& window, const QRect& other, const QRect& area, int least);
+
 // What the window manager puts around window: its own frame once known,
 // before that the frame of the program's other windows, or a likely one.
 QMargins FrameMargins(const QWidget* window);
@@ -32,6 +41,9 @@ QRect ScreenArea(const QWidget* window);
 
 // Moves a top-level window wholly into its screen's area.
 void KeepOnScreen(QWidget* window);
+// Places a top-level window beside the window other by BesideFrames, so
+// that neither covers the other (other moved only where it must make room).
+void PlaceBeside(QWidget* window, QWidget* other, int least);
 // Centres a top-level window over the rectangle over (a window's frame, or
 // a screen area), as far as it stays wholly on the screen.
 void CentreOn(QWidget* window, const QRect& over);

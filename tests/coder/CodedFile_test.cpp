@@ -2,11 +2,13 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +20,7 @@
 #include <string_view>
 
 #include "coder/core/Cipher.h"
+#include "platform/FileReplacement.h"
 #include "support/TempDir.h"
 
 // Every fsync of the process comes here first: a test can see what was on
@@ -495,7 +498,9 @@ TEST_F(CodedFileTest, FlushedBeforeTheReplacementAndFailuresReported) {
       Worker worker;
       const std::string& before;
       const std::string& after;
-    } cases[] = {{"Code", CodeFile, plain, coded}, {"Cipher", CipherFile, coded, plain}};
+      const char* done;
+    } cases[] = {{"Code", CodeFile, plain, coded, "coded"},
+                 {"Cipher", CipherFile, coded, plain, "deciphered"}};
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
       SyncWatch w{dir.File("f.bin"), c.before, c.after, 0, 0, {}};
@@ -516,6 +521,10 @@ TEST_F(CodedFileTest, FlushedBeforeTheReplacementAndFailuresReported) {
         } catch (const InOutError& e) {
           EXPECT_EQ(e.FileName(), dir.File("f.bin"));
           EXPECT_EQ(e.ErrorCode(), EIO);
+          // After the replacement the box says what became of the file.
+          EXPECT_EQ(e.Reason(),
+                    fail == 1 ? std::string("Input/output error")
+                              : "Input/output error (" + std::string(c.done) + ", not yet safely on disk)");
         }
         watch = nullptr;
         // Before the replacement the file stays as it was; after it, it is whole.
@@ -524,6 +533,145 @@ TEST_F(CodedFileTest, FlushedBeforeTheReplacementAndFailuresReported) {
       }
     }
   }
+}
+
+// Interrupted calls of the replacement, as a signal would break them off:
+// a rename made again, a close whose descriptor is gone all the same. Both
+// are no failure, as in every other writer.
+int renames = 0, closes = 0;
+int RenameInterruptedOnce(const char* from, const char* to) {
+  if (++renames == 1) {
+    errno = EINTR;
+    return -1;
+  }
+  return std::rename(from, to);
+}
+int CloseInterrupted(int fd) {
+  ++closes;
+  ::close(fd);
+  errno = EINTR;
+  return -1;
+}
+
+TEST_F(CodedFileTest, InterruptedRenameOrCloseIsNoFailure) {
+  const std::string plain = RandomText(70000, 5);
+  dir.Write("f.bin", plain);
+  SystemCalls calls;
+  calls.rename = RenameInterruptedOnce;
+  calls.close = CloseInterrupted;
+  SetSystemCallsForTesting(calls);
+  renames = closes = 0;
+  EXPECT_NO_THROW(CodeFile(dir.File("f.bin")));
+  EXPECT_EQ(renames, 2);
+  EXPECT_GE(closes, 1);
+  renames = closes = 0;
+  EXPECT_NO_THROW(CipherFile(dir.File("f.bin")));
+  EXPECT_EQ(renames, 2);
+  SetSystemCallsForTesting(SystemCalls{});
+  EXPECT_EQ(dir.Read("f.bin"), plain);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"f.bin"});
+}
+
+// Owner, group and mode are kept as every replaced file keeps them; where
+// the mode cannot be given, the file is not coded and the box says why.
+int chownError = 0, chmodError = 0;
+int ChownFailing(int fd, uid_t owner, gid_t group) {
+  if (chownError == EPERM && owner == static_cast<uid_t>(-1)) return ::fchown(fd, owner, group);
+  errno = chownError;
+  return -1;
+}
+int ChmodFailing(int, mode_t) {
+  errno = chmodError;
+  return -1;
+}
+
+TEST_F(CodedFileTest, AnOwnerOrModeThatCannotBeGivenLeavesTheFileUncoded) {
+  struct Case {
+    const char* what;
+    int chownErr, chmodErr;
+  } cases[] = {{"the owner cannot be given", EIO, 0}, {"the mode cannot be given", 0, EPERM}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("m.txt", "field notes");
+    ::chmod(dir.File("m.txt").c_str(), 0664);
+    chownError = c.chownErr;
+    chmodError = c.chmodErr;
+    SystemCalls calls;
+    if (c.chownErr) calls.fchown = ChownFailing;
+    if (c.chmodErr) calls.fchmod = ChmodFailing;
+    SetSystemCallsForTesting(calls);
+    try {
+      CodeFile(dir.File("m.txt"));
+      ADD_FAILURE() << "no error";
+    } catch (const InOutError& e) {
+      EXPECT_EQ(e.FileName(), dir.File("m.txt"));
+      EXPECT_EQ(e.ErrorCode(), c.chownErr ? c.chownErr : c.chmodErr);
+    }
+    SetSystemCallsForTesting(SystemCalls{});
+    EXPECT_EQ(dir.Read("m.txt"), "field notes");
+    EXPECT_EQ(fs::status(dir.File("m.txt")).permissions(), fs::perms(0664));
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"m.txt"});
+  }
+  // The owner a user may not give is no failure; the group stays.
+  dir.Write("g.txt", "group notes");
+  chownError = EPERM;
+  SystemCalls calls;
+  calls.fchown = ChownFailing;
+  SetSystemCallsForTesting(calls);
+  EXPECT_NO_THROW(CodeFile(dir.File("g.txt")));
+  SetSystemCallsForTesting(SystemCalls{});
+  EXPECT_EQ(dir.Read("g.txt").substr(0, 20), CryptMarker);
+}
+
+TEST_F(CodedFileTest, SetGroupAndStickyBitsAreKept) {
+  for (const mode_t mode : {mode_t{02775}, mode_t{01664}, mode_t{06755}}) {
+    SCOPED_TRACE(mode);
+    dir.Write("s.bin", "setgid program");
+    ASSERT_EQ(::chmod(dir.File("s.bin").c_str(), mode), 0);
+    CodeFile(dir.File("s.bin"));
+    EXPECT_EQ(fs::status(dir.File("s.bin")).permissions(), fs::perms(mode));
+    CipherFile(dir.File("s.bin"));
+    EXPECT_EQ(fs::status(dir.File("s.bin")).permissions(), fs::perms(mode));
+    EXPECT_EQ(dir.Read("s.bin"), "setgid program");
+  }
+}
+
+// A shared lab folder: the file belongs to root and the group users, mode
+// 0664, and a member of users codes it. The coded file keeps the group, so
+// the colleagues keep their write access.
+TEST_F(CodedFileTest, AFileInASharedFolderKeepsItsGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to play the owner and the user";
+  constexpr uid_t kUser = 4711;
+  constexpr gid_t kOwnGroup = 4711, kUsers = 4712;
+  // The user must reach the folder.
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  for (fs::path up = dir.path().parent_path(); up != up.root_path(); up = up.parent_path())
+    if ((fs::status(up).permissions() & fs::perms::others_exec) == fs::perms::none)
+      GTEST_SKIP() << up << " closed to others";
+  dir.Write("shared.txt", "colleague's data");
+  ASSERT_EQ(::chown(dir.File("shared.txt").c_str(), 0, kUsers), 0);
+  ASSERT_EQ(::chmod(dir.File("shared.txt").c_str(), 0664), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const gid_t groups[] = {kOwnGroup, kUsers};
+    if (::setgroups(2, groups) != 0 || ::setgid(kOwnGroup) != 0 || ::setuid(kUser) != 0) ::_exit(2);
+    try {
+      CodeFile(dir.File("shared.txt"));
+    } catch (...) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.File("shared.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_gid, kUsers);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_EQ(dir.Read("shared.txt").substr(0, 20), CryptMarker);
 }
 
 }  // namespace

@@ -163,14 +163,84 @@ TEST_F(FileWalkTest, CipherPassesOverAReadOnlyFileAtTheTopLevelAndSaysWhich) {
   dir.Write("z.bin", CodedWith("Puffin", "zulu"));
   ::chmod(dir.File("ro.bin").c_str(), 0444);
   ::chmod(dir.File("ro-plain.bin").c_str(), 0444);
-  EXPECT_EQ(CipherRun(Mask("*.bin"), true), std::vector<std::string>{dir.File("ro.bin")});
+  EXPECT_EQ(CipherRun(Mask("*.bin"), true).readOnly, std::vector<std::string>{dir.File("ro.bin")});
   EXPECT_EQ(dir.Read("a.bin"), "alpha");
   EXPECT_EQ(dir.Read("ro.bin"), CodedWith("Puffin", "locked"));
   EXPECT_EQ(dir.Read("ro-plain.bin"), "plain and locked");
   EXPECT_EQ(dir.Read("z.bin"), "zulu");
   ::chmod(dir.File("ro.bin").c_str(), 0644);
-  EXPECT_TRUE(CipherRun(Mask("*.bin"), true).empty());
+  EXPECT_TRUE(CipherRun(Mask("*.bin"), true).readOnly.empty());
   EXPECT_EQ(dir.Read("ro.bin"), "locked");
+}
+
+// Code said "Done" while the files the user named stayed readable: a hidden
+// file that "*" matches or the path names itself is passed over by the
+// search, and a name that matches nothing processes nothing. The run names
+// them, and the search still passes them over.
+TEST_F(FileWalkTest, CodeNamesWhatItPassesOverAsHiddenAndWhenNoFileMatches) {
+  struct Case {
+    const char* mask;
+    std::vector<std::string> hidden;
+    bool noFile;
+  } cases[] = {
+      {"*", {".notes.txt", ".ro.txt"}, false},
+      {"*.txt", {".notes.txt", ".ro.txt"}, false},
+      {".notes.txt", {".notes.txt"}, false},
+      {"a.txt", {}, false},
+      {"nothing.txt", {}, true},
+      {"*.xyz", {}, true},
+      {"sub", {}, true},
+      {"nowhere/*", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    dir.Write("a.txt", "alpha");
+    dir.Write(".notes.txt", "field notes");
+    dir.Write(".ro.txt", "read-only notes");
+    ::chmod(dir.File(".ro.txt").c_str(), 0444);
+    fs::create_directories(dir.path() / "sub");
+    const PassedOver passed = CodeRun(Mask(c.mask));
+    std::vector<std::string> hidden;
+    for (const std::string& h : c.hidden) hidden.push_back(dir.File(h));
+    EXPECT_EQ(passed.hidden, hidden);
+    EXPECT_EQ(passed.noFile, c.noFile);
+    EXPECT_TRUE(passed.readOnly.empty());
+    EXPECT_EQ(dir.Read(".notes.txt"), "field notes");
+    EXPECT_EQ(dir.Read(".ro.txt"), "read-only notes");
+    EXPECT_EQ(IsCoded(dir.Read("a.txt")),
+              std::string(c.mask) == "*" || std::string(c.mask) == "*.txt" || std::string(c.mask) == "a.txt");
+    ::chmod(dir.File(".ro.txt").c_str(), 0644);
+  }
+}
+
+// Cipher names the hidden files it passes over that may still be coded, at
+// the top level and in the subfolders it walks, and says when no file matches.
+TEST_F(FileWalkTest, CipherNamesTheHiddenFilesThatMayStillBeCodedAndWhenNoFileMatches) {
+  dir.Write("a.bin", CodedWith("Puffin", "alpha"));
+  dir.Write(".dot.bin", CodedWith("Puffin", "dot"));
+  dir.Write(".plain.bin", "never coded");
+  fs::create_directories(dir.path() / "sub");
+  dir.Write("sub/in.bin", CodedWith("Puffin", "inner"));
+  dir.Write("sub/.hid.bin", CodedWith("Puffin", "hid"));
+  PassedOver passed = CipherRun(Mask("*"), true);
+  EXPECT_EQ(passed.hidden, (std::vector<std::string>{dir.File(".dot.bin"), dir.File("sub") + "/.hid.bin"}));
+  EXPECT_FALSE(passed.noFile);
+  EXPECT_EQ(dir.Read("a.bin"), "alpha");
+  EXPECT_EQ(dir.Read("sub/in.bin"), "inner");
+  EXPECT_TRUE(IsCoded(dir.Read(".dot.bin")));
+  EXPECT_TRUE(IsCoded(dir.Read("sub/.hid.bin")));
+
+  passed = CipherRun(Mask(".dot.bin"), false);
+  EXPECT_EQ(passed.hidden, std::vector<std::string>{dir.File(".dot.bin")});
+  for (const char* none : {"nothing.bin", "nowhere/*"}) {
+    SCOPED_TRACE(none);
+    passed = CipherRun(Mask(none), true);
+    EXPECT_TRUE(passed.noFile);
+    EXPECT_TRUE(passed.hidden.empty());
+  }
+  // A folder is processed only with its subfolders.
+  EXPECT_TRUE(CipherRun(Mask("sub"), false).noFile);
+  EXPECT_FALSE(CipherRun(Mask("sub"), true).noFile);
 }
 
 TEST_F(FileWalkTest, ReadOnlyFileInASubfolderStopsTheRun) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SystemError.h"
 #include "support/TempDir.h"
 
 namespace qn {
@@ -338,6 +339,177 @@ TEST_P(FileReplacementTest, AReplacedFileKeepsItsOwnerAndGroup) {
   EXPECT_EQ(st.st_gid, 4343u);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(dir.Read("theirs.txt"), "new");
+}
+
+// The folder's flush after the new name, made to fail: every way of
+// replacing a file, new or old, says that the file is written but not yet
+// safely on disk, and the new content is in place.
+int foldersFlushed = 0;
+int FolderFlushFails(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ++foldersFlushed;
+    errno = EIO;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
+TEST_P(FileReplacementTest, AFailedFolderFlushSaysTheFileIsWrittenNotYetOnDisk) {
+  struct Case {
+    const char* what;
+    bool existing;
+    int (*write)(const std::string& name);
+  } cases[] = {
+      {"replaced", true, [](const std::string& n) { return ReplaceFile(n, "new", 0644); }},
+      {"new", false, [](const std::string& n) { return ReplaceFile(n, "new", 0644); }},
+      {"written anew for a record", true,
+       [](const std::string& n) { return AppendOrReplace(n, false, "ne", "w"); }},
+      {"new for a record", false, [](const std::string& n) { return AppendOrReplace(n, true, "ne", "w"); }},
+      {"written in parts", true,
+       [](const std::string& n) {
+         FileReplacement file;
+         int err = file.Open(n, 0644);
+         if (!err) err = file.Write("ne");
+         if (!err) err = file.Write("w");
+         return err ? err : file.Commit();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = dir.File("t.txt");
+    fs::remove(name);
+    if (c.existing) dir.Write("t.txt", "old");
+    SystemCalls calls;
+    calls.fsync = FolderFlushFails;
+    SetSystemCallsForTesting(calls);
+    foldersFlushed = 0;
+    const int err = c.write(name);
+    SetSystemCallsForTesting(SystemCalls{});
+    EXPECT_EQ(foldersFlushed, 1);
+    EXPECT_EQ(err, EIO | kNotYetOnDisk);
+    EXPECT_EQ(ErrnoText(err), "Input/output error (written, not yet safely on disk)");
+    EXPECT_EQ(dir.Read("t.txt"), "new");
+    EXPECT_TRUE(Leftovers(dir.path()).empty());
+  }
+  // A record appended in place makes no new name.
+  SystemCalls calls;
+  calls.fsync = FolderFlushFails;
+  SetSystemCallsForTesting(calls);
+  foldersFlushed = 0;
+  EXPECT_EQ(AppendOrReplace(dir.File("t.txt"), true, "", "+record"), 0);
+  SetSystemCallsForTesting(SystemCalls{});
+  EXPECT_EQ(foldersFlushed, 0);
+}
+
+// A record that went in and can be cut back out neither after the close
+// nor after a failed flush or write: the code says it may be in the file.
+int truncateError = 0;
+int TruncateFailing(int, off_t) {
+  errno = truncateError;
+  return -1;
+}
+int fsyncError = 0;
+int FsyncFailing(int) {
+  errno = fsyncError;
+  return -1;
+}
+// Writes half the bytes, then fails.
+ssize_t WritesHalfThenFails(int fd, const void* data, size_t size) {
+  static bool half = false;
+  half = !half;
+  if (!half) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return ::write(fd, data, size / 2 == 0 ? size : size / 2);
+}
+
+TEST_P(FileReplacementTest, ARecordThatCannotBeTakenBackIsSaidToBeInTheFile) {
+  struct Case {
+    const char* what;
+    SystemCalls calls;
+    int err;
+  } cases[] = {
+      {"the close fails", {.close = CloseFailing}, EIO},
+      {"the flush fails", {.fsync = FsyncFailing}, EIO},
+      {"the write fails", {.write = WritesHalfThenFails}, ENOSPC},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    closeError = EIO;
+    fsyncError = EIO;
+    for (const bool cutFails : {false, true}) {
+      SCOPED_TRACE(cutFails ? "and the cutting back fails" : "the cutting back works");
+      dir.Write("r.txt", "old");
+      truncateError = EIO;
+      SystemCalls calls = c.calls;
+      if (cutFails) calls.ftruncate = TruncateFailing;
+      SetSystemCallsForTesting(calls);
+      const int err = AppendOrReplace(dir.File("r.txt"), true, "", "+record");
+      SetSystemCallsForTesting(SystemCalls{});
+      if (cutFails) {
+        EXPECT_EQ(err, c.err | kRecordMayStay);
+        EXPECT_EQ(ErrnoText(err), ErrnoText(c.err) + " (the record may be in the file)");
+      } else {
+        EXPECT_EQ(err, c.err);
+        EXPECT_EQ(dir.Read("r.txt"), "old");
+      }
+    }
+  }
+}
+
+// Owner, group and mode as far as they can be given; a mode that cannot is
+// a failure and leaves the target as it was, also where the system drops
+// the set-group bit without a word.
+int fchownError = 0;
+int FchownFailing(int fd, uid_t owner, gid_t group) {
+  // Only root gives a file away: as a user would find it.
+  if (fchownError == EPERM && owner == static_cast<uid_t>(-1)) return ::fchown(fd, owner, group);
+  errno = fchownError;
+  return -1;
+}
+int fchmodError = 0;
+int FchmodFailing(int fd, mode_t mode) {
+  if (fchmodError == 0) return ::fchmod(fd, mode & ~S_ISGID);
+  errno = fchmodError;
+  return -1;
+}
+
+TEST_P(FileReplacementTest, AModeThatCannotBeKeptIsAFailureAnOwnerOnlyWhereTheSystemCouldNot) {
+  struct Case {
+    const char* what;
+    mode_t mode;
+    int chownErr, chmodErr;
+    bool useChmodHook;
+    int err;
+  } cases[] = {
+      {"the owner may not be given", 0640, EPERM, 0, false, 0},
+      {"the owner cannot be given", 0640, EIO, 0, false, EIO},
+      {"the mode cannot be given", 0640, 0, EIO, true, EIO},
+      {"the set-group bit is dropped", 02750, 0, 0, true, EPERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("m.txt", "old");
+    ASSERT_EQ(::chmod(dir.File("m.txt").c_str(), c.mode), 0);
+    fchownError = c.chownErr;
+    fchmodError = c.chmodErr;
+    SystemCalls calls;
+    if (c.chownErr) calls.fchown = FchownFailing;
+    if (c.useChmodHook) calls.fchmod = FchmodFailing;
+    SetSystemCallsForTesting(calls);
+    EXPECT_EQ(ReplaceFile(dir.File("m.txt"), "new", 0644), c.err);
+    SetSystemCallsForTesting(SystemCalls{});
+    EXPECT_EQ(dir.Read("m.txt"), c.err ? "old" : "new");
+    EXPECT_EQ(ModeOf(dir.File("m.txt")), c.mode);
+    EXPECT_TRUE(Leftovers(dir.path()).empty());
+  }
+  // Where nothing stands in the way, the set-group bit stays.
+  dir.Write("s.txt", "old");
+  ASSERT_EQ(::chmod(dir.File("s.txt").c_str(), 02750), 0);
+  EXPECT_EQ(ReplaceFile(dir.File("s.txt"), "new", 0644), 0);
+  EXPECT_EQ(ModeOf(dir.File("s.txt")), 02750u);
 }
 
 INSTANTIATE_TEST_SUITE_P(UnnamedOrNamed, FileReplacementTest, ::testing::Bool(),

@@ -16,5 +16,12 @@ TEST(ErrnoText, TheSystemsWordsAndNeverSuccessForAFailure) {
   EXPECT_EQ(ErrnoText(0), "Input/output error");
 }
 
+// What a writer adds to the system's reason comes after it, in the same box.
+TEST(ErrnoText, WhatTheWritersAddIsSaidAfterTheReason) {
+  EXPECT_EQ(ErrnoText(EIO | kNotYetOnDisk), "Input/output error (written, not yet safely on disk)");
+  EXPECT_EQ(ErrnoText(ENOSPC | kRecordMayStay), "No space left on device (the record may be in the file)");
+  EXPECT_EQ(SystemCode(ENOSPC | kRecordMayStay | kNotYetOnDisk), ENOSPC);
+}
+
 }  // namespace
 }  // namespace qn

@@ -22,6 +22,8 @@
 #include "coder/core/CodedFile.h"
 #include "coder/gui/Tarnivo.h"
 #include "coder/gui/fmInfoCode.h"
+#include "platform/FileReplacement.h"
+#include "platform/qt/Placement.h"
 #include "platform/qt/QtUi.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -218,6 +220,97 @@ TEST_F(CoderWindow, IoErrorStopsTheRunWithoutDone) {
   EXPECT_EQ(dir.Read("c.txt"), "charlie");
 }
 
+// Code said "Done" and nothing else while the files the user named stayed
+// readable: a hidden file "*" matches or the path names, a name that
+// matches nothing. After "Done" a box says which and why.
+TEST_F(CoderWindow, CodeSaysWhichHiddenFilesStayReadableAndWhenNothingMatches) {
+  struct Case {
+    const char* path;
+    std::string box;  // the names without their folder
+  } cases[] = {
+      {"*", "Not coded (hidden):\n/.notes.txt"},
+      {".notes.txt", "Not coded (hidden):\n/.notes.txt"},
+      {"notes.txt", "No file matches, nothing processed:\n/notes.txt"},
+      {"a.txt", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    test::TempDir here;
+    here.Write("a.txt", "alpha");
+    here.Write(".notes.txt", "field notes");
+    ui.Clear();
+    SetPath(here.File(c.path));
+    Type("MaskEdit1", "Petrel");
+    Click("btnCode");
+    EXPECT_EQ(Done()->text(), "Done");
+    EXPECT_EQ(ui.Count("beep"), 1u);
+    EXPECT_EQ(here.Read(".notes.txt"), "field notes");
+    std::vector<std::string> messages = ui.Messages();
+    for (std::string& m : messages)
+      for (size_t at; (at = m.find(here.path().string())) != std::string::npos;)
+        m.erase(at, here.path().string().size());
+    EXPECT_EQ(messages, c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+    if (!c.box.empty()) {
+      EXPECT_EQ(ui.Calls().back().kind, "message") << "after the beep";
+    }
+  }
+  // Cipher names the hidden files that may still be coded beside the
+  // read-only ones.
+  test::TempDir here;
+  here.Write(".dot.bin", CodedWith("Petrel", "dot"));
+  here.Write("ro.bin", CodedWith("Petrel", "locked"));
+  ::chmod(here.File("ro.bin").c_str(), 0444);
+  ui.Clear();
+  SetPath(here.File("*"));
+  Type("MaskEdit1", "Petrel");
+  Click("btnCipher");
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Not deciphered (read-only):\n" + here.File("ro.bin") +
+                                                    "\nNot deciphered (hidden):\n" + here.File(".dot.bin")});
+}
+
+// The folder's flush after the rename failed: the box said only
+// "Input/output error", though the file was coded. It says what became of
+// it, and the run stops there as after any other failure.
+int FolderFlushFails(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    errno = EIO;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
+TEST_F(CoderWindow, AFailedFolderFlushSaysTheFileIsCodedNotYetOnDisk) {
+  struct Case {
+    const char* button;
+    std::string a, b;  // before
+    const char* done;
+  } cases[] = {
+      {"btnCode", "alpha", "bravo", "coded"},
+      {"btnCipher", CodedWith("Petrel", "alpha"), CodedWith("Petrel", "bravo"), "deciphered"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    dir.Write("a.txt", c.a);
+    dir.Write("b.txt", c.b);
+    ui.Clear();
+    SetPath(dir.File("*.txt"));
+    Type("MaskEdit1", "Petrel");
+    SystemCalls calls;
+    calls.fsync = FolderFlushFails;
+    SetSystemCallsForTesting(calls);
+    Click(c.button);
+    SetSystemCallsForTesting(SystemCalls{});
+    ASSERT_EQ(ui.Calls().size(), 1u);
+    EXPECT_EQ(ui.Calls()[0].kind, "io");
+    EXPECT_EQ(ui.Calls()[0].text,
+              dir.File("a.txt") + ": Input/output error (" + c.done + ", not yet safely on disk)");
+    EXPECT_EQ(Done()->text(), "");
+    EXPECT_NE(dir.Read("a.txt"), c.a);
+    EXPECT_EQ(dir.Read("b.txt"), c.b);
+  }
+}
+
 // The box named the scratch file ("…/$$##%%&&.qqq …"), which the user never
 // saw: it names the user's file and says why.
 TEST_F(CoderWindow, ScratchFileTroubleIsReportedForTheUsersFile) {
@@ -330,6 +423,58 @@ TEST_F(CoderWindow, InfoIsShownBesideTheWindow) {
   EXPECT_TRUE(memo->toPlainText().contains("password"));
   EXPECT_EQ(memo->geometry(), info->rect());
   EXPECT_TRUE(form.isEnabled());
+  // It covered the path, "Select Files", the password and half of "Code".
+  EXPECT_FALSE(info->frameGeometry().intersects(form.frameGeometry()));
+  // Where the user put it, it stays when Info is clicked again.
+  const QPoint moved = info->pos() + QPoint(0, 40);
+  info->move(moved);
+  Click("btnInfo");
+  EXPECT_EQ(info->pos(), moved);
+}
+
+std::string Describe(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
+// The information window beside the coder window on the screens it is read
+// on, frames included: as it is where there is room, the coder window moved
+// as little as makes room, and the information window narrowed where the
+// screen is too narrow for both.
+TEST(InfoPlacement, BesideTheCoderWindowNeitherCoveringTheOther) {
+  const QSize info(410, 380);
+  const struct {
+    const char* what;
+    QRect area, form;
+    QRect placed, formPlaced;
+  } cases[] = {
+      {"room to the right", {0, 0, 1093, 614}, {0, 0, 480, 280}, {480, 0, 410, 380}, {0, 0, 480, 280}},
+      {"room to the left only",
+       {0, 0, 1093, 614},
+       {613, 50, 480, 280},
+       {203, 50, 410, 380},
+       {613, 50, 480, 280}},
+      {"centred at 1366x768 and 1.25",
+       {0, 0, 1093, 614},
+       {306, 167, 480, 280},
+       {683, 167, 410, 380},
+       {203, 167, 480, 280}},
+      {"room only below", {0, 0, 1093, 900}, {306, 0, 480, 280}, {683, 280, 410, 380}, {306, 0, 480, 280}},
+      {"too narrow for both at scale 2",
+       {0, 0, 683, 384},
+       {149, 72, 385, 240},
+       {385, 4, 298, 380},
+       {0, 72, 385, 240}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SideBySide p = BesideFrames(QRect(QPoint(0, 0), info), c.form, c.area, 200);
+    EXPECT_EQ(p.window, c.placed) << Describe(p.window);
+    EXPECT_EQ(p.other, c.formPlaced) << Describe(p.other);
+    EXPECT_FALSE(p.window.intersects(p.other));
+    EXPECT_TRUE(c.area.contains(p.window));
+    EXPECT_TRUE(c.area.contains(p.other));
+  }
 }
 
 TEST_F(CoderWindow, CancelAndEscapeCloseTheWindow) {
@@ -422,6 +567,11 @@ TEST(CoderScreens, EveryTextWholeOnThisScreen) {
   ::chmod(dir.File("locked-coded-file-of-the-northern-colony.bin").c_str(), 0444);
   path->setText(QString::fromStdString(dir.File("*.bin")));
   OnModal([&] { click("btnCipher"); }, checkBox("not deciphered"));
+  dir.Write(".hidden-notes-of-the-northern-colony.txt", "notes");
+  path->setText(QString::fromStdString(dir.File("*.txt")));
+  OnModal([&] { click("btnCode"); }, checkBox("not coded, hidden"));
+  path->setText(QString::fromStdString(dir.File("none.txt")));
+  OnModal([&] { click("btnCode"); }, checkBox("nothing processed"));
 
   // "Done" shows now.
   EXPECT_EQ(form.findChild<QLabel*>("lblDone")->text(), "Done");
@@ -429,6 +579,9 @@ TEST(CoderScreens, EveryTextWholeOnThisScreen) {
   click("btnInfo");
   ASSERT_TRUE(QTest::qWaitForWindowExposed(info));
   EXPECT_EQ(NotWhole(info), "");
+  EXPECT_FALSE(info->frameGeometry().intersects(form.frameGeometry()))
+      << "Info " << Describe(info->frameGeometry()) << " over " << Describe(form.frameGeometry());
+  EXPECT_TRUE(form.screen()->availableGeometry().contains(form.frameGeometry()));
   SetUi(nullptr);
 }
 
@@ -444,6 +597,7 @@ TEST(CoderScreens, EveryTextWholeOnTheFiveScreens) {
       {"1920x1080", 1920, 1080, ""},
       {"1366x768", 1366, 768, ""},
       {"1366x768 at scale 1.25", 1366, 768, "QT_SCALE_FACTOR=1.25"},
+      {"1366x768 at scale 2", 1366, 768, "QT_SCALE_FACTOR=2"},
       {"1920x1080 with the larger font", 1920, 1080, "QT_FONT_DPI=120 QT_ENABLE_HIGHDPI_SCALING=0"},
       {"1366x768 with the larger font", 1366, 768, "QT_FONT_DPI=120 QT_ENABLE_HIGHDPI_SCALING=0"},
   };
