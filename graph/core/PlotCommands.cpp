@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/QNanaLib.h"
 #include "graph/core/ProcessCommands.h"
@@ -89,6 +90,10 @@ bool DrawPlotCloud(Canvas& image, int32_t xSlot, int32_t ySlot, const PlotRanges
   image.pen = Pen{};
   image.brush = Brush{};
   image.Rectangle(0, 0, image.Width(), image.Height());
+  // The frame one logical pixel wide.
+  image.brush.clear = true;
+  for (int k = 1; k < image.Scaled(1); ++k) image.Rectangle(k, k, image.Width() - k, image.Height() - k);
+  image.brush = Brush{};
   const BiChannelColourRule& rule = BiChannelColours;
   return PlotChannelVsChannel(image.Width(), image.Height(), clBlack, image, xSlot, ySlot, ViewTimes[vtF4],
                               ViewTimes[vtF5], r.XLo, r.XHi, r.YLo, r.YHi, rule.ThresholdChannel - 1,
@@ -123,7 +128,7 @@ namespace {
 
 // The outline of a box's ellipse, `width` pixels thick inwards, every pixel
 // combined once so that not-XOR drawing undoes itself.
-void EllipseOutline(Canvas& c, IntBox b, int width) {
+void EllipseOutline(Canvas& c, IntBox b, int32_t width) {
   if (b.Right < b.Left) std::swap(b.Left, b.Right);
   if (b.Bottom < b.Top) std::swap(b.Top, b.Bottom);
   auto outline = [](const IntBox& e, int64_t x, int64_t y) {
@@ -137,12 +142,21 @@ void EllipseOutline(Canvas& c, IntBox b, int width) {
     };
     return inside(x, y) && !(inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1));
   };
-  const IntBox inner{b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1};
+  std::vector<IntBox> rings;
+  for (int32_t k = 0; k < std::max(1, width); ++k)
+    rings.push_back({b.Left + k, b.Top + k, b.Right - k, b.Bottom - k});
   const int64_t y0 = std::max<int64_t>(b.Top, 0), y1 = std::min<int64_t>(b.Bottom, c.Height());
   const int64_t x0 = std::max<int64_t>(b.Left, 0), x1 = std::min<int64_t>(b.Right, c.Width());
   for (int64_t y = y0; y < y1; ++y)
     for (int64_t x = x0; x < x1; ++x)
-      if (outline(b, x, y) || (width > 1 && outline(inner, x, y))) c.PlotPixel(int(x), int(y));
+      if (std::any_of(rings.begin(), rings.end(), [&](const IntBox& e) { return outline(e, x, y); }))
+        c.PlotPixel(int(x), int(y));
+}
+
+// A box of the aid, kept in the window's logical pixels, in the image's.
+IntBox InImagePixels(const Canvas& c, const IntBox& b) {
+  const auto at = [&](int32_t v) { return Round(v * c.pixelRatio); };
+  return {at(b.Left), at(b.Top), at(b.Right), at(b.Bottom)};
 }
 
 }  // namespace
@@ -155,9 +169,9 @@ void DrawAidAsItStands(Canvas& image) {
   image.pen.mode = PenMode::NotXor;
   image.pen.color = GraphColours[gcEllipse];
   image.pen.style = PenStyle::Solid;
-  EllipseOutline(image, CircleBox, 2);
-  EllipseOutline(image, OuterRingBox, 1);
-  EllipseOutline(image, InnerRingBox, 1);
+  EllipseOutline(image, InImagePixels(image, CircleBox), image.Scaled(2));
+  EllipseOutline(image, InImagePixels(image, OuterRingBox), image.Scaled(1));
+  EllipseOutline(image, InImagePixels(image, InnerRingBox), image.Scaled(1));
   image.pen = pen;
 }
 
