@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/QNanaLib.h"
 #include "graph/core/ProcessCommands.h"
@@ -131,26 +130,33 @@ namespace {
 void EllipseOutline(Canvas& c, IntBox b, int32_t width) {
   if (b.Right < b.Left) std::swap(b.Left, b.Right);
   if (b.Bottom < b.Top) std::swap(b.Top, b.Bottom);
-  auto outline = [](const IntBox& e, int64_t x, int64_t y) {
+  auto inside = [](const IntBox& e, int64_t x, int64_t y) {
     const double w = double(e.Right) - e.Left, h = double(e.Bottom) - e.Top;
-    if (w < 1 || h < 1) return false;
+    if (w < 1 || h < 1 || x < e.Left || x >= e.Right || y < e.Top || y >= e.Bottom) return false;
     const double cx = e.Left + w / 2, cy = e.Top + h / 2, rx = w / 2, ry = h / 2;
-    auto inside = [&](int64_t px, int64_t py) {
-      if (px < e.Left || px >= e.Right || py < e.Top || py >= e.Bottom) return false;
-      const double u = (px + 0.5 - cx) / rx, v = (py + 0.5 - cy) / ry;
-      return u * u + v * v <= 1.0;
-    };
-    return inside(x, y) && !(inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1));
+    const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
+    return u * u + v * v <= 1.0;
   };
-  std::vector<IntBox> rings;
-  for (int32_t k = 0; k < std::max(1, width); ++k)
-    rings.push_back({b.Left + k, b.Top + k, b.Right - k, b.Bottom - k});
+  // Inside with all four neighbours: not on the outline.
+  auto core = [&](const IntBox& e, int64_t x, int64_t y) {
+    return inside(e, x, y) && inside(e, x - 1, y) && inside(e, x + 1, y) && inside(e, x, y - 1) &&
+           inside(e, x, y + 1);
+  };
+  const IntBox inner{b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1};
+  // Wider (at a higher pixel ratio), the band down to the ellipse of the box
+  // width - 1 pixels inside: outlines laid one inside the other would leave
+  // gaps on the diagonals.
+  const int32_t k = std::max(1, width) - 1;
+  const IntBox last{b.Left + k, b.Top + k, b.Right - k, b.Bottom - k};
+  auto drawn = [&](int64_t x, int64_t y) {
+    if (k >= 2) return inside(b, x, y) && !core(last, x, y);
+    return (inside(b, x, y) && !core(b, x, y)) || (k == 1 && inside(inner, x, y) && !core(inner, x, y));
+  };
   const int64_t y0 = std::max<int64_t>(b.Top, 0), y1 = std::min<int64_t>(b.Bottom, c.Height());
   const int64_t x0 = std::max<int64_t>(b.Left, 0), x1 = std::min<int64_t>(b.Right, c.Width());
   for (int64_t y = y0; y < y1; ++y)
     for (int64_t x = x0; x < x1; ++x)
-      if (std::any_of(rings.begin(), rings.end(), [&](const IntBox& e) { return outline(e, x, y); }))
-        c.PlotPixel(int(x), int(y));
+      if (drawn(x, y)) c.PlotPixel(int(x), int(y));
 }
 
 // A box of the aid, kept in the window's logical pixels, in the image's.
