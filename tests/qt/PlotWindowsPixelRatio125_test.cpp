@@ -10,4 +10,4 @@ constexpr double kExpectedRatio = 1.25;
 [[maybe_unused]] const bool kScreen = qputenv("QN_TEST_SCREEN", "1366x768@1.25");
 }  // namespace
 
-#include "tests/qt/PlotWindowsPixelRatio.h"
+#include "qt/PlotWindowsPixelRatio.h"

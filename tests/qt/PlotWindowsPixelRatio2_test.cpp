@@ -9,4 +9,4 @@ constexpr double kExpectedRatio = 2.0;
 [[maybe_unused]] const bool kScreen = qputenv("QN_TEST_SCREEN", "3840x2160@2");
 }  // namespace
 
-#include "tests/qt/PlotWindowsPixelRatio.h"
+#include "qt/PlotWindowsPixelRatio.h"
