@@ -1,5 +1,6 @@
 #include "graph/fmHistogram.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 #include "graph/core/QNGrWnd.h"
 #include "platform/FileNames.h"
 #include "platform/NumText.h"
+#include "platform/Numeric.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
 #include "platform/qt/Placement.h"
@@ -69,6 +71,14 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
   if (hint) b->setToolTip(hint);
   b->setGeometry(r);
   return b;
+}
+
+// The image's frame one logical pixel wide; the canvas draws one of its own.
+void ThickenFrame(Canvas& image) {
+  image.pen = Pen{};
+  image.brush.clear = true;
+  for (int k = 1; k < image.Scaled(1); ++k) image.Rectangle(k, k, image.Width() - k, image.Height() - k);
+  image.brush = Brush{};
 }
 
 }  // namespace
@@ -133,7 +143,7 @@ TfrmHistogram::TfrmHistogram(QWidget* owner) : QDialog(owner) {
   edtCut = editAt("edtCut", "", 80);
   if (x > width()) {
     setFixedSize(x, height());
-    form_.Resize(width(), height(), formColour_);
+    form_.Resize(Device(width()), Device(height()), formColour_);
   }
   edtCut->setToolTip("Blank for best fit");
   // The file edit begins after its caption, however wide the font makes it,
@@ -153,7 +163,26 @@ TfrmHistogram::TfrmHistogram(QWidget* owner) : QDialog(owner) {
   connect(btnExport, &QPushButton::clicked, this, &TfrmHistogram::btnExportClick);
   connect(btnCancel, &QPushButton::clicked, this, &TfrmHistogram::btnCancelClick);
   connect(btnHelp, &QPushButton::clicked, this, &TfrmHistogram::btnHelpClick);
+  FollowPixelRatio();
   FormCreate();
+}
+
+int TfrmHistogram::Device(int logical) const { return Round(logical * form_.pixelRatio); }
+
+void TfrmHistogram::FollowPixelRatio() {
+  const double ratio = devicePixelRatioF();
+  if (ratio == form_.pixelRatio && ratio == imgHistogram->image.canvas.pixelRatio) return;
+  form_.pixelRatio = ratio;
+  form_.Resize(Device(width()), Device(height()), formColour_);
+  // The image's edges where the window's pixels put them.
+  imgHistogram->SetPixels(Device(kImageLeft + kImageWidth) - Device(kImageLeft),
+                          Device(kImageTop + kImageHeight) - Device(kImageTop), ratio);
+  ThickenFrame(imgHistogram->image.canvas);
+  if (drawn_) {
+    DrawBars();
+    DrawAxes();
+  }
+  update();
 }
 
 TfrmHistogram::~TfrmHistogram() {
@@ -177,13 +206,15 @@ void TfrmHistogram::btnDrawClick() {
     return;
   }
   // A class width of nothing is refused before it is stored: it would put
-  // every value into no class at all.
-  if (!(binSize > 0.0)) {
+  // every value into no class at all. So is one whose value axis no double
+  // holds (its pixels per unit or its end beyond every number).
+  const bool minRead = RegionalNumber(edtMinBin, minBin);
+  if (!HistogramClassesDrawable(minRead ? minBin : 0.0, binSize, imgHistogram->image.canvas.Width())) {
     ui().ShowMessage(kIllegalBinSize);
     return;
   }
   rec.BinSize = binSize;
-  if (!RegionalNumber(edtMinBin, minBin)) {
+  if (!minRead) {
     ui().ConversionError(FromQ(edtMinBin->text()), false);
     return;
   }
@@ -207,32 +238,37 @@ void TfrmHistogram::btnDrawClick() {
   countLo_ = 0.0;
   countHi_ = cut;
 
-  Canvas& image = imgHistogram->image.canvas;
-  image.brush = Brush{};
-  image.FillRect(0, 1, image.Width() - 1, image.Height());
-  image.pen = Pen{};
-  DrawHistogramBars(image.Width(), image.Height(), GraphColours[gcActiveCurve], image, slot, rec, countLo_,
-                    countHi_);
-  imgHistogram->image.Repaint();
-
   drawn_ = true;
+  DrawBars();
   DrawAxes();
   btnExport->show();
 }
 
+void TfrmHistogram::DrawBars() {
+  // The frame's top and right edges stay.
+  Canvas& image = imgHistogram->image.canvas;
+  image.brush = Brush{};
+  image.FillRect(0, image.Scaled(1), image.Width() - image.Scaled(1), image.Height());
+  image.pen = Pen{};
+  DrawHistogramBars(image.Width(), image.Height(), GraphColours[gcActiveCurve], image, ActiveSlot,
+                    HistogramRecs[ActiveSlot], countLo_, countHi_);
+  imgHistogram->image.Repaint();
+}
+
 void TfrmHistogram::DrawAxes() {
   if (!drawn_) return;
-  const int right = kImageLeft + kImageWidth;
-  const int bottom = kImageTop + kImageHeight;
+  // In the screen's pixels, along the image's edges as they lie in them.
+  const int left = Device(kImageLeft), top = Device(kImageTop);
+  const int right = Device(kImageLeft + kImageWidth), bottom = Device(kImageTop + kImageHeight);
   if (btnExport->isVisible()) {
     form_.brush.color = formColour_;
     form_.brush.clear = false;
-    form_.FillRect(right, kImageTop, form_.Width(), bottom);
-    form_.FillRect(kImageLeft, bottom, form_.Width(), bottom + 20);
+    form_.FillRect(right, top, form_.Width(), bottom);
+    form_.FillRect(left, bottom, form_.Width(), bottom + form_.Scaled(20));
   }
   form_.pen = Pen{};
-  DrawYTicksOnForm(right, kImageTop, form_, countHi_, countLo_, formColour_, clBlack, kImageHeight);
-  DrawXTicksOnForm(bottom, kImageWidth, kImageLeft, form_, xHi_, xLo_, clBlack, formColour_);
+  DrawYTicksOnForm(right, top, form_, countHi_, countLo_, formColour_, clBlack, bottom - top);
+  DrawXTicksOnForm(bottom, right - left, left, form_, xHi_, xLo_, clBlack, formColour_);
   update();
 }
 
@@ -241,13 +277,13 @@ void TfrmHistogram::imgHistogramMouseMove(int x, int y) {
   const double w = imgHistogram->width(), h = imgHistogram->height();
   const double v = xLo_ + (xHi_ - xLo_) * x / w;
   const double c = (h - y) * countHi_ / h;
-  const int ty = kImageTop + kImageHeight + 22;
+  const int ty = Device(kImageTop + kImageHeight + 22), gap = form_.Scaled(5);
   form_.brush.color = formColour_;
   form_.brush.clear = false;
-  form_.TextOut(kImageLeft, ty, "y-data");
-  form_.TextOut(form_.PenPos().x + 5, ty, General8(v, DecimalSeparator));
-  form_.TextOut(kImageLeft + 150, ty, "Amount");
-  form_.TextOut(form_.PenPos().x + 5, ty, General8(c, DecimalSeparator));
+  form_.TextOut(Device(kImageLeft), ty, "y-data");
+  form_.TextOut(form_.PenPos().x + gap, ty, General8(v, DecimalSeparator));
+  form_.TextOut(Device(kImageLeft + 150), ty, "Amount");
+  form_.TextOut(form_.PenPos().x + gap, ty, General8(c, DecimalSeparator));
   update();
 }
 
@@ -272,12 +308,24 @@ void TfrmHistogram::btnHelpClick() { ui().ShowHelpPage("dlgHisto.rtf"); }
 
 void TfrmHistogram::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.drawImage(0, 0, CanvasImage(form_));
+  QImage shown = CanvasImage(static_cast<const Canvas&>(form_));
+  shown.setDevicePixelRatio(form_.pixelRatio);
+  p.drawImage(0, 0, shown);
 }
 
 void TfrmHistogram::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CentreOn(this, ScreenArea(this));
+  // It may open on another screen than the one it was made for.
+  FollowPixelRatio();
+}
+
+bool TfrmHistogram::event(QEvent* e) {
+  if (e->type() == QEvent::ScreenChangeInternal) FollowPixelRatio();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+  if (e->type() == QEvent::DevicePixelRatioChange) FollowPixelRatio();
+#endif
+  return QDialog::event(e);
 }
 
 }  // namespace qn

@@ -57,8 +57,16 @@ class TfrmHistogram : public QDialog {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  // The bars of the counts as they stand.
+  void DrawBars();
+  // The image and the window's surface in the pixels of its screen.
+  void FollowPixelRatio();
+  // A logical length or edge of the window in the surface's pixels.
+  int Device(int logical) const;
+
   Canvas form_;
   TColor formColour_ = clWhite;
   double xLo_ = 0.0, xHi_ = 0.0;

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <algorithm>
 
 #include "engine/QNglobal.h"
@@ -15,6 +16,7 @@
 #include "platform/Numeric.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
+#include "platform/qt/Placement.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtUi.h"
 
@@ -79,28 +81,20 @@ TfrmPlotChnl1againstChnl2::TfrmPlotChnl1againstChnl2(QWidget* owner) : QDialog(o
     shpCrclTopMouseUp(e->position().toPoint().x(), e->position().toPoint().y());
   });
 
-  // Below the x axis labels: the two names with their read-outs and the buttons.
-  const int row1 = imageHeight + 32, row2 = row1 + 32;
+  // Below the x axis labels: the two names with their read-outs and the
+  // buttons, placed once the names are known.
   lblChannel1 = new QLabel(this);
   lblChannel1->setObjectName("lblChannel1");
-  lblChannel1->setGeometry(8, row1, 120, 21);
   edtValChn1 = new QLineEdit(this);
   edtValChn1->setObjectName("edtValChn1");
-  // Wide enough for any value the read-out shows.
-  const int valueWidth = std::max(150, EditWidthFor(edtValChn1, kWidestGeneralNumber));
-  edtValChn1->setGeometry(132, row1, valueWidth, 21);
   lblChannel2 = new QLabel(this);
   lblChannel2->setObjectName("lblChannel2");
-  lblChannel2->setGeometry(8, row2, 120, 21);
   edtValChn2 = new QLineEdit(this);
   edtValChn2->setObjectName("edtValChn2");
-  edtValChn2->setGeometry(132, row2, valueWidth, 21);
-
-  const int resetLeft = std::max(300, 132 + valueWidth + 8);
-  btnResetCircle = MakeButton(this, "btnResetCircle", "Reset circle", QRect(resetLeft, row1, 110, 25));
-  btnOK = MakeButton(this, "btnOK", "OK", QRect(430, row1, 100, 25));
+  btnResetCircle = MakeButton(this, "btnResetCircle", "Reset circle", QRect());
+  btnOK = MakeButton(this, "btnOK", "OK", QRect());
   btnOK->setDefault(true);
-  btnHelp = MakeButton(this, "btnHelp", "Help", QRect(430, row2, 100, 25));
+  btnHelp = MakeButton(this, "btnHelp", "Help", QRect());
   connect(btnOK, &QPushButton::clicked, this, &TfrmPlotChnl1againstChnl2::btnOKClick);
   connect(btnHelp, &QPushButton::clicked, this, &TfrmPlotChnl1againstChnl2::btnHelpClick);
   connect(btnResetCircle, &QPushButton::clicked, this, &TfrmPlotChnl1againstChnl2::btnResetCircleClick);
@@ -120,6 +114,8 @@ TfrmPlotChnl1againstChnl2::TfrmPlotChnl1againstChnl2(QWidget* owner) : QDialog(o
   }
   Chnl1Slot = PlotChnl1Slot;
   Chnl2Slot = PlotChnl2Slot;
+  ShowNames();
+  FollowPixelRatio();
   FormCreate();
 }
 
@@ -130,7 +126,66 @@ TfrmPlotChnl1againstChnl2::~TfrmPlotChnl1againstChnl2() {
 void TfrmPlotChnl1againstChnl2::SetSlots(int32_t chnl1Slot, int32_t chnl2Slot) {
   Chnl1Slot = chnl1Slot;
   Chnl2Slot = chnl2Slot;
+  ShowNames();
   update();
+}
+
+void TfrmPlotChnl1againstChnl2::ShowNames() {
+  const std::string& name1 = SlotRecs[Chnl1Slot].Caption;
+  const std::string& name2 = SlotRecs[Chnl2Slot].Caption;
+  if (namesShown_ && name1 == names_[0] && name2 == names_[1]) return;
+  namesShown_ = true;
+  names_[0] = name1;
+  names_[1] = name2;
+  // The names column is as wide as the wider name, so that names which
+  // differ only at their end read apart; the read-outs and buttons follow
+  // it and the window widens with it, as far as its screen allows.
+  const int row1 = imgPlotChnlChnl->height() + 32, row2 = row1 + 32;
+  const int valueWidth = std::max(150, EditWidthFor(edtValChn1, kWidestGeneralNumber));
+  const int others = 4 + valueWidth + 8 + 110 + 20 + 100 + 16;
+  const int room = std::max(
+      120, ScreenArea(this).width() - FrameMargins(this).left() - FrameMargins(this).right() - 8 - others);
+  int nameWidth = 120;
+  for (QLabel* l : {lblChannel1, lblChannel2}) {
+    const std::string& name = l == lblChannel1 ? name1 : name2;
+    l->setText(ToQ(name));
+    nameWidth = std::max(nameWidth, l->sizeHint().width());
+  }
+  nameWidth = std::min(nameWidth, room);
+  for (QLabel* l : {lblChannel1, lblChannel2}) {
+    // A name wider than any screen keeps its start and its end.
+    const QString full = ToQ(l == lblChannel1 ? name1 : name2);
+    const bool cut = l->sizeHint().width() > nameWidth;
+    if (cut) l->setText(l->fontMetrics().elidedText(full, Qt::ElideMiddle, nameWidth - 4));
+    l->setToolTip(cut ? full : QString());
+  }
+  lblChannel1->setGeometry(8, row1, nameWidth, 21);
+  lblChannel2->setGeometry(8, row2, nameWidth, 21);
+  const int valueLeft = 8 + nameWidth + 4;
+  edtValChn1->setGeometry(valueLeft, row1, valueWidth, 21);
+  edtValChn2->setGeometry(valueLeft, row2, valueWidth, 21);
+  const int resetLeft = std::max(300, valueLeft + valueWidth + 8);
+  btnResetCircle->setGeometry(resetLeft, row1, 110, 25);
+  const int okLeft = std::max(430, resetLeft + 110 + 20);
+  btnOK->setGeometry(okLeft, row1, 100, 25);
+  btnHelp->setGeometry(okLeft, row2, 100, 25);
+  setFixedSize(std::max(kFormWidth, okLeft + 100 + 16), kFormHeight);
+}
+
+void TfrmPlotChnl1againstChnl2::FollowPixelRatio() {
+  const double ratio = devicePixelRatioF();
+  Canvas& image = imgPlotChnlChnl->image.canvas;
+  if (ratio == image.pixelRatio && ratio == form_.pixelRatio) return;
+  form_.pixelRatio = ratio;
+  const auto device = [ratio](int logical) { return Round(logical * ratio); };
+  imgPlotChnlChnl->SetPixels(device(imgPlotChnlChnl->width()), device(imgPlotChnlChnl->height()), ratio);
+  update();
+  if (!drawn_) return;
+  // The same plot in the new pixels; a range of nothing has had its message.
+  if (ranges_.XHi - ranges_.XLo != 0 && ranges_.YHi - ranges_.YLo != 0)
+    DrawPlotCloud(image, PlotChnl1Slot, PlotChnl2Slot, ranges_);
+  DrawEllipseAid(image);
+  imgPlotChnlChnl->image.Repaint();
 }
 
 void TfrmPlotChnl1againstChnl2::FormCreate() {
@@ -141,6 +196,7 @@ void TfrmPlotChnl1againstChnl2::FormCreate() {
   DrawEllipseAid(image);
   PlaceRingHandles(handles_);
   ShowHandles();
+  drawn_ = true;
   imgPlotChnlChnl->image.Repaint();
   update();
 }
@@ -184,17 +240,35 @@ void TfrmPlotChnl1againstChnl2::imgPlotChnlChnlMouseMove(int x, int y) {
 }
 
 void TfrmPlotChnl1againstChnl2::paintEvent(QPaintEvent*) {
-  lblChannel1->setText(ToQ(SlotRecs[Chnl1Slot].Caption));
-  lblChannel2->setText(ToQ(SlotRecs[Chnl2Slot].Caption));
-  // The axes are part of every paint, so no repaint of the window loses them.
-  form_.Resize(width(), height(), formColour_);
+  ShowNames();
+  // The axes are part of every paint, so no repaint of the window loses
+  // them; they are drawn in the screen's pixels beside the image's.
+  const double ratio = form_.pixelRatio;
+  form_.Resize(Round(width() * ratio), Round(height() * ratio), formColour_);
   form_.pen = Pen{};
-  const int w = imgPlotChnlChnl->width(), h = imgPlotChnlChnl->height();
+  const Canvas& image = imgPlotChnlChnl->image.canvas;
+  const int w = image.Width(), h = image.Height();
   DrawYTicksOnForm(w, 0, form_, ranges_.YHi, ranges_.YLo, formColour_, clBlack, h);
   form_.pen = Pen{};
   DrawXTicksOnForm(h, w, 0, form_, ranges_.XHi, ranges_.XLo, clBlack, formColour_);
   QPainter p(this);
-  p.drawImage(0, 0, CanvasImage(form_));
+  QImage shown = CanvasImage(static_cast<const Canvas&>(form_));
+  shown.setDevicePixelRatio(ratio);
+  p.drawImage(0, 0, shown);
+}
+
+bool TfrmPlotChnl1againstChnl2::event(QEvent* e) {
+  if (e->type() == QEvent::ScreenChangeInternal) FollowPixelRatio();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+  if (e->type() == QEvent::DevicePixelRatioChange) FollowPixelRatio();
+#endif
+  return QDialog::event(e);
+}
+
+void TfrmPlotChnl1againstChnl2::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  // It may open on another screen than the one it was made for.
+  FollowPixelRatio();
 }
 
 void TfrmPlotChnl1againstChnl2::keyPressEvent(QKeyEvent* event) {

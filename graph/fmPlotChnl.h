@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <functional>
+#include <string>
 
 #include "graph/core/PlotCommands.h"
 
@@ -73,9 +74,15 @@ class TfrmPlotChnl1againstChnl2 : public QDialog {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ShowHandles();
+  // The two names in full, the controls beside them placed after them.
+  void ShowNames();
+  // The image and the axes in the pixels of the window's screen.
+  void FollowPixelRatio();
 
   Canvas form_;
   TColor formColour_ = clWhite;
@@ -83,6 +90,9 @@ class TfrmPlotChnl1againstChnl2 : public QDialog {
   PlotHandles handles_;
   int32_t Chnl1Slot = 0;
   int32_t Chnl2Slot = 1;
+  std::string names_[2];
+  bool namesShown_ = false;
+  bool drawn_ = false;
 };
 
 // The window while it is open; null otherwise.

@@ -206,7 +206,14 @@ void Canvas::FillRect(int left, int top, int right, int bottom) {
 void Canvas::Rectangle(int left, int top, int right, int bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
-  if (right - left < 1 || bottom - top < 1) return;
+  if (int64_t{right} - left < 1 || int64_t{bottom} - top < 1) return;
+  if (right <= 0 || bottom <= 0 || left >= width_ || top >= height_) return;
+  // An edge beyond the buffer stays beyond it one pixel out: the same pixels
+  // are drawn, and no edge walks billions of pixels or overflows.
+  left = std::max(left, -1);
+  top = std::max(top, -1);
+  right = std::min(right, width_ + 1);
+  bottom = std::min(bottom, height_ + 1);
   if (!brush.clear) FillRect(left + 1, top + 1, right - 1, bottom - 1);
   if (pen.style == PenStyle::Clear) return;
   // Each edge pixel once, so an XOR frame drawn twice leaves nothing.
@@ -226,7 +233,7 @@ void Canvas::Rectangle(int left, int top, int right, int bottom) {
 void Canvas::Ellipse(int left, int top, int right, int bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
-  const int64_t w = right - left, h = bottom - top;
+  const int64_t w = int64_t{right} - left, h = int64_t{bottom} - top;
   if (w < 1 || h < 1) return;
   // Pixel centres (x + 0.5, y + 0.5) inside the box's ellipse; the outline is
   // the inside pixels with an outside 4-neighbour.
@@ -256,8 +263,12 @@ void Canvas::Clear(TColor c) {
 }
 
 void Canvas::TextOut(int x, int y, const std::string& text) {
-  if (textRenderer) textRenderer->Draw(*this, x, y, text);
-  pos_ = {x + TextWidth(text), y};
+  const int64_t right = int64_t{x} + TextWidth(text);
+  // A text wholly off the buffer is not handed on: the font engine's
+  // rectangles would overflow far out.
+  if (textRenderer && right > 0 && x < width_ && int64_t{y} + TextHeight() > 0 && y < height_)
+    textRenderer->Draw(*this, x, y, text);
+  pos_ = {static_cast<int>(std::clamp<int64_t>(right, INT32_MIN, INT32_MAX)), y};
 }
 
 int Canvas::TextWidth(const std::string& text) const {

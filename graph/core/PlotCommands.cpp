@@ -89,6 +89,10 @@ bool DrawPlotCloud(Canvas& image, int32_t xSlot, int32_t ySlot, const PlotRanges
   image.pen = Pen{};
   image.brush = Brush{};
   image.Rectangle(0, 0, image.Width(), image.Height());
+  // The frame one logical pixel wide.
+  image.brush.clear = true;
+  for (int k = 1; k < image.Scaled(1); ++k) image.Rectangle(k, k, image.Width() - k, image.Height() - k);
+  image.brush = Brush{};
   const BiChannelColourRule& rule = BiChannelColours;
   return PlotChannelVsChannel(image.Width(), image.Height(), clBlack, image, xSlot, ySlot, ViewTimes[vtF4],
                               ViewTimes[vtF5], r.XLo, r.XHi, r.YLo, r.YHi, rule.ThresholdChannel - 1,
@@ -123,26 +127,42 @@ namespace {
 
 // The outline of a box's ellipse, `width` pixels thick inwards, every pixel
 // combined once so that not-XOR drawing undoes itself.
-void EllipseOutline(Canvas& c, IntBox b, int width) {
+void EllipseOutline(Canvas& c, IntBox b, int32_t width) {
   if (b.Right < b.Left) std::swap(b.Left, b.Right);
   if (b.Bottom < b.Top) std::swap(b.Top, b.Bottom);
-  auto outline = [](const IntBox& e, int64_t x, int64_t y) {
+  auto inside = [](const IntBox& e, int64_t x, int64_t y) {
     const double w = double(e.Right) - e.Left, h = double(e.Bottom) - e.Top;
-    if (w < 1 || h < 1) return false;
+    if (w < 1 || h < 1 || x < e.Left || x >= e.Right || y < e.Top || y >= e.Bottom) return false;
     const double cx = e.Left + w / 2, cy = e.Top + h / 2, rx = w / 2, ry = h / 2;
-    auto inside = [&](int64_t px, int64_t py) {
-      if (px < e.Left || px >= e.Right || py < e.Top || py >= e.Bottom) return false;
-      const double u = (px + 0.5 - cx) / rx, v = (py + 0.5 - cy) / ry;
-      return u * u + v * v <= 1.0;
-    };
-    return inside(x, y) && !(inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1));
+    const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
+    return u * u + v * v <= 1.0;
+  };
+  // Inside with all four neighbours: not on the outline.
+  auto core = [&](const IntBox& e, int64_t x, int64_t y) {
+    return inside(e, x, y) && inside(e, x - 1, y) && inside(e, x + 1, y) && inside(e, x, y - 1) &&
+           inside(e, x, y + 1);
   };
   const IntBox inner{b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1};
+  // Wider (at a higher pixel ratio), the band down to the ellipse of the box
+  // width - 1 pixels inside: outlines laid one inside the other would leave
+  // gaps on the diagonals.
+  const int32_t k = std::max(1, width) - 1;
+  const IntBox last{b.Left + k, b.Top + k, b.Right - k, b.Bottom - k};
+  auto drawn = [&](int64_t x, int64_t y) {
+    if (k >= 2) return inside(b, x, y) && !core(last, x, y);
+    return (inside(b, x, y) && !core(b, x, y)) || (k == 1 && inside(inner, x, y) && !core(inner, x, y));
+  };
   const int64_t y0 = std::max<int64_t>(b.Top, 0), y1 = std::min<int64_t>(b.Bottom, c.Height());
   const int64_t x0 = std::max<int64_t>(b.Left, 0), x1 = std::min<int64_t>(b.Right, c.Width());
   for (int64_t y = y0; y < y1; ++y)
     for (int64_t x = x0; x < x1; ++x)
-      if (outline(b, x, y) || (width > 1 && outline(inner, x, y))) c.PlotPixel(int(x), int(y));
+      if (drawn(x, y)) c.PlotPixel(int(x), int(y));
+}
+
+// A box of the aid, kept in the window's logical pixels, in the image's.
+IntBox InImagePixels(const Canvas& c, const IntBox& b) {
+  const auto at = [&](int32_t v) { return Round(v * c.pixelRatio); };
+  return {at(b.Left), at(b.Top), at(b.Right), at(b.Bottom)};
 }
 
 }  // namespace
@@ -155,9 +175,9 @@ void DrawAidAsItStands(Canvas& image) {
   image.pen.mode = PenMode::NotXor;
   image.pen.color = GraphColours[gcEllipse];
   image.pen.style = PenStyle::Solid;
-  EllipseOutline(image, CircleBox, 2);
-  EllipseOutline(image, OuterRingBox, 1);
-  EllipseOutline(image, InnerRingBox, 1);
+  EllipseOutline(image, InImagePixels(image, CircleBox), image.Scaled(2));
+  EllipseOutline(image, InImagePixels(image, OuterRingBox), image.Scaled(1));
+  EllipseOutline(image, InImagePixels(image, InnerRingBox), image.Scaled(1));
   image.pen = pen;
 }
 

@@ -89,8 +89,9 @@ void PlaceHandles(PlotHandles& handles);
 void PlaceRingHandles(PlotHandles& handles);
 
 // The ellipse (2 pixels wide) and both rings in not-XOR in GraphColours
-// entry 18: drawn twice at the same boxes it vanishes. The image's pen is
-// left as it was.
+// entry 18: drawn twice at the same boxes it vanishes. The boxes and widths
+// are logical pixels, drawn in the image's at its pixel ratio. The image's
+// pen is left as it was.
 void DrawEllipseAid(Canvas& image);
 
 void PressHandle(uint8_t code);

@@ -129,20 +129,34 @@ void DrawYTicksOnForm(int32_t tickX, int32_t top, Canvas& form, double hi, doubl
                       TColor color, int32_t height) {
   if (hi == lo) return;
   double r = 0.0;
-  const double step = TickStep(height, r, lo, hi);
+  // As many ticks as the axis has logical pixels for, whatever its pixels.
+  const double step = TickStep(Round(height / form.pixelRatio), r, lo, hi);
   if (step == 0.0) return;
   double v = 0.0;
   if (!FirstTick(lo, step, v)) return;
   const double scale = height / (hi - lo);
   form.pen.color = color;
+  form.pen.width = form.Scaled(1);
   form.brush.color = labelBack;
   form.brush.clear = false;
-  const int32_t h = form.TextHeight() / 2;
+  const int32_t textHeight = form.TextHeight();
+  const int32_t h = textHeight / 2;
+  const int64_t tick = form.Scaled(3), gap = form.Scaled(4);
+  // A label at either end moves inside the axis's height, unless it would
+  // then cover the label below it.
+  const int64_t highest = top, lowest = std::max<int64_t>(highest, int64_t(top) + height - textHeight);
+  int64_t below = std::numeric_limits<int64_t>::max();
   for (int n = 1; v < hi && n <= kMaxTicks; ++n) {
     const int32_t y = Sat32(int64_t(top) + ClampPixel(Sat32(int64_t(height) - Round((v - lo) * scale))));
     form.MoveTo(tickX, y);
-    form.LineTo(Sat32(int64_t(tickX) + 3), y);
-    if (n % 2 == 1) DrawLabel(form, int64_t(tickX) + 4, int64_t(y) - h, FloatToStrFixed(v, 5, 1));
+    form.LineTo(Sat32(tickX + tick), y);
+    if (n % 2 == 1) {
+      const int64_t wanted = int64_t(y) - h, at = std::clamp(wanted, highest, lowest);
+      if (at == wanted || at + textHeight <= below) {
+        DrawLabel(form, tickX + gap, at, FloatToStrFixed(v, 5, 1));
+        below = at;
+      }
+    }
     const double next = v + step;
     if (!(next > v)) break;
     v = next;
@@ -153,7 +167,7 @@ void DrawXTicksOnForm(int32_t y, int32_t width, int32_t left, Canvas& form, doub
                       TColor color, TColor formColor) {
   if (hi - lo == 0) return;
   double r = 0.0;
-  const double step = TickStep(width, r, lo, hi);
+  const double step = TickStep(Round(width / form.pixelRatio), r, lo, hi);
   if (step == 0.0) return;
   double v = 0.0;
   if (!FirstTick(lo, step, v)) return;
@@ -161,6 +175,7 @@ void DrawXTicksOnForm(int32_t y, int32_t width, int32_t left, Canvas& form, doub
   form.brush.color = formColor;
   form.brush.clear = false;
   form.pen.color = color;
+  form.pen.width = form.Scaled(1);
   // Labels as precise as the ticks are apart; where they would run into
   // each other only every second (third ...) tick is labelled.
   const int decimals = LabelDecimals(v, 2 * step);
@@ -173,13 +188,29 @@ void DrawXTicksOnForm(int32_t y, int32_t width, int32_t left, Canvas& form, doub
     last = next;
   }
   const double apart = 2 * step * std::fabs(scale);
-  const double room = widest + form.TextWidth("0") + 1;
+  const double room = widest + form.TextWidth("0") + form.Scaled(1);
   const int every = apart > 0 && room > apart ? static_cast<int>(std::min(std::ceil(room / apart), 1e6)) : 1;
+  const int64_t tick = form.Scaled(4), labelY = int64_t(y) + form.Scaled(6);
+  // A label that would reach beyond the axis's right end moves inside,
+  // unless it would then run into the label before it.
+  const int64_t axisRight = int64_t(left) + width;
+  int64_t before = std::numeric_limits<int64_t>::min();
   for (int n = 1; v < hi && n <= kMaxTicks; ++n) {
     const int32_t x = Round((v - lo) * scale + left);
     form.MoveTo(x, y);
-    form.LineTo(x, Sat32(int64_t(y) + 4));
-    if ((n - 1) % every == 0) DrawLabel(form, x, int64_t(y) + 6, FloatToStrFixed(v, 2, decimals));
+    form.LineTo(x, Sat32(y + tick));
+    if ((n - 1) % every == 0) {
+      // Right-aligned in a field of as many digits as the text has places.
+      const std::string text = FloatToStrFixed(v, 2, decimals);
+      const std::string number = text.substr(std::min(text.size(), text.find_first_not_of(' ')));
+      const int64_t w = form.TextWidth(number);
+      const int64_t wanted = x + std::max<int64_t>(0, form.TextWidth(std::string(text.size(), '0')) - w);
+      const int64_t at = std::min(wanted, axisRight - w);
+      if (at == wanted || at > before) {
+        form.TextOut(Sat32(at), Sat32(labelY), number);
+        before = at + w;
+      }
+    }
     const double next = v + 2 * step;
     if (!(next > v)) break;
     v = next;
@@ -423,15 +454,15 @@ class RawRuns {
   std::vector<uint16_t> scratch_;
 };
 
-// One channel's corner of each point's 2 x 2 box along one axis: from a
-// table by raw where the shown value depends on the raw alone, else from
-// the values. A corner is held to -2 .. limit: a box there lies wholly off
-// the image, as it does further out.
+// One channel's corner of each point's box along one axis: from a table by
+// raw where the shown value depends on the raw alone, else from the values.
+// A corner is held to -box .. limit: a box there lies wholly off the image,
+// as it does further out.
 class AxisCorners {
  public:
   // corner = base + RoundPixel(v * scale), or base - RoundPixel(v * scale) when down.
-  AxisCorners(int32_t slot, double scale, bool down, int64_t base, int64_t limit)
-      : slot_(slot), scale_(scale), down_(down), base_(base), limit_(limit), runs_(slot) {
+  AxisCorners(int32_t slot, double scale, bool down, int64_t base, int64_t limit, int32_t box)
+      : slot_(slot), scale_(scale), down_(down), base_(base), limit_(limit), lowest_(-box), runs_(slot) {
     const std::vector<double> values = ValuesByRaw(slot);
     byRaw_.reserve(values.size());
     for (double v : values) byRaw_.push_back(Corner(v));
@@ -464,13 +495,13 @@ class AxisCorners {
  private:
   int32_t Corner(double v) const {
     const int64_t p = RoundPixel(v * scale_);
-    return static_cast<int32_t>(std::clamp<int64_t>(down_ ? base_ - p : base_ + p, -2, limit_));
+    return static_cast<int32_t>(std::clamp<int64_t>(down_ ? base_ - p : base_ + p, lowest_, limit_));
   }
 
   int32_t slot_;
   double scale_;
   bool down_;
-  int64_t base_, limit_;
+  int64_t base_, limit_, lowest_;
   RawRuns runs_;
   std::vector<int32_t> byRaw_;
   std::vector<double> values_;
@@ -541,20 +572,34 @@ struct BoxTarget {
   uint32_t pixel[2];        // at or below the threshold, above it
 };
 
+// The pixels of one point from its box's top left pixel: the 2 x 2 box of
+// one logical pixel written out, any other box through its offsets.
+struct TwoByTwo {
+  int64_t stride;
+  void operator()(uint32_t* at, uint32_t px) const {
+    at[0] = px;
+    at[1] = px;
+    at[stride] = px;
+    at[stride + 1] = px;
+  }
+};
+struct Stamp {
+  const std::vector<int64_t>* offsets;
+  void operator()(uint32_t* at, uint32_t px) const {
+    for (int64_t o : *offsets) at[o] = px;
+  }
+};
+
 // Boxes up to the first one that does not lie wholly on the image; returns
 // how many were put.
+template <typename Put>
 int32_t PutBoxes(const BoxTarget& t, const int32_t* lefts, const int32_t* tops, const uint8_t* above,
-                 int32_t n) {
+                 int32_t n, Put put) {
   int32_t k = 0;
   for (; k < n; ++k) {
     const int32_t left = lefts[k], top = tops[k];
     if (static_cast<uint32_t>(left) >= t.innerW || static_cast<uint32_t>(top) >= t.innerH) break;
-    const uint32_t px = above[k] ? t.pixel[1] : t.pixel[0];
-    uint32_t* row = t.bits + int64_t(top) * t.stride + left;
-    row[0] = px;
-    row[1] = px;
-    row[t.stride] = px;
-    row[t.stride + 1] = px;
+    put(t.bits + int64_t(top) * t.stride + left, above[k] ? t.pixel[1] : t.pixel[0]);
   }
   return k;
 }
@@ -562,21 +607,31 @@ int32_t PutBoxes(const BoxTarget& t, const int32_t* lefts, const int32_t* tops, 
 // The same with all three channels looked up by raw on the way: each raw's
 // offset into the pixels along its axis, negative where the box does not lie
 // wholly on the image.
-int32_t PutBoxesByRaw(uint32_t* bits, int64_t stride, const uint16_t* xRaws, const int32_t* xOffsets,
-                      const uint16_t* yRaws, const int32_t* yOffsets, const uint16_t* sRaws,
-                      const uint8_t* above, uint32_t pixel2, uint32_t pixel1, int32_t n) {
+template <typename Put>
+int32_t PutBoxesByRaw(uint32_t* bits, const uint16_t* xRaws, const int32_t* xOffsets, const uint16_t* yRaws,
+                      const int32_t* yOffsets, const uint16_t* sRaws, const uint8_t* above, uint32_t pixel2,
+                      uint32_t pixel1, int32_t n, Put put) {
   int32_t k = 0;
   for (; k < n; ++k) {
     const int32_t x = xOffsets[xRaws[k]], y = yOffsets[yRaws[k]];
     if ((x | y) < 0) break;
-    const uint32_t px = above[sRaws[k]] ? pixel1 : pixel2;
-    uint32_t* row = bits + (int64_t(y) + x);
-    row[0] = px;
-    row[1] = px;
-    row[stride] = px;
-    row[stride + 1] = px;
+    put(bits + (int64_t(y) + x), above[sRaws[k]] ? pixel1 : pixel2);
   }
   return k;
+}
+
+// The pixels of a filled ellipse in a box of size x size, from its top left
+// corner: a point is a dot at every ratio, never a ring.
+std::vector<Point> EllipsePixels(int32_t size) {
+  Canvas c(size, size, clWhite);
+  c.pen = Pen{};
+  c.brush.color = clBlack;
+  c.Ellipse(0, 0, size, size);
+  std::vector<Point> pixels;
+  for (int32_t y = 0; y < size; ++y)
+    for (int32_t x = 0; x < size; ++x)
+      if (c.GetPixel(x, y) != clWhite) pixels.push_back({x, y});
+  return pixels;
 }
 
 }  // namespace
@@ -598,27 +653,32 @@ bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image
   const int64_t from = std::max<int64_t>(0, Trunc(ta / r));
   const int64_t to = std::min<int64_t>({int64_t(Trunc(tb / r)) + 1, int64_t(SlotRecs[xSlot].DataCnt) - 1,
                                         int64_t(SlotRecs[ySlot].DataCnt) - 1});
-  // Each point is an ellipse in a 3-pixel box, which covers exactly its 2 x 2
-  // top left pixels; an outline pen draws them, nothing is filled.
+  // Each point is an ellipse in a box of two logical pixels round it, in the
+  // image's pixels, wholly in the point's colour: the box of two pixels
+  // covers exactly its 2 x 2 pixels, a larger one a round dot.
+  const int32_t box = std::max(1, image.Scaled(2)), half = box / 2;
+  const std::vector<Point> shape = EllipsePixels(box);
   const bool drawn = image.pen.style != PenStyle::Clear;
   const bool copy = drawn && image.pen.mode == PenMode::Copy;
   const TColor colours[2] = {color2, color1};
   const int64_t iw = image.Width(), ih = image.Height();
   const BoxTarget target{image.Bits(),
                          image.Stride(),
-                         static_cast<uint32_t>(std::max<int64_t>(0, iw - 1)),
-                         static_cast<uint32_t>(std::max<int64_t>(0, ih - 1)),
+                         static_cast<uint32_t>(std::max<int64_t>(0, iw - box + 1)),
+                         static_cast<uint32_t>(std::max<int64_t>(0, ih - box + 1)),
                          {ColorToPixel(color2), ColorToPixel(color1)}};
+  std::vector<int64_t> offsets;
+  for (const Point& p : shape) offsets.push_back(int64_t(p.y) * target.stride + p.x);
   // A box that reaches off the image, or one drawn with another pen.
   auto plotLoose = [&](int32_t left, int32_t top, uint8_t above) {
-    if (!drawn || left + 2 <= 0 || top + 2 <= 0 || left >= iw || top >= ih) return;
+    if (!drawn || left + box <= 0 || top + box <= 0 || left >= iw || top >= ih) return;
     image.pen.color = colours[above];
-    for (int32_t y = top; y <= top + 1; ++y)
-      for (int32_t x = left; x <= left + 1; ++x) image.PlotPixel(x, y);
+    for (const Point& p : shape) image.PlotPixel(left + p.x, top + p.y);
   };
   uint8_t lastAbove = 0;
-  if (from <= to) {
-    AxisCorners across(xSlot, xs, false, -ox - 1, iw), upwards(ySlot, ys, true, int64_t(h) + oy - 1, ih);
+  auto walk = [&](auto put) {
+    AxisCorners across(xSlot, xs, false, -ox - half, iw, box),
+        upwards(ySlot, ys, true, int64_t(h) + oy - half, ih, box);
     SwitchReader rule(switchSlot, threshold);
     constexpr int32_t kChunk = 4096;
     std::vector<int32_t> lefts(kChunk), tops(kChunk);
@@ -637,8 +697,8 @@ bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image
         const int32_t *byX = across.Table(), *byY = upwards.Table();
         const uint8_t* byS = rule.Table();
         for (int32_t k = 0; k < n; ++k) {
-          k += PutBoxesByRaw(target.bits, target.stride, xRaws + k, xOffsets.data(), yRaws + k,
-                             yOffsets.data(), sRaws + k, byS, target.pixel[0], target.pixel[1], n - k);
+          k += PutBoxesByRaw(target.bits, xRaws + k, xOffsets.data(), yRaws + k, yOffsets.data(), sRaws + k,
+                             byS, target.pixel[0], target.pixel[1], n - k, put);
           if (k < n) plotLoose(byX[xRaws[k]], byY[yRaws[k]], byS[sRaws[k]]);
         }
         lastAbove = byS[sRaws[n - 1]];
@@ -648,19 +708,33 @@ bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image
       upwards.Read(i, n, yRaws, tops.data());
       rule.Read(i, n, sRaws, above.data());
       for (int32_t k = 0; k < n; ++k) {
-        if (copy) k += PutBoxes(target, lefts.data() + k, tops.data() + k, above.data() + k, n - k);
+        if (copy) k += PutBoxes(target, lefts.data() + k, tops.data() + k, above.data() + k, n - k, put);
         if (k < n) plotLoose(lefts[k], tops[k], above[k]);
       }
       lastAbove = above[n - 1];
     }
     image.pen.color = colours[lastAbove];
+  };
+  if (from <= to) {
+    if (box == 2 && shape.size() == 4)
+      walk(TwoByTwo{target.stride});
+    else
+      walk(Stamp{&offsets});
   }
+  // The zero axes one logical pixel wide.
+  image.pen.width = image.Scaled(1);
   const int32_t zeroRow = Sat32(int64_t(h) + oy), zeroColumn = Sat32(-ox);
   image.MoveTo(0, zeroRow);
   image.LineTo(w, zeroRow);
   image.MoveTo(zeroColumn, 0);
   image.LineTo(zeroColumn, h);
   return true;
+}
+
+bool HistogramClassesDrawable(double minBin, double binSize, int32_t width) {
+  if (!(binSize > 0.0)) return false;
+  const double span = 255 * binSize;
+  return std::isfinite(span) && std::isfinite(std::max(1, width) / span) && std::isfinite(minBin + span);
 }
 
 void DrawHistogramBars(int32_t w, int32_t h, TColor color, Canvas& image, int32_t slot,
@@ -670,7 +744,9 @@ void DrawHistogramBars(int32_t w, int32_t h, TColor color, Canvas& image, int32_
   if (std::all_of(counts.begin(), counts.end(), [](int32_t c) { return c == 0; }) || hi == lo) return;
   if (!(rec.BinSize > 0)) return;
   const double xs = w / (255 * rec.BinSize), ys = h / (hi - lo);
+  if (!std::isfinite(xs) || !std::isfinite(ys)) return;
   image.pen.color = color;
+  image.pen.width = image.Scaled(1);
   for (int32_t k = 0; k < 256; ++k) {
     const int32_t x = Round(k * rec.BinSize * xs);
     const int32_t y = Sat32(int64_t(h) - Round(counts[k] * ys));

@@ -83,7 +83,13 @@ bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image
                           int32_t ySlot, double ta, double tb, double xLo, double xHi, double yLo, double yHi,
                           int32_t switchSlot, double threshold, TColor color1, TColor color2);
 
-// The 256 bars of the slot's HistogramCounts, standing on the bottom edge.
+// Whether classes from minBin of binSize each give a value axis that width
+// pixels can show: a class width above 0 whose 255 classes span a finite
+// range, with a finite number of pixels per unit, ending at a finite value.
+bool HistogramClassesDrawable(double minBin, double binSize, int32_t width);
+
+// The 256 bars of the slot's HistogramCounts, standing on the bottom edge,
+// one logical pixel wide.
 void DrawHistogramBars(int32_t w, int32_t h, TColor color, Canvas& image, int32_t slot,
                        const histGramRec& rec, double lo, double hi);
 

@@ -70,15 +70,28 @@ TEST_F(Plot, TheCloudEqualsTheSampleBySampleReference) {
     SlotRecs[c.x].DataMin = -3, SlotRecs[c.x].DataMax = 105;
     SlotRecs[c.y].DataMin = -30, SlotRecs[c.y].DataMax = 190;
     const PlotRanges r = PlotRangesNow(c.x, c.y);
-    Canvas image(437, 408, 0x123456);
-    ASSERT_TRUE(DrawPlotCloud(image, c.x, c.y, r));
-    Canvas expected(437, 408, 0x123456);
-    expected.pen = Pen{};
-    expected.brush = Brush{};
-    expected.Rectangle(0, 0, 437, 408);
-    test::ReferenceCloud(437, 408, expected, c.x, c.y, c.f4, c.f5, r.XLo, r.XHi, r.YLo, r.YHi,
-                         c.ruleChannel - 1, c.threshold, clRed, clBlue);
-    EXPECT_TRUE(image.Buffer() == expected.Buffer());
+    // In the screen's pixels: the frame one logical pixel wide, the cloud
+    // at the ratio.
+    for (double ratio : {1.0, 1.25, 2.0}) {
+      SCOPED_TRACE(ratio);
+      const int w = Round(437 * ratio), h = Round(408 * ratio), frame = Round(ratio);
+      Canvas image(w, h, 0x123456);
+      image.pixelRatio = ratio;
+      ASSERT_TRUE(DrawPlotCloud(image, c.x, c.y, r));
+      Canvas expected(w, h, 0x123456);
+      expected.pixelRatio = ratio;
+      expected.pen = Pen{};
+      expected.brush = Brush{};
+      expected.FillRect(0, 0, w, h);
+      expected.brush.color = clBlack;
+      for (int k = 0; k < frame; ++k) {
+        expected.FillRect(k, 0, k + 1, h), expected.FillRect(w - 1 - k, 0, w - k, h);
+        expected.FillRect(0, k, w, k + 1), expected.FillRect(0, h - 1 - k, w, h - k);
+      }
+      test::ReferenceCloud(w, h, expected, c.x, c.y, c.f4, c.f5, r.XLo, r.XHi, r.YLo, r.YHi,
+                           c.ruleChannel - 1, c.threshold, clRed, clBlue);
+      EXPECT_TRUE(image.Buffer() == expected.Buffer());
+    }
   }
 }
 
@@ -182,6 +195,41 @@ TEST_F(Plot, TheAidDrawnTwiceVanishes) {
     EXPECT_EQ(white.GetPixel(x, 150), x == 100 || x == 101 ? GraphColours[18] : clWhite) << x;
   for (int x = 190; x < 210; ++x)
     EXPECT_EQ(white.GetPixel(x, 150), x == 198 || x == 199 ? GraphColours[18] : clWhite) << x;
+}
+
+// At the screen's pixel ratio the boxes, kept in logical pixels, are drawn
+// in the image's pixels and the ellipse and the rings keep their logical
+// widths; drawn twice the aid still vanishes.
+TEST_F(Plot, TheAidIsDrawnInTheImagesPixels) {
+  SlotRecs[0].DataMin = 0, SlotRecs[0].DataMax = 100;
+  SlotRecs[1].DataMin = -20, SlotRecs[1].DataMax = 180;
+  for (double ratio : {1.25, 2.0}) {
+    SCOPED_TRACE(ratio);
+    Canvas c(Round(437 * ratio), Round(408 * ratio));
+    c.pixelRatio = ratio;
+    DrawPlotCloud(c, 0, 1, PlotRangesNow(0, 1));
+    const Canvas cloud = c;
+    for (const IntBox& box :
+         {IntBox{100, 100, 200, 200}, IntBox{-20, 300, 120, 450}, IntBox{213, 51, 97, 149}}) {
+      CircleBox = box;
+      DrawEllipseAid(c);
+      EXPECT_FALSE(c.Buffer() == cloud.Buffer());
+      DrawEllipseAid(c);
+      EXPECT_TRUE(c.Buffer() == cloud.Buffer()) << box.Left;
+    }
+  }
+  // At 2 the ellipse of 100 .. 200 spans 200 .. 400, four pixels wide; the
+  // rings 60 away (40 .. 260 and, turned over, 140 .. 160) two pixels wide.
+  CircleBox = kStartCircleBox;
+  RingWidth = 60;
+  Canvas white(600, 600);
+  white.pixelRatio = 2.0;
+  DrawEllipseAid(white);
+  std::vector<int> drawn;
+  for (int x = 0; x < 600; ++x)
+    if (white.GetPixel(x, 300) == GraphColours[18]) drawn.push_back(x);
+  EXPECT_EQ(drawn,
+            (std::vector<int>{80, 81, 200, 201, 202, 203, 280, 281, 318, 319, 396, 397, 398, 399, 518, 519}));
 }
 
 TEST_F(Plot, HandlesMoveTheirSideAndTheRingHandlesFollow) {

@@ -207,7 +207,9 @@ TEST_F(Axes, FormYAxisIsNeverInvertedAndHasOneDecimal) {
   EXPECT_EQ(TickRows(c, 50), (std::vector<int>{20, 30, 40, 50, 60, 70, 80, 90}));
   EXPECT_EQ(text.Texts(), (std::vector<std::string>{"-2.0", "-1.0", "0.0", "1.0"}));
   EXPECT_EQ(text.items[0].x, 54 + 30 - (4 + 6 + 2 + 6));
-  EXPECT_EQ(text.items[0].y, 90 - 6);
+  // The tick at the axis's bottom end: its label stands on it, inside the axis.
+  EXPECT_EQ(text.items[0].y, 90 - 12);
+  EXPECT_EQ(text.items[1].y, 70 - 6);
   EXPECT_EQ(text.items[0].background, clYellow);
 }
 
@@ -256,6 +258,115 @@ TEST_F(Axes, XLabelsOfANarrowRangeTellTheTicksApartAndStayClearOfEachOther) {
       const auto& b = text.items[i];
       EXPECT_NE(a.text, b.text) << k.lo;
       EXPECT_GT(b.x, a.x + text.Width(c, a.text)) << a.text << " runs into " << b.text;
+    }
+  }
+}
+
+// The labels of both form axes lie within the image they stand beside:
+// the top y label used to stand half above it, an x label at the right end
+// reached beyond it. One moved inside leaves its neighbour clear.
+TEST_F(Axes, FormLabelsStayInsideTheImageAndClearOfEachOther) {
+  constexpr int kTop = 8, kHeight = 321, kLeft = 72, kWidth = 473;
+  const double his[] = {400, 200, 7, 10, 12.5, 1000, 0.9, 3e6, 111};
+  for (double hi : his)
+    for (double lo : {0.0, -hi / 3, hi / 2}) {
+      SCOPED_TRACE(std::to_string(lo) + " .. " + std::to_string(hi));
+      text.items.clear();
+      Canvas c(640, 360, clWhite);
+      DrawYTicksOnForm(kLeft + kWidth, kTop, c, hi, lo, clSilver, clBlack, kHeight);
+      ASSERT_FALSE(text.items.empty());
+      for (size_t i = 0; i < text.items.size(); ++i) {
+        EXPECT_GE(text.items[i].y, kTop) << text.items[i].text;
+        EXPECT_LE(text.items[i].y + 12, kTop + kHeight) << text.items[i].text;
+        if (i > 0) {
+          EXPECT_LE(text.items[i].y + 12, text.items[i - 1].y) << text.items[i].text;
+        }
+      }
+      text.items.clear();
+      DrawXTicksOnForm(kTop + kHeight, kWidth, kLeft, c, hi, lo, clBlack, clSilver);
+      ASSERT_FALSE(text.items.empty());
+      for (size_t i = 0; i < text.items.size(); ++i) {
+        const auto& b = text.items[i];
+        EXPECT_GE(b.x, kLeft) << b.text;
+        EXPECT_LE(b.x + text.Width(c, b.text), kLeft + kWidth) << b.text;
+        if (i > 0) {
+          EXPECT_GT(b.x, text.items[i - 1].x + text.Width(c, text.items[i - 1].text)) << b.text;
+        }
+      }
+    }
+
+  // The top label that stood half above: ticks 0.2 apart on 0 .. 1.42, the
+  // labelled 1.4 two pixels below the top, its label 4 pixels above it.
+  text.items.clear();
+  Canvas c(120, 200, clWhite);
+  DrawYTicksOnForm(50, 0, c, 1.42, 0, clYellow, clBlack, 160);
+  ASSERT_EQ(text.Texts(), (std::vector<std::string>{"0.2", "0.6", "1.0", "1.4"}));
+  EXPECT_EQ(c.GetPixel(50, 2), clBlack) << "the tick stays at its value";
+  EXPECT_EQ(text.items.back().y, 0) << "moved down from 2 - 6";
+}
+
+// Axes at twice the logical pixels: as many ticks as at one, the ticks and
+// their gaps twice as long and wide, the labels in the canvas's larger font.
+TEST_F(Axes, FormAxesScaleWithThePixelRatio) {
+  Canvas one(700, 80, clWhite), two(1400, 160, clWhite);
+  two.pixelRatio = 2.0;
+  DrawXTicksOnForm(10, 500, 0, one, 100, 0, clBlack, clSilver);
+  const auto atOne = text.items;
+  text.items.clear();
+  DrawXTicksOnForm(20, 1000, 0, two, 100, 0, clBlack, clSilver);
+  ASSERT_EQ(text.items.size(), atOne.size());
+  for (size_t k = 0; k < atOne.size(); ++k) {
+    EXPECT_EQ(text.items[k].text, atOne[k].text);
+    EXPECT_EQ(text.items[k].y, 20 + 12);
+  }
+  // The tick at 5 (column 25 at one, 50 at two): 2 wide and 8 long.
+  for (int y = 20; y < 28; ++y) {
+    EXPECT_EQ(two.GetPixel(50, y), clBlack) << y;
+    EXPECT_EQ(two.GetPixel(51, y), clBlack) << y;
+  }
+  EXPECT_EQ(two.GetPixel(49, 20), clWhite);
+  EXPECT_EQ(two.GetPixel(52, 20), clWhite);
+  EXPECT_EQ(two.GetPixel(50, 28), clWhite);
+
+  text.items.clear();
+  Canvas yOne(120, 120, clWhite), yTwo(240, 240, clWhite);
+  yTwo.pixelRatio = 2.0;
+  DrawYTicksOnForm(50, 10, yOne, 2, -2, clYellow, clBlack, 80);
+  const auto yAtOne = text.items;
+  text.items.clear();
+  DrawYTicksOnForm(100, 20, yTwo, 2, -2, clYellow, clBlack, 160);
+  ASSERT_EQ(text.items.size(), yAtOne.size());
+  for (size_t k = 0; k < yAtOne.size(); ++k) EXPECT_EQ(text.items[k].text, yAtOne[k].text);
+  // The tick at 0.0 (row 50 at one, 100 at two): 6 long, 2 high.
+  for (int x = 100; x < 106; ++x) {
+    EXPECT_EQ(yTwo.GetPixel(x, 100), clBlack) << x;
+    EXPECT_EQ(yTwo.GetPixel(x, 101), clBlack) << x;
+  }
+  EXPECT_EQ(yTwo.GetPixel(106, 100), clWhite);
+  EXPECT_EQ(yTwo.GetPixel(100, 102), clWhite);
+  EXPECT_EQ(text.items[2].x, 100 + 8 + 30 - (6 + 2 + 6));
+}
+
+// An axis whose scale or values leave every number range: a bin size of
+// 1e-320 gives infinitely many pixels per unit, huge values labels of
+// hundreds of digits. Nothing overflows (this runs clean under the
+// undefined-behaviour sanitizer) and every text handed on lies on the canvas.
+TEST_F(Axes, FormAxesOfExtremeRangesDrawNothingOffTheCanvas) {
+  const double max = std::numeric_limits<double>::max();
+  struct Case {
+    double lo, hi;
+  } const cases[] = {{0, 255 * 1e-320}, {0, 1e-300},  {1e300, 1e300 * (1 + 1e-9)},
+                     {-max, max},       {1e308, max}, {-1e-310, 1e-310},
+                     {0, max},          {-max, 0},    {0, std::numeric_limits<double>::infinity()}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.lo) + " .. " + std::to_string(k.hi));
+    text.items.clear();
+    Canvas c(640, 360, clWhite);
+    DrawXTicksOnForm(329, 473, 72, c, k.hi, k.lo, clBlack, clSilver);
+    DrawYTicksOnForm(545, 8, c, k.hi, k.lo, clSilver, clBlack, 321);
+    for (const auto& i : text.items) {
+      EXPECT_GT(int64_t(i.x) + text.Width(c, i.text), 0);
+      EXPECT_LT(i.x, c.Width());
     }
   }
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -558,14 +560,21 @@ TEST_F(Lines, ChannelCloudEqualsTheReferenceInEveryMode) {
       StoreFixture::Fill(s, raw, 1, 0.1, -4);
     }
     c.setUp();
-    Canvas fast = Noisy(120, 90, 3), slow = fast;
-    fast.pen.mode = slow.pen.mode = c.mode;
-    EXPECT_TRUE(PlotChannelVsChannel(120, 90, clBlack, fast, c.x, c.y, c.ta, c.tb, -2, 90, -2, 95, c.rule,
-                                     c.threshold, clRed, clBlue));
-    test::ReferenceCloud(120, 90, slow, c.x, c.y, c.ta, c.tb, -2, 90, -2, 95, c.rule, c.threshold, clRed,
-                         clBlue);
-    EXPECT_TRUE(fast.Buffer() == slow.Buffer());
-    EXPECT_EQ(fast.pen.color, slow.pen.color);
+    // At every pixel ratio the points are boxes of two logical pixels: 2 x 2
+    // pixels at 1 and 1.25, a 3 x 3 dot at 1.5, a round dot of 4 at 2.
+    for (double ratio : {1.0, 1.25, 1.5, 2.0}) {
+      SCOPED_TRACE(ratio);
+      const int w = Round(120 * ratio), h = Round(90 * ratio);
+      Canvas fast = Noisy(w, h, 3), slow = fast;
+      fast.pixelRatio = slow.pixelRatio = ratio;
+      fast.pen.mode = slow.pen.mode = c.mode;
+      EXPECT_TRUE(PlotChannelVsChannel(w, h, clBlack, fast, c.x, c.y, c.ta, c.tb, -2, 90, -2, 95, c.rule,
+                                       c.threshold, clRed, clBlue));
+      test::ReferenceCloud(w, h, slow, c.x, c.y, c.ta, c.tb, -2, 90, -2, 95, c.rule, c.threshold, clRed,
+                           clBlue);
+      EXPECT_TRUE(fast.Buffer() == slow.Buffer());
+      EXPECT_EQ(fast.pen.color, slow.pen.color);
+    }
   }
 }
 
@@ -617,6 +626,47 @@ TEST_F(Lines, HistogramBarsStandOnTheBottomEdge) {
   EXPECT_EQ(ChangedRowsAt(before, c, 20).front(), 1);
   EXPECT_EQ(ChangedRowsAt(before, c, 510).front(), 76);
   EXPECT_EQ(ChangedRowsAt(before, c, 510).back(), 100);
+}
+
+// At twice the logical pixels every bar is two pixels wide at its class's
+// column of the wider image.
+TEST_F(Lines, HistogramBarsAreOneLogicalPixelWide) {
+  histGramRec rec;
+  rec.MinBin = 3;
+  rec.BinSize = 0.5;
+  HistogramCounts[0] = {};
+  HistogramCounts[0][0] = 50;
+  HistogramCounts[0][10] = 100;
+  HistogramCounts[0][17] = 100;
+  const Canvas before(1040, 202, clWhite);
+  Canvas c = before;
+  c.pixelRatio = 2.0;
+  DrawHistogramBars(1020, 200, clBlack, c, 0, rec, 0, 100);
+  // Class 17 at Round(17 * 1020 / 255) = 68.
+  EXPECT_EQ(ChangedColumns(before, c), (std::vector<int>{0, 1, 40, 41, 68, 69}));
+  EXPECT_EQ(ChangedRowsAt(before, c, 1).front(), 101);
+  EXPECT_EQ(ChangedRowsAt(before, c, 41).front(), 1);
+}
+
+// Classes whose value axis no double holds are refused like a class width
+// of nothing: their pixels per unit, their span or their end would be
+// infinite, and ticks and labels computed from them overflow.
+TEST(HistogramClasses, AWidthWhoseAxisIsInfiniteIsRefused) {
+  const double max = std::numeric_limits<double>::max(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double minBin, binSize;
+    bool drawable;
+  } const cases[] = {
+      {0, 1, true},        {-3, 0.25, true},   {0, 1e-300, true},        {1e300, 1e298, true},
+      {0, 0, false},       {0, -1, false},     {0, 1e-320, false},       {0, 4.9e-324, false},
+      {0, 1e-306, true},   {0, 1e-308, false}, {0, max / 100, false},    {1e308, 1e306, false},
+      {-max, 1e305, true}, {0, inf, false},    {0, std::nan(""), false}, {inf, 1, false},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(HistogramClassesDrawable(k.minBin, k.binSize, 473), k.drawable) << k.minBin << " " << k.binSize;
+  // The finest width the image shows grows with its pixels.
+  EXPECT_TRUE(HistogramClassesDrawable(0, 2e-308, 473));
+  EXPECT_FALSE(HistogramClassesDrawable(0, 2e-308, 946 * 100));
 }
 
 }  // namespace

@@ -274,6 +274,90 @@ TEST(Canvas, RectangleFillsInsideWithTheBrushAndExcludesRightAndBottom) {
   EXPECT_EQ(c.GetPixel(3, 3), clRed);
 }
 
+// A caller may pass any coordinate (a tick of an axis whose scale
+// overflowed saturates at the largest Integer): nothing overflows, nothing
+// walks the pixels far outside, and what lies on the canvas is drawn as
+// from the nearest coordinates that lie just off it.
+TEST(Canvas, ExtremeCoordinatesNeitherOverflowNorWalkOutside) {
+  // Adds its coordinates to its width in Integers, as a font engine's
+  // rectangles do, and records what it is given.
+  struct IntegerText : TextRenderer {
+    int drawn = 0;
+    void Draw(Canvas&, int x, int y, const std::string&) override {
+      const int right = x + 114, bottom = y + 13;
+      EXPECT_LT(x, right);
+      EXPECT_LT(y, bottom);
+      ++drawn;
+    }
+    int Width(const Canvas&, const std::string&) override { return 114; }
+    int Height(const Canvas&) override { return 13; }
+  } text;
+  TextRenderer* const previous = CurrentTextRenderer();
+  SetTextRenderer(&text);
+  Canvas c(40, 30, clWhite);
+  for (int x : {INT_MIN, INT_MIN + 1, -114, INT_MAX - 113, INT_MAX})
+    for (int y : {INT_MIN, 0, INT_MAX}) {
+      c.TextOut(x, y, "2147483647");
+      EXPECT_EQ(c.PenPos().x, int(std::clamp<int64_t>(int64_t{x} + 114, INT_MIN, INT_MAX))) << x;
+    }
+  EXPECT_EQ(text.drawn, 0) << "no text lies on the canvas";
+  c.TextOut(-113, 17, "x");
+  EXPECT_EQ(text.drawn, 1) << "a text reaching onto the canvas is drawn";
+  SetTextRenderer(previous);
+
+  const Canvas white(40, 30, clWhite);
+  struct Box {
+    int l, t, r, b;      // extreme
+    int cl, ct, cr, cb;  // the same pixels on the canvas
+  } const boxes[] = {
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, -1, -1, 41, 31},
+      {INT_MIN, 4, INT_MAX, 9, -1, 4, 41, 9},
+      {3, INT_MIN, 8, INT_MAX, 3, -1, 8, 31},
+      {INT_MAX, 4, INT_MIN, 9, -1, 4, 41, 9},
+      {-5, -7, 12, 20, -1, -1, 12, 20},
+      {INT_MAX - 1, 0, INT_MAX, 5, 50, 0, 51, 5},
+  };
+  for (const Box& k : boxes)
+    for (bool filled : {false, true}) {
+      Canvas a = white, e = white;
+      for (Canvas* p : {&a, &e}) {
+        p->brush.clear = !filled;
+        p->brush.color = clRed;
+        p->pen.mode = PenMode::Xor;
+        p->pen.color = clBlue;
+      }
+      a.Rectangle(k.l, k.t, k.r, k.b);
+      e.Rectangle(k.cl, k.ct, k.cr, k.cb);
+      EXPECT_EQ(CountDiff(a, e), 0) << k.l << " " << k.t << " " << k.r << " " << k.b << " " << filled;
+      if (filled) continue;
+      a.Rectangle(k.l, k.t, k.r, k.b);
+      EXPECT_EQ(CountDiff(a, white), 0) << "drawn twice in XOR " << k.l;
+    }
+
+  // Lines, frames and ellipses over the whole coordinate range, in every
+  // width and style.
+  for (int width : {1, 2, 5})
+    for (PenStyle style : {PenStyle::Solid, PenStyle::DashDot}) {
+      Canvas d(40, 30, clWhite);
+      d.pen.width = width;
+      d.pen.style = style;
+      const int ends[][4] = {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX, INT_MIN, INT_MIN, INT_MAX},
+                             {INT_MIN, 15, INT_MAX, 15},           {20, INT_MAX, 20, INT_MIN},
+                             {INT_MAX, INT_MAX, INT_MAX, INT_MIN}, {INT_MIN, 3, 10, 3}};
+      for (const auto& p : ends) {
+        d.MoveTo(p[0], p[1]);
+        d.LineTo(p[2], p[3]);
+      }
+      EXPECT_EQ(d.GetPixel(0, 15), clBlack);
+      EXPECT_EQ(d.GetPixel(20, 0), clBlack);
+      d.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+      d.Ellipse(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+      d.Ellipse(INT_MIN, 0, INT_MIN + 2, 2);
+      d.FillRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+      EXPECT_EQ(d.GetPixel(39, 29), clWhite) << "filled with the white brush";
+    }
+}
+
 // Rows of a whole number of 4 KiB get padding; any other width keeps its
 // rows packed, so buffers indexed by the width stay valid.
 TEST(Canvas, RowsOfWholeFourKibibytesArePadded) {

@@ -161,14 +161,36 @@ TEST_F(HistogramWindow, DrawCountsTheSectionAndStandsTheHighestBarToTheTop) {
 TEST_F(HistogramWindow, RefusesABinSizeOfNothingAndReportsBadNumbers) {
   HistogramRecs[0].BinSize = 1.0;
   HistogramCounts[0].fill(7);
-  for (const char* size : {"0", "-1"}) {
+  // Also classes whose value axis no number holds: so fine that a pixel
+  // spans no value, so wide or so far out that the axis ends beyond every
+  // number. The minimum is not stored either.
+  struct Case {
+    const char* minBin;
+    const char* size;
+  } const refused[] = {{"0", "0"},      {"0", "-1"},    {"0", "1e-320"},
+                       {"0", "1e-308"}, {"0", "1e308"}, {"1e308", "1e306"}};
+  for (const Case& k : refused) {
+    SCOPED_TRACE(std::string(k.minBin) + " " + k.size);
     ui.Clear();
-    Draw("0", size, "");
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{" Illegal bin size"}) << size;
-    EXPECT_EQ(HistogramRecs[0].BinSize, 1.0) << size;
-    EXPECT_EQ(HistogramCounts[0][0], 7) << size;
-    EXPECT_FALSE(dlg->btnExport->isVisible()) << size;
+    Draw(k.minBin, k.size, "");
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{" Illegal bin size"});
+    EXPECT_EQ(HistogramRecs[0].BinSize, 1.0);
+    EXPECT_EQ(HistogramRecs[0].MinBin, 0.0);
+    EXPECT_EQ(HistogramCounts[0][0], 7);
+    EXPECT_FALSE(dlg->btnExport->isVisible());
+    EXPECT_TRUE(dlg->isVisible()) << "the window stays for another bin size";
   }
+  // The finest widths the axis still shows are drawn.
+  ui.Clear();
+  Draw("0", "1e-300", "");
+  EXPECT_EQ(ui.Count("message"), 1u) << "only the mean outside the table";
+  EXPECT_EQ(HistogramRecs[0].BinSize, 1e-300);
+  EXPECT_TRUE(dlg->btnExport->isVisible());
+  HistogramRecs[0].BinSize = 1.0;
+  HistogramCounts[0].fill(7);
+  delete dlg;
+  dlg = new TfrmHistogram(Form());
+  dlg->show();
 
   ui.Clear();
   Draw("0", "x", "");

@@ -15,6 +15,7 @@
 #include "graph/fmPlotChnl.h"
 #include "platform/NumText.h"
 #include "platform/Regional.h"
+#include "support/WindowFit.h"
 
 namespace qn {
 namespace {
@@ -175,6 +176,46 @@ TEST_F(PlotWindow, CancelOrARefusedChoiceOpensNoPlot) {
   SlotPresent[2] = false;
   RunPlot([](QWidget* w) { Choose(w, "1", "3"), Child<QPushButton>(w, "btnOK")->click(); }, nullptr);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{kChannelNotPresent});
+}
+
+// Names that differ only at their end read apart: each label is as wide as
+// its text, the read-outs and buttons follow, the window widens with them
+// and every axis label stands inside the image. A name wider than the
+// screen keeps its start and its end.
+TEST_F(PlotWindow, ChannelNamesAreShownWhole) {
+  struct Case {
+    std::string name1, name2;
+    bool whole;
+  } const cases[] = {
+      {"Stomach temperature A", "Stomach temperature B", true},
+      {"T", "Stomach temperature, logger 4711, animal 12 (calibrated)", true},
+      {std::string(200, 'W') + " A", std::string(200, 'W') + " B", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name2);
+    SlotRecs[0].Caption = c.name1;
+    SlotRecs[1].Caption = c.name2;
+    PlotChnl1Slot = 0;
+    PlotChnl2Slot = 1;
+    TfrmPlotChnl1againstChnl2 dlg(Form());
+    dlg.show();
+    dlg.grab();
+    auto* l1 = Child<QLabel>(&dlg, "lblChannel1");
+    auto* l2 = Child<QLabel>(&dlg, "lblChannel2");
+    if (c.whole) {
+      EXPECT_EQ(l1->text().toStdString(), c.name1);
+      EXPECT_EQ(l2->text().toStdString(), c.name2);
+    } else {
+      EXPECT_NE(l1->text(), l2->text());
+      EXPECT_TRUE(l1->text().endsWith(" A"));
+      EXPECT_EQ(l2->toolTip().toStdString(), c.name2);
+    }
+    EXPECT_EQ(l1->width(), l2->width());
+    EXPECT_EQ(Child<QLineEdit>(&dlg, "edtValChn1")->x(), Child<QLineEdit>(&dlg, "edtValChn2")->x());
+    EXPECT_EQ(test::Joined(test::WindowFindings(&dlg)), "");
+    EXPECT_EQ(dlg.findChild<QWidget*>("imgPlotChnlChnl")->geometry(), QRect(0, 0, 437, 408));
+    dlg.done(mrCancel);
+  }
 }
 
 }  // namespace

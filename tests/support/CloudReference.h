@@ -14,10 +14,14 @@
 
 namespace qn::test {
 
+// At the canvas's pixel ratio: each point an ellipse in a box of two
+// logical pixels, every pixel of it in the point's colour; the zero axes one
+// logical pixel wide.
 inline void ReferenceCloud(int32_t w, int32_t h, Canvas& c, int32_t xSlot, int32_t ySlot, double ta,
                            double tb, double xLo, double xHi, double yLo, double yHi, int32_t switchSlot,
                            double threshold, TColor color1, TColor color2) {
   c.pen.color = clBlack;
+  const int64_t box = std::max(1, c.Scaled(2));
   const double xs = w / (xHi - xLo), ys = h / (yHi - yLo);
   const int64_t ox = Round64(xLo * xs), oy = Round64(yLo * ys);
   const int32_t r = Round(SlotRecs[xSlot].SampRate);
@@ -32,10 +36,15 @@ inline void ReferenceCloud(int32_t w, int32_t h, Canvas& c, int32_t xSlot, int32
     const double vs = SampleValue(int32_t(std::min(i, switchLast)), switchSlot, e);
     c.pen.color = vs > threshold ? color1 : color2;
     const int64_t px = Round64(vx * xs), py = Round64(vy * ys);
-    const int64_t l = px - ox - 1, t = h - py + oy - 1;
-    if (l + 2 <= 0 || t + 2 <= 0 || l >= c.Width() || t >= c.Height()) continue;
-    c.Ellipse(int(l), int(t), int(l + 2), int(t + 2));
+    const int64_t l = px - ox - box / 2, t = h - py + oy - box / 2;
+    if (l + box <= 0 || t + box <= 0 || l >= c.Width() || t >= c.Height()) continue;
+    for (int64_t y = t; y < t + box; ++y)
+      for (int64_t x = l; x < l + box; ++x) {
+        const double u = (x - l + 0.5) / (box / 2.0) - 1, v = (y - t + 0.5) / (box / 2.0) - 1;
+        if (u * u + v * v <= 1.0) c.PlotPixel(int(x), int(y));
+      }
   }
+  c.pen.width = c.Scaled(1);
   c.MoveTo(0, Sat(h + oy));
   c.LineTo(w, Sat(h + oy));
   c.MoveTo(Sat(-ox), 0);
