@@ -14,6 +14,7 @@
 #include "engine/QNanaLib.h"
 #include "engine/QNglobal.h"
 #include "graph/ChanImageWidget.h"
+#include "graph/core/HistogramCommands.h"
 #include "graph/core/QNGrWnd.h"
 #include "platform/FileNames.h"
 #include "platform/NumText.h"
@@ -34,11 +35,7 @@ constexpr int kImageLeft = 72;
 constexpr int kImageTop = 8;
 constexpr int kImageWidth = 473;
 constexpr int kImageHeight = 321;
-constexpr int kLastClass = 255;
 
-const char* const kIllegalBinSize = " Illegal bin size";
-const char* const kMeanOutside =
-    " Insufficient choice of BinSize or MinBin.  Mean  outside of table. Propably wrong median!";
 const char* const kFileExists = "The file where to export the histogram already exist. ";
 
 TColor ToTColor(const QColor& c) {
@@ -199,33 +196,12 @@ void TfrmHistogram::FormCreate() {
 
 void TfrmHistogram::btnDrawClick() {
   const int32_t slot = ActiveSlot;
-  histGramRec& rec = HistogramRecs[slot];
-  double binSize = 0.0, minBin = 0.0;
-  if (!RegionalNumber(edtBinSize, binSize)) {
-    ui().ConversionError(FromQ(edtBinSize->text()), false);
+  if (!CountHistogramClasses(slot, FromQ(edtMinBin->text()), FromQ(edtBinSize->text()),
+                             imgHistogram->image.canvas.Width()))
     return;
-  }
-  // A class width of nothing is refused before it is stored: it would put
-  // every value into no class at all. So is one whose value axis no double
-  // holds (its pixels per unit or its end beyond every number).
-  const bool minRead = RegionalNumber(edtMinBin, minBin);
-  if (!HistogramClassesDrawable(minRead ? minBin : 0.0, binSize, imgHistogram->image.canvas.Width())) {
-    ui().ShowMessage(kIllegalBinSize);
-    return;
-  }
-  rec.BinSize = binSize;
-  if (!minRead) {
-    ui().ConversionError(FromQ(edtMinBin->text()), false);
-    return;
-  }
-  rec.MinBin = minBin;
-
-  int32_t first = 0, last = 0;
-  TimeRangeToIndices(first, last, true, ViewTimes[vtF4], ViewTimes[vtF5], slot);
-  double sum = 0.0;
-  HistogramOfRange(slot, first, last, sum, rec, HistogramCounts[slot]);
-  const double top = minBin + kLastClass * binSize;
-  if (!(rec.Mean > minBin) || !(rec.Mean < top)) ui().ShowMessage(kMeanOutside);
+  const histGramRec& rec = HistogramRecs[slot];
+  const double minBin = rec.MinBin;
+  const double top = minBin + kLastHistogramClass * rec.BinSize;
 
   double cut = 0.0;
   if (!edtCut->text().isEmpty() && !RegionalNumber(edtCut, cut)) edtCut->clear();
