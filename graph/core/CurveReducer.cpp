@@ -529,7 +529,7 @@ void DrawChannelCurve(int32_t w, int32_t h, TColor color, Canvas& image, int32_t
   if (startIndex >= 0 || stored.first > 0)
     startIndex = std::min(std::max(startIndex, firstValid), std::max<int64_t>(lastStored, 0));
   int64_t from = Trunc(t1 / r);
-  // Where the view starts in the pad, the pen starts on the first stored sample.
+  // A view that starts in the pad puts the pen on the first stored sample.
   const bool padShown = stored.first > 0 && from < stored.first;
   if (from >= 0 || padShown) from = std::max(from, firstValid);
   const int64_t to = std::min<int64_t>(int64_t(Trunc(t2 / r)) + 1, lastStored);
@@ -548,14 +548,15 @@ void DrawChannelCurve(int32_t w, int32_t h, TColor color, Canvas& image, int32_t
   vm.style = StyleOf(rec.GrRepr);
   int64_t y0 = Round((w0 - lo) * vm.ys);
   if (rec.GrRepr > 0) y0 = h - y0;
-  const TimeMap tm{static_cast<double>(r), t1, xs};
-  image.MoveTo(padShown ? tm.Column(from) : 0, ClampPixel(Sat32(y0)));
+  image.MoveTo(0, ClampPixel(Sat32(y0)));
   image.pen.color = color;
   image.pen.mode = PenMode::Copy;
   image.brush.color = clBlack;
   image.brush.clear = false;
   if (vm.style.shape == Shape::None) return;
 
+  const TimeMap tm{static_cast<double>(r), t1, xs};
+  if (padShown) image.MoveTo(tm.Column(from), image.PenPos().y);
   CurvePlotter plot(image, vm.style, vm.Coord(0), image.pen.style == PenStyle::Solid);
   int64_t i = from;
   if (longWindow) {
