@@ -14,6 +14,7 @@
 #include "engine/QNChDat.h"
 #include "engine/QNExport.h"
 #include "engine/QNExtrema.h"
+#include "engine/QNFLoad.h"
 #include "engine/QNTimes.h"
 #include "engine/QNanaLib.h"
 #include "platform/NumText.h"
@@ -283,6 +284,61 @@ TEST_F(LeadingPad, ExportStartsAtTheFirstStoredSample) {
   const std::string b = dir.Read("stomach.000");
   EXPECT_NE(b.find("\r\n24.03.2026 06:35:00\r\n"), std::string::npos) << "start of the first written sample";
   EXPECT_EQ(b.size(), 720u + 2u * kSamples);
+}
+
+// The same through Start: a light channel starting five minutes before the
+// temperature gives the temperature its pad, and F4 Home, F5 End gives the
+// figures of the temperature's own samples.
+TEST(LeadingPadAfterStart, StatisticsOfTheLaterChannel) {
+  StoreFixture store;
+  test::ScriptedUi ui;
+  test::TempDir dir;
+  SlotPresent = {false, false, false};
+  const double start = DateTimeToMsec(2026, 3, 24, 6, 30, 0, TimeUnit);
+  auto binary = [&](int slot, double t0, const std::vector<uint16_t>& raw, double lo, double hi) {
+    std::string bytes;
+    for (uint16_t r : raw) bytes += {static_cast<char>(r & 0xFF), static_cast<char>(r >> 8)};
+    const std::string file = "slot" + std::to_string(slot) + ".bin";
+    dir.Write(file, bytes);
+    FDRType& r = SlotRecs[slot];
+    r.NameIn = dir.File(file);
+    r.ToCreate = kToCreateBinary;
+    r.StartTime = t0;
+    r.SampRate = kRate;
+    r.LowRng = lo;
+    r.HighRng = hi;
+    SetScalingFromRange(slot);
+    SlotPresent[slot] = true;
+  };
+  std::vector<uint16_t> temperature;
+  for (double v : StomachTemperature())
+    temperature.push_back(static_cast<uint16_t>(std::lround((v + 10) / 0.001)));
+  binary(0, start, temperature, -10.0, 55.535);
+  binary(1, start - 300000, std::vector<uint16_t>(kSamples + 300, 0x8181), 0.0, 1000.0);
+  CountAndEarliestStart(ChannelCount, SlotPresent);
+  bool error = false;
+  PrepareChannels(error);
+  ASSERT_FALSE(error);
+  for (int slot : {0, 1}) ASSERT_FALSE(LoadBinChannel(SlotRecs[slot].NameIn, slot, SlotRecs[slot]));
+  const FDRType& r = SlotRecs[0];
+  ASSERT_EQ(r.CorrSmpDelay, 300);
+  ASSERT_EQ(r.DataCnt, 300 + kSamples);
+  int32_t err = 0;
+  ASSERT_NEAR(SampleValue(0, 0, err), -10.0, 1e-9) << "the pad reads raw 0";
+
+  double sum = 0, mn = 1e9;
+  for (int32_t i = r.CorrSmpDelay; i < r.DataCnt; ++i) {
+    const double v = SampleValue(i, 0, err);
+    sum += v;
+    mn = std::min(mn, v);
+  }
+  SectionStatistics s;
+  double medianSum = 0;
+  StatisticsWithMedian(0, 0.0, double(r.DataCnt - 1) * kRate, s, medianSum);
+  EXPECT_EQ(std::lround(s.Sum / s.Mean), kSamples) << "n";
+  EXPECT_DOUBLE_EQ(s.Min, mn);
+  EXPECT_GT(s.Min, 23.0);
+  EXPECT_NEAR(s.Mean, sum / kSamples, 1e-9);
 }
 
 }  // namespace
