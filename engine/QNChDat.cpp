@@ -90,7 +90,7 @@ int32_t LinRegSums(int32_t n, double dt, double sumY, double sumY2, double sumKY
 
 int32_t RangeRegression(int32_t slot, int32_t first, int32_t last, double dt, double& mean, double& slope,
                         double& intercept, double& correlation) {
-  const int64_t n = static_cast<int64_t>(WalkEnd(slot, last)) - first + 1;
+  const int64_t n = WalkCount(slot, first, last);
   double sumY = 0.0, sumY2 = 0.0, sumKY = 0.0, k = 0.0;
   // Accumulators are copied into locals per chunk so they stay in registers.
   ForEachValueChunk(slot, first, last, [&](int32_t, const double* v, int32_t m) {
@@ -202,10 +202,11 @@ struct Section {
 Section WalkSection(int32_t slot, double f4, double f5) {
   Section s;
   TimeRangeToIndices(s.i4, s.i5, true, f4, f5, slot);
+  s.i4 = WalkStart(slot, s.i4);
   s.i5 = WalkEnd(slot, s.i5);
   int32_t err = 0;
-  s.v4 = SampleValue(s.i4, slot, err);
-  s.v5 = SampleValue(s.i5, slot, err);
+  s.v4 = SampleValue(ReadOutIndex(slot, s.i4), slot, err);
+  s.v5 = SampleValue(ReadOutIndex(slot, s.i5), slot, err);
   s.base = (s.v4 + s.v5) / 2;
   s.walk.min = s.walk.max = s.v4;
   const FDRType& r = SlotRecs[slot];
@@ -398,6 +399,7 @@ int32_t CountEvents(const std::string& fileName, bool store, int32_t slot, doubl
   int32_t first = 0, last = 0;
   TimeRangeToIndices(first, last, true, f4, f5, slot);
   if (first < 1) first = 1;
+  first = WalkStart(slot, first);
   last = WalkEnd(slot, last);
   if (first >= last) return 0;
 

@@ -129,8 +129,8 @@ void AppendValue(std::string& out, int32_t slot, int32_t index) {
 }
 
 bool Stored(int32_t slot, int64_t index) {
-  const FDRType& r = SlotRecs[slot];
-  return index >= r.CorrSmpDelay && index < r.DataCnt;
+  const StoredSpan s = StoredRange(slot);
+  return index >= s.first && index <= s.last;
 }
 
 // The single-slot text: the bulk walk over the stored runs.
@@ -207,8 +207,8 @@ void StoredIndexRange(int32_t slot, double start, double end, int32_t& first, in
   if (!ValidSlot(slot)) return;
   const FDRType& r = SlotRecs[slot];
   if (r.SampRate <= 0 || !(start <= end)) return;
-  first = std::max(TimeToIndex(slot, std::max(start, 0.0)), r.CorrSmpDelay);
-  last = std::min(TimeToIndex(slot, end), r.DataCnt - 1);
+  first = WalkStart(slot, TimeToIndex(slot, std::max(start, 0.0)));
+  last = WalkEnd(slot, TimeToIndex(slot, end));
   if (end < 0.0) last = -1;
 }
 
@@ -271,10 +271,9 @@ namespace {
 bool WriteBinarySlot(const std::string& fileName, int32_t slot, double start, double end) {
   int32_t first = 0, last = -1;
   StoredIndexRange(slot, start, end, first, last);
-  const FDRType& r = SlotRecs[slot];
   ExportFile file(fileName);
   if (file.Ok()) {
-    const std::string header = BinaryExportHeader(slot, std::max(first, r.CorrSmpDelay));
+    const std::string header = BinaryExportHeader(slot, first);
     if constexpr (std::endian::native == std::endian::little) {
       // The pages hold the file's own byte order: written from where they lie.
       std::vector<iovec> pieces{{const_cast<char*>(header.data()), header.size()}};
@@ -297,7 +296,8 @@ bool WriteBinarySlot(const std::string& fileName, int32_t slot, double start, do
     }
   }
   if (!file.Finish()) return false;
-  const bool everySample = first <= r.CorrSmpDelay && last >= r.DataCnt - 1;
+  const StoredSpan stored = StoredRange(slot);
+  const bool everySample = first <= stored.first && last >= stored.last;
   if (everySample) ChannelModified[slot] = false;
   return true;
 }

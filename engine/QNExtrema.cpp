@@ -151,7 +151,8 @@ double TrapezoidSum(int32_t a, int32_t b, double va, double vb) {
 
 double ComputeCycleArea(int32_t slot, int32_t a, int32_t b) {
   const FDRType& r = SlotRecs[slot];
-  b = std::min(b, r.DataCnt - 1);
+  a = WalkStart(slot, a);
+  b = WalkEnd(slot, b);
   const double k = r.SampRate * SampIntervalFactor / 1000;
   int32_t err = 0;
   const double va = SampleValue(a, slot, err);
@@ -169,7 +170,8 @@ void SearchExtrema(int32_t slot, int32_t first, int32_t last, double threshold) 
   // more than the search itself.
   ExtremaList.clear();
   ViewTimesToIndices(slot, true);
-  last = std::min(last, SlotRecs[slot].DataCnt - 1);
+  first = WalkStart(slot, first);
+  last = WalkEnd(slot, last);
   if (first >= last) return;
 
   std::vector<ExtremaNode>& list = ExtremaList;

@@ -92,12 +92,6 @@ void ViewTimesToPixels(int32_t width, double tStart, double tEnd) {
 
 namespace {
 
-// The index a read-out of index i gives: from the last stored sample on, that sample.
-int32_t AtMostLastStored(int32_t slot, int32_t i) {
-  const int32_t lastStored = SlotRecs[slot].DataCnt - 1;
-  return (i > lastStored && lastStored >= 0) ? lastStored : i;
-}
-
 double ValueAt(int32_t slot, int32_t i) {
   int32_t err = 0;
   return SampleValue(i, slot, err);
@@ -114,9 +108,21 @@ int32_t WalkStart(int32_t slot, int32_t first) { return std::max(first, StoredRa
 
 int32_t WalkEnd(int32_t slot, int32_t last) { return std::min(last, StoredRange(slot).last); }
 
+int64_t WalkCount(int32_t slot, int32_t first, int32_t last) {
+  return static_cast<int64_t>(WalkEnd(slot, last)) - WalkStart(slot, first) + 1;
+}
+
+int32_t ReadOutIndex(int32_t slot, int32_t i) {
+  const StoredSpan s = StoredRange(slot);
+  if (s.last < 0) return i;
+  if (i > s.last) return s.last;
+  if (i >= 0 && i < s.first) return s.first;
+  return i;
+}
+
 void MinMaxInRange(int32_t slot, int32_t first, int32_t last, double& min, double& max, int32_t& minIndex,
                    int32_t& maxIndex) {
-  first = AtMostLastStored(slot, first);
+  first = ReadOutIndex(slot, first);
   min = max = ValueAt(slot, first);
   minIndex = maxIndex = first;
   if (first >= last) return;
@@ -157,7 +163,7 @@ void MinMaxInRange(int32_t slot, int32_t first, int32_t last, double& min, doubl
 }
 
 double MeanInRange(int32_t slot, int32_t first, int32_t last) {
-  const int64_t n = static_cast<int64_t>(WalkEnd(slot, last)) - first + 1;
+  const int64_t n = WalkCount(slot, first, last);
   if (n < 1) return 0.0;
   double sum = 0.0;
   ForEachValueChunk(slot, first, last, [&](int32_t, const double* v, int32_t m) {
@@ -169,7 +175,7 @@ double MeanInRange(int32_t slot, int32_t first, int32_t last) {
 }
 
 double StdDevInRange(int32_t slot, int32_t first, int32_t last, double mean) {
-  const int64_t n = static_cast<int64_t>(WalkEnd(slot, last)) - first + 1;
+  const int64_t n = WalkCount(slot, first, last);
   if (n < 1) return 0.0;
   return std::sqrt(Deviations(slot, first, last, mean).squares / static_cast<double>(n));
 }
@@ -203,9 +209,12 @@ double ValueAtTime(int32_t slot, int32_t& err, double t) {
   const double q = t / interval;
   int32_t i = TimeToIndex(slot, t);
   double f = q - i;
-  const int32_t lastStored = SlotRecs[slot].DataCnt - 1;
-  if (i >= lastStored) {
-    i = lastStored;
+  const StoredSpan stored = StoredRange(slot);
+  if (i >= stored.last) {
+    i = stored.last;
+    f = 0.0;
+  } else if (i >= 0 && i < stored.first) {
+    i = stored.first;
     f = 0.0;
   }
   const double x = SampleValue(i, slot, err);
@@ -350,7 +359,7 @@ DeviationSums Deviations(int32_t slot, int32_t first, int32_t last, double mean,
   const bool classes = counts && rec->BinSize > 0.0;
   const FDRType& r = SlotRecs[slot];
   std::vector<uint16_t> rawClasses;
-  if (classes && LinearChain(r) && static_cast<int64_t>(WalkEnd(slot, last)) - first + 1 >= kRawClassWalk) {
+  if (classes && LinearChain(r) && WalkCount(slot, first, last) >= kRawClassWalk) {
     rawClasses.resize(kRawValues);
     FillRawClasses(r, rec->MinBin, rec->BinSize, rawClasses.data());
   }
@@ -385,7 +394,7 @@ void HistogramResults(int64_t n, double sum, double sumSq, const HistCounts& cou
 
 void HistogramOfRange(int32_t slot, int32_t first, int32_t last, double& sum, histGramRec& rec,
                       HistCounts& counts) {
-  const int64_t n = static_cast<int64_t>(WalkEnd(slot, last)) - first + 1;
+  const int64_t n = WalkCount(slot, first, last);
   if (n < 1) return;
   sum = 0.0;
   if (!(rec.BinSize > 0.0)) return;
@@ -429,7 +438,7 @@ bool SetMedianClasses(int32_t slot, double min, double max) {
 }
 
 double RangeStatistics(int32_t slot, int32_t first, int32_t last, double& sum) {
-  first = AtMostLastStored(slot, first);
+  first = ReadOutIndex(slot, first);
   last = WalkEnd(slot, last);
   if (last <= first) return ValueAt(slot, first);
   double min = 0.0, max = 0.0;

@@ -42,8 +42,8 @@ void ViewTimesToPixels(int32_t width, double tStart, double tEnd);
 
 // ---- Range statistics and histogram ----------------------------------------
 // Ranges are inclusive index ranges of shown values (SampleValue). Every walk
-// ends at the slot's last stored sample: a range reaching beyond it is cut
-// there.
+// starts at the slot's first stored sample and ends at its last: a range
+// reaching into the leading pad or beyond the end is cut there.
 
 // The slot's stored samples: from the first after the leading pad
 // (CorrSmpDelay) to the last (DataCnt - 1); first > last when it holds none.
@@ -59,16 +59,23 @@ StoredSpan StoredRange(int32_t slot);
 int32_t WalkStart(int32_t slot, int32_t first);
 // last, cut at the slot's last stored sample (DataCnt - 1).
 int32_t WalkEnd(int32_t slot, int32_t last);
+// How many samples a walk over first..last visits: WalkStart .. WalkEnd;
+// 0 or less when none.
+int64_t WalkCount(int32_t slot, int32_t first, int32_t last);
+// The index a read-out at index i reads: in the leading pad (0 ..
+// CorrSmpDelay - 1) the first stored sample, from the last stored sample on
+// that sample; any other i, and every i of a slot that stores nothing, itself.
+int32_t ReadOutIndex(int32_t slot, int32_t i);
 
-// Calls f(firstIndex, values, n) with the shown values of first ..
-// WalkEnd(slot, last) in index order, at most kValueChunk at a time (small
-// enough to stay in the first-level cache).
+// Calls f(firstIndex, values, n) with the shown values of WalkStart(slot,
+// first) .. WalkEnd(slot, last) in index order, at most kValueChunk at a
+// time (small enough to stay in the first-level cache).
 constexpr int32_t kValueChunk = 512;
 template <typename F>
 void ForEachValueChunk(int32_t slot, int32_t first, int32_t last, F&& f) {
   const int64_t end = WalkEnd(slot, last);
   double values[kValueChunk];
-  for (int64_t i = first; i <= end; i += kValueChunk) {
+  for (int64_t i = WalkStart(slot, first); i <= end; i += kValueChunk) {
     const int32_t n = static_cast<int32_t>(std::min<int64_t>(kValueChunk, end - i + 1));
     SampleValues(slot, static_cast<int32_t>(i), n, values);
     f(static_cast<int32_t>(i), static_cast<const double*>(values), n);
@@ -86,6 +93,7 @@ void ForEachRawOrValueChunk(int32_t slot, int32_t first, int32_t last, Raws&& ra
     ForEachValueChunk(slot, first, last, valueChunk);
     return;
   }
+  first = WalkStart(slot, first);
   const int32_t end = WalkEnd(slot, last);
   if (end < first) return;
   int32_t next = first;
@@ -125,7 +133,8 @@ struct RawSource {
 
 // Extremes of first..last and where they lie first (ties keep the earliest
 // index). A range of one index or an inverted one reports the sample at
-// first; a first index beyond the recording reports its last stored sample.
+// first; a first index in the pad or beyond the recording reports the
+// sample ReadOutIndex gives.
 void MinMaxInRange(int32_t slot, int32_t first, int32_t last, double& min, double& max, int32_t& minIndex,
                    int32_t& maxIndex);
 // 0 for an empty range.
@@ -136,6 +145,7 @@ double StdDevInRange(int32_t slot, int32_t first, int32_t last, double mean);
 // sampling interval, in value-hours; any other mode gives 0.
 double IntegralInRange(int32_t slot, int32_t first, int32_t last, uint8_t mode);
 // Value at time t (ms), linearly interpolated between neighbouring samples;
+// before the first stored sample (in the leading pad) that sample's value,
 // from the last stored sample on, that sample's value. A failed reading (or
 // an interval of 0 or less) gives 0 and its error code.
 double ValueAtTime(int32_t slot, int32_t& err, double t);

@@ -98,10 +98,9 @@ double CursorValue(int32_t slot, double t, int32_t index, int32_t& err) {
     return 0.0;
   }
   if (InterpolateCursorValues) return ValueAtTime(slot, err, t);
-  // A cursor past the recording reads its last stored sample.
-  const int32_t lastStored = SlotRecs[slot].DataCnt - 1;
-  if (lastStored >= 0 && index > lastStored) index = lastStored;
-  return SampleValue(index, slot, err);
+  // A cursor in the leading pad reads the first stored sample, one past the
+  // recording the last.
+  return SampleValue(ReadOutIndex(slot, index), slot, err);
 }
 
 std::string ValueText(double v, int32_t err) {
@@ -311,7 +310,7 @@ void DrawTempOverlay(int32_t slot, double tA, double tB, double level) {
   if (TempParms.DrawAsymptote) {
     const double duration = IndexToTime(AnalysisSlot, TempParms.AsyPoints);
     int32_t err = 0;
-    const double yStart = SampleValue(TimeToIndex(slot, tA), slot, err);
+    const double yStart = SampleValue(ReadOutIndex(slot, TimeToIndex(slot, tA)), slot, err);
     DrawAsymptoteLine(AnalysisSlot, PenMode::Xor, c, tA, tA + duration, yStart, TempParms.AsySlope);
   }
   if (TempParms.ShowResults && TempResult.EventDone) {

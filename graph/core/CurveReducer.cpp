@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
+#include "engine/QNanaLib.h"
 #include "graph/core/QNGrWnd.h"  // ClampPixel
 #include "platform/Numeric.h"
 
@@ -519,14 +520,18 @@ void DrawChannelCurve(int32_t w, int32_t h, TColor color, Canvas& image, int32_t
   const bool longWindow = t2 - t1 > kLongWindowMs;
 
   // Sample 0 of a difference has no predecessor; the curve starts at the
-  // first sample that has one. Every walk ends at the last stored sample.
-  const int64_t firstValid = rec.Derivation == 1 ? 1 : 0;
-  const int64_t lastStored = int64_t(rec.DataCnt) - 1;
+  // first sample that has one. Every walk starts at the first stored sample
+  // and ends at the last: nothing is drawn over the leading pad.
+  const StoredSpan stored = StoredRange(slot);
+  const int64_t firstValid = std::max<int64_t>(rec.Derivation == 1 ? 1 : 0, stored.first);
+  const int64_t lastStored = stored.last;
   int64_t startIndex = Round(t1 / r);
-  if (startIndex >= 0)
+  if (startIndex >= 0 || stored.first > 0)
     startIndex = std::min(std::max(startIndex, firstValid), std::max<int64_t>(lastStored, 0));
   int64_t from = Trunc(t1 / r);
-  if (from >= 0) from = std::max(from, firstValid);
+  // A view that starts in the pad puts the pen on the first stored sample.
+  const bool padShown = stored.first > 0 && from < stored.first;
+  if (from >= 0 || padShown) from = std::max(from, firstValid);
   const int64_t to = std::min<int64_t>(int64_t(Trunc(t2 / r)) + 1, lastStored);
   if (from > lastStored) return;
 
@@ -551,6 +556,7 @@ void DrawChannelCurve(int32_t w, int32_t h, TColor color, Canvas& image, int32_t
   if (vm.style.shape == Shape::None) return;
 
   const TimeMap tm{static_cast<double>(r), t1, xs};
+  if (padShown) image.MoveTo(tm.Column(from), image.PenPos().y);
   CurvePlotter plot(image, vm.style, vm.Coord(0), image.pen.style == PenStyle::Solid);
   int64_t i = from;
   if (longWindow) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
+#include "engine/QNanaLib.h"
 #include "graph/core/AxisLabels.h"
 #include "platform/NumText.h"
 #include "platform/Numeric.h"
@@ -260,13 +261,13 @@ void AdjustBaseline(int32_t slot, int32_t mode, Canvas* image, double time) {
   MoveBaseline(slot, image, [&](FDRType& r) {
     switch (mode) {
       case 0: {
-        // No interval, no sample to read; a time past the end reads the last sample.
+        // No interval, no sample to read; a time in the leading pad reads the
+        // first stored sample, one past the end the last.
         if (r.SampRate <= 0) return;
         int64_t i = Round64(time / r.SampRate);
-        if (r.DataCnt > 0) i = std::min<int64_t>(i, int64_t(r.DataCnt) - 1);
         r.yOffset = 0;
         int32_t err = 0;
-        r.yOffset = SampleValue(Sat32(i), slot, err);
+        r.yOffset = SampleValue(ReadOutIndex(slot, Sat32(i)), slot, err);
         break;
       }
       case 1: r.yOffset = r.yOffset + (r.Max - r.Min) / 100; break;
@@ -508,15 +509,19 @@ class AxisCorners {
 };
 
 // Whether the colour-rule channel's value is above the threshold, by index;
-// beyond its last stored sample the channel holds that sample.
+// in its leading pad the channel holds its first stored sample, beyond its
+// last stored sample that sample.
 class SwitchReader {
  public:
   SwitchReader(int32_t slot, double threshold) : slot_(slot), threshold_(threshold), runs_(slot) {
     if (!ValidSlot(slot)) return;  // every point at or below the threshold
-    last_ = int64_t(SlotRecs[slot].DataCnt) - 1;
+    const StoredSpan stored = StoredRange(slot);
+    first_ = stored.first;
+    last_ = stored.last;
     if (last_ >= 0) {
       int32_t err = 0;
       heldAbove_ = SampleValue(static_cast<int32_t>(last_), slot, err) > threshold;
+      heldFirst_ = SampleValue(ReadOutIndex(slot, 0), slot, err) > threshold;
     }
     const std::vector<double> values = ValuesByRaw(slot);
     byRaw_.reserve(values.size());
@@ -527,7 +532,7 @@ class SwitchReader {
   const uint8_t* Table() const { return byRaw_.data(); }
   // Null where the table does not serve these samples.
   const uint16_t* Raws(int64_t first, int32_t n) {
-    if (byRaw_.empty() || Stored(first, n) < n) return nullptr;
+    if (byRaw_.empty() || Before(first, n) > 0 || Stored(first, n) < n) return nullptr;
     return runs_.Get(first, n);
   }
 
@@ -541,15 +546,20 @@ class SwitchReader {
       for (int32_t k = 0; k < n; ++k) out[k] = table[raws[k]];
       return;
     }
-    const int32_t stored = Stored(first, n);
-    std::fill(out + stored, out + n, uint8_t{heldAbove_});
-    if (stored <= 0) return;
-    values_.resize(static_cast<size_t>(stored));
-    SampleValues(slot_, static_cast<int32_t>(first), stored, values_.data());
-    for (int32_t k = 0; k < stored; ++k) out[k] = values_[k] > threshold_;
+    const int32_t before = Before(first, n), stored = Stored(first, n);
+    std::fill(out, out + before, uint8_t{heldFirst_});
+    std::fill(out + std::max(stored, before), out + n, uint8_t{heldAbove_});
+    if (stored <= before) return;
+    values_.resize(static_cast<size_t>(stored - before));
+    SampleValues(slot_, static_cast<int32_t>(first + before), stored - before, values_.data());
+    for (int32_t k = before; k < stored; ++k) out[k] = values_[k - before] > threshold_;
   }
 
  private:
+  // How many of first .. first + n - 1 lie in the leading pad.
+  int32_t Before(int64_t first, int32_t n) const {
+    return last_ < 0 ? 0 : static_cast<int32_t>(std::clamp<int64_t>(first_ - first, 0, n));
+  }
   // How many of first .. first + n - 1 lie up to the last stored sample.
   int32_t Stored(int64_t first, int32_t n) const {
     return last_ < 0 ? n : static_cast<int32_t>(std::clamp<int64_t>(last_ - first + 1, 0, n));
@@ -557,8 +567,8 @@ class SwitchReader {
 
   int32_t slot_;
   double threshold_;
-  int64_t last_ = -1;
-  bool heldAbove_ = false;
+  int64_t first_ = 0, last_ = -1;
+  bool heldAbove_ = false, heldFirst_ = false;
   RawRuns runs_;
   std::vector<uint8_t> byRaw_;
   std::vector<double> values_;
@@ -649,10 +659,10 @@ bool PlotChannelVsChannel(int32_t w, int32_t h, TColor startColor, Canvas& image
   const int64_t ox = Round(xLo * xs), oy = Round(yLo * ys);
   const int32_t r = Round(SlotRecs[xSlot].SampRate);
   if (r <= 0) return true;
-  // Both channels end at their last stored sample.
-  const int64_t from = std::max<int64_t>(0, Trunc(ta / r));
-  const int64_t to = std::min<int64_t>({int64_t(Trunc(tb / r)) + 1, int64_t(SlotRecs[xSlot].DataCnt) - 1,
-                                        int64_t(SlotRecs[ySlot].DataCnt) - 1});
+  // Both channels start at their first stored sample and end at their last.
+  const StoredSpan xStored = StoredRange(xSlot), yStored = StoredRange(ySlot);
+  const int64_t from = std::max<int64_t>({0, Trunc(ta / r), xStored.first, yStored.first});
+  const int64_t to = std::min<int64_t>({int64_t(Trunc(tb / r)) + 1, xStored.last, yStored.last});
   // Each point is an ellipse in a box of two logical pixels round it, in the
   // image's pixels, wholly in the point's colour: the box of two pixels
   // covers exactly its 2 x 2 pixels, a larger one a round dot.

@@ -284,9 +284,15 @@ uint64_t Bits(double x) {
 SectionStatistics OneByOne(int slot, double f4, double f5) {
   int32_t i4 = 0, i5 = 0, err = 0;
   TimeRangeToIndices(i4, i5, true, f4, f5, slot);
-  i5 = WalkEnd(slot, i5);
+  // The walk starts at the first stored sample and ends at the last; the
+  // base values are read where a read-out at those indices reads.
+  i4 = std::max(i4, SlotRecs[slot].CorrSmpDelay);
+  i5 = std::min(i5, SlotRecs[slot].DataCnt - 1);
   SectionStatistics s;
-  const double v4 = SampleValue(i4, slot, err), v5 = SampleValue(i5, slot, err), base = (v4 + v5) / 2;
+  auto readOut = [&](int32_t i) {
+    return SampleValue(std::clamp(i, SlotRecs[slot].CorrSmpDelay, SlotRecs[slot].DataCnt - 1), slot, err);
+  };
+  const double v4 = readOut(i4), v5 = readOut(i5), base = (v4 + v5) / 2;
   double sumSq = 0, sumKY = 0, sumBase = 0;
   s.Min = s.Max = v4;
   for (int32_t k = i4; k <= i5; ++k) {

@@ -25,15 +25,18 @@ inline void ReferenceCloud(int32_t w, int32_t h, Canvas& c, int32_t xSlot, int32
   const double xs = w / (xHi - xLo), ys = h / (yHi - yLo);
   const int64_t ox = Round64(xLo * xs), oy = Round64(yLo * ys);
   const int32_t r = Round(SlotRecs[xSlot].SampRate);
-  // The walk ends at the last stored sample of either channel; the switch
-  // channel holds its last sample beyond its own end.
+  // The walk starts at the first stored sample of both channels and ends at
+  // the last stored sample of either; the switch channel holds its first
+  // sample in its leading pad and its last beyond its own end.
+  const int64_t first = std::max(SlotRecs[xSlot].CorrSmpDelay, SlotRecs[ySlot].CorrSmpDelay);
   const int64_t last = std::min(SlotRecs[xSlot].DataCnt, SlotRecs[ySlot].DataCnt) - 1;
+  const int64_t switchFirst = SlotRecs[switchSlot].CorrSmpDelay;
   const int64_t switchLast = SlotRecs[switchSlot].DataCnt - 1;
-  for (int64_t i = std::max<int64_t>(0, Trunc(ta / r)); i <= std::min<int64_t>(Trunc(tb / r) + 1, last);
-       ++i) {
+  for (int64_t i = std::max<int64_t>({0, Trunc(ta / r), first});
+       i <= std::min<int64_t>(Trunc(tb / r) + 1, last); ++i) {
     int32_t e = 0;
     const double vx = SampleValue(int32_t(i), xSlot, e), vy = SampleValue(int32_t(i), ySlot, e);
-    const double vs = SampleValue(int32_t(std::min(i, switchLast)), switchSlot, e);
+    const double vs = SampleValue(int32_t(std::min(std::max(i, switchFirst), switchLast)), switchSlot, e);
     c.pen.color = vs > threshold ? color1 : color2;
     const int64_t px = Round64(vx * xs), py = Round64(vy * ys);
     const int64_t l = px - ox - box / 2, t = h - py + oy - box / 2;

@@ -3,6 +3,7 @@
 // reference that the program's column-reducing walk must equal pixel for
 // pixel (tests) and beat by far (benchmark).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -52,7 +53,8 @@ inline void RefPoint(Canvas& c, int32_t gr, int32_t x, int32_t s, int32_t off, i
 
 // The curve sample by sample, as the rules read: every sample of a short
 // window, in a long one every sample but those repeating both the last drawn
-// column and scaled value; the walk ends at the last stored sample, and a
+// column and scaled value; the walk starts at the first stored sample (the
+// pen on it, nothing over the leading pad) and ends at the last, and a
 // difference starts at its first sample that has a predecessor.
 inline void ReferenceCurve(int32_t w, int32_t h, TColor color, Canvas& c, int32_t slot, double lo, double hi,
                            double t1, double t2) {
@@ -65,11 +67,18 @@ inline void ReferenceCurve(int32_t w, int32_t h, TColor color, Canvas& c, int32_
   int64_t wIndex = Round(t1 / r);
   int64_t first = Trunc(t1 / r);
   double t = std::trunc(t1 / r) * r;
+  const int64_t pad = std::max(rec.CorrSmpDelay, 0);
+  const bool padShown = pad > 0 && first < pad;
   if (difference && wIndex == 0) wIndex = 1;
   if (difference && first == 0) {
     first = 1;
     t += r;
   }
+  if (padShown) {
+    first = pad;
+    t = double(first) * r;
+  }
+  if (wIndex < pad) wIndex = pad;
   if (first > lastStored) return;
   if (wIndex > lastStored) wIndex = lastStored;
   const int64_t last = std::min<int64_t>(int64_t(Trunc(t2 / r)) + 1, lastStored);
@@ -81,7 +90,7 @@ inline void ReferenceCurve(int32_t w, int32_t h, TColor color, Canvas& c, int32_
   const int32_t off = Round(lo * ys);
   int64_t y0 = Round((w0 - lo) * ys);
   if (rec.GrRepr > 0) y0 = h - y0;
-  c.MoveTo(0, ClampPixel(Sat(y0)));
+  c.MoveTo(padShown ? Trunc((t - t1) * xs) : 0, ClampPixel(Sat(y0)));
   c.pen.color = color;
   c.pen.mode = PenMode::Copy;
   c.brush = Brush{clBlack, false};

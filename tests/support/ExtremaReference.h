@@ -17,6 +17,7 @@ namespace qn::test {
 
 inline std::vector<ExtremaNode> PlainExtrema(int32_t slot, int32_t first, int32_t last, double threshold) {
   std::vector<ExtremaNode> list;
+  first = std::max(first, SlotRecs[slot].CorrSmpDelay);
   last = std::min(last, SlotRecs[slot].DataCnt - 1);
   if (first >= last) return list;
   int32_t err = 0;
