@@ -38,7 +38,7 @@ struct HistogramRun {
 
 TEST(HistogramCommands, CountsTheWorkingSectionIntoItsClasses) {
   HistogramRun t;
-  EXPECT_TRUE(CountHistogramClasses(0, "37,5", "0,5", kWidth));
+  EXPECT_TRUE(CountHistogramClasses(0, "37.5", "0.5", kWidth));
   EXPECT_TRUE(t.ui.Calls().empty());
   EXPECT_EQ(HistogramRecs[0].MinBin, 37.5);
   EXPECT_EQ(HistogramRecs[0].BinSize, 0.5);
