@@ -384,7 +384,8 @@ TEST(HelpPageClaims, PagesSayWhatTheirWindowsDoAndNothingElse) {
       {"mainTemp.rtf", "", "Lines with nothing on them are always skipped", false},
       {"mainTemp.rtf", "", "only a control character (such as a final Ctrl-Z)", true},
       {"mainTemp.rtf", "", "An empty cell keeps its column", true},
-      {"mainTemp.rtf", "", "byte-order mark before the first line of a \"CSV UTF-8\" file is passed over", true},
+      {"mainTemp.rtf", "", "byte-order mark before the first line of a \"CSV UTF-8\" file is passed over",
+       true},
       {"mainTemp.rtf", "", "setup file saved with a UTF-8 byte-order mark reads", true},
       {"mainTemp.rtf", "", "\"Invalid numeric input in header line 4\"; nothing is loaded", true},
       // The ends of a smoothed channel, the kept samples of a two-channel
