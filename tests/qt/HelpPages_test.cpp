@@ -379,6 +379,22 @@ TEST(HelpPageClaims, PagesSayWhatTheirWindowsDoAndNothingElse) {
       {"mainTemp.rtf", "", "sampling interval in ms", true},
       {"mainTemp.rtf", "", "one value per line", true},
       {"mainTemp.rtf", "", "Temp. Channel", true},
+      // What counts as a line without a value, files from spreadsheets, and
+      // the start lines of a header that Start refuses.
+      {"mainTemp.rtf", "", "Lines with nothing on them are always skipped", false},
+      {"mainTemp.rtf", "", "only a control character (such as a final Ctrl-Z)", true},
+      {"mainTemp.rtf", "", "An empty cell keeps its column", true},
+      {"mainTemp.rtf", "", "byte-order mark before the first line of a \"CSV UTF-8\" file is passed over",
+       true},
+      {"mainTemp.rtf", "", "setup file saved with a UTF-8 byte-order mark reads", true},
+      {"mainTemp.rtf", "", "\"Invalid numeric input in header line 4\"; nothing is loaded", true},
+      // The ends of a smoothed channel, the kept samples of a two-channel
+      // result, the rounded count of Insert points.
+      {"mniSmooth.rtf", "", "the first or the last value for the positions outside", true},
+      {"dlgBiChannel.rtf", "Store results in channel Nr", "are kept", true},
+      {"mniProcess.rtf", "Insert points", "2.5 gives 2", true},
+      {"mniProcess.rtf", "Insert points", "\"Illegal value\"", true},
+      {"mniHelp.rtf", "", "the Win height, Style, Subsidiary line, Clock drift and Overwrite windows", true},
       // Write results writes its line.
       {"mniAnaTemp.rtf", "Write results", "result file", true},
       {"mniAnaTemp.rtf", "Write results", "the same as Search next", false},
