@@ -6,7 +6,7 @@
 #include "engine/QNTimes.h"
 #include "engine/QNglobal.h"
 #include "graph/core/QNGrWnd.h"
-#include "graph/core/SectionCommands.h"
+#include "graph/core/SectionPreview.h"
 #include "platform/Numeric.h"
 #include "platform/Ui.h"
 
@@ -54,7 +54,7 @@ void WriteChannelName(int32_t slot, TChanImage& image) {
 
 }  // namespace
 
-void DrawChannel(int32_t slot, bool) {
+void DrawChannel(int32_t slot, bool, GraphRoutines& routines) {
   if (!ValidSlot(slot)) {
     ReportError(2, 1);
     return;
@@ -81,8 +81,8 @@ void DrawChannel(int32_t slot, bool) {
       DrawSubsidiaryLinesXor(w, h, GraphColours[gcDashedLines], &image->canvas, r.GrRepr,
                              SubsidiaryLines[slot], lo, hi);
     if (r.RunMean > 0)
-      Routines().DrawRunningMean(*image, slot, r.RunMean, v[vtF4], v[vtF5], v[vtF1], v[vtF2],
-                                 GraphColours[gcCrossCursor]);
+      routines.DrawRunningMean(*image, slot, r.RunMean, v[vtF4], v[vtF5], v[vtF1], v[vtF2],
+                               GraphColours[gcCrossCursor]);
     DrawSlotGridLines(slot, *image);
     if (slot == ActiveSlot && OverwriteBufIndex >= 0 && OverwriteBufIndex <= 9 &&
         SectionBuffers[OverwriteBufIndex].Selected) {
@@ -97,8 +97,7 @@ void DrawChannel(int32_t slot, bool) {
   image->Repaint();
 }
 
-void DrawAllChannels(bool withScales) {
-  GraphRoutines& routines = Routines();
+void DrawAllChannels(bool withScales, GraphRoutines& routines) {
   for (int k = 0; k < kSlotCount; ++k) {
     const int32_t s = (ActiveSlot + k) % kSlotCount;
     routines.DrawChannel(s);

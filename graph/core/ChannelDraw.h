@@ -7,16 +7,18 @@
 #include <cstdint>
 
 #include "graph/core/ChanImage.h"
-#include "graph/core/Unit3Core.h"
+#include "graph/core/GraphRoutines.h"
 
 namespace qn {
 
 // One pane completely: curve, subsidiary lines, running mean, grid, section
 // preview, frame when active, channel name. A slot outside 0..2 is an
-// internal error that ends the program.
-void DrawChannel(int32_t slot, bool ignored = false);
-// All panes, the active one first.
-void DrawAllChannels(bool withScales);
+// internal error that ends the program. The running mean comes from
+// routines, which the caller hands in so that this unit does not reach back
+// into the table that runs it.
+void DrawChannel(int32_t slot, bool ignored = false, GraphRoutines& routines = Routines());
+// All panes, the active one first, each through routines.
+void DrawAllChannels(bool withScales, GraphRoutines& routines = Routines());
 // The active slot's whole recording in TotalImage.
 void DrawTotalWindow();
 void DrawYScale(int32_t slot);

@@ -14,7 +14,7 @@
 #include "engine/QNtemp.h"
 #include "graph/core/ChanImage.h"
 #include "graph/core/QNGrWnd.h"
-#include "graph/core/SectionCommands.h"
+#include "graph/core/SectionPreview.h"
 #include "graph/core/Unit3Core.h"
 #include "platform/NumText.h"
 #include "platform/Numeric.h"
@@ -134,8 +134,7 @@ void MoveTotalBorderMarks() { MoveTotalPair(kBorderLinesTotal, vtPrevF1, vtPrevF
 
 void MoveTotalCursorMarks() { MoveTotalPair(kCursorLinesTotal, vtPrevF4, vtPrevF5, vtF4, vtF5); }
 
-void MoveCursorMarks(int32_t mode) {
-  GraphRoutines& r = Routines();
+void MoveCursorMarks(int32_t mode, GraphRoutines& r) {
   if (mode <= zmF5) r.MoveTotalCursorMarks();
   r.MoveAllCursorLines(mode);
 }
@@ -162,8 +161,7 @@ void DrawCursors(int32_t slot) {
   image->Repaint();
 }
 
-void DrawAllCursors() {
-  GraphRoutines& r = Routines();
+void DrawAllCursors(GraphRoutines& r) {
   for (int32_t s = 0; s < kSlotCount; ++s) r.DrawCursors(s);
 }
 

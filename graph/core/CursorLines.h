@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "graph/core/GraphRoutines.h"
 #include "platform/Canvas.h"
 
 namespace qn {
@@ -18,12 +19,13 @@ namespace qn {
 void DrawTotalWindowMarks();
 void MoveTotalBorderMarks();
 void MoveTotalCursorMarks();
-// Total-window cursor marks (modes below 7), then the lines of every pane.
-void MoveCursorMarks(int32_t mode);
+// Total-window cursor marks (modes below 7), then the lines of every pane,
+// through routines (handed in by the caller, as for the two below).
+void MoveCursorMarks(int32_t mode, GraphRoutines& routines = Routines());
 // The lines of a slot's pane at their current times, with the analysis
 // overlay and marks on the analysis slot and the extremum tags on the active one.
 void DrawCursors(int32_t slot);
-void DrawAllCursors();
+void DrawAllCursors(GraphRoutines& routines = Routines());
 // Erases the pair that mode selects at its previous times and draws it at
 // its current ones; the analysis overlay and the section preview follow the
 // working cursors whatever the mode.

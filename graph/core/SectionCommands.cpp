@@ -59,20 +59,6 @@ void DrawOverwritePreview() {
   image->Repaint();
 }
 
-TColor SectionPreviewColour() {
-  // Each channel into 32 .. 159: the pen and its inverse both keep a third
-  // of the way from white at least.
-  const TColor c = GraphColours[gcMarkedSection];
-  TColor out = 0;
-  for (int shift = 0; shift < 24; shift += 8) out |= (32 + ((c >> shift) & 0xFF) / 2) << shift;
-  return out;
-}
-
-void DrawSectionPreview(Canvas& canvas, const SectionBufRec& b, double f4, double f5) {
-  DrawSectionCurve(SectionPreviewColour(), true, b.Slot, canvas, PenMode::Xor, ActiveSlot, b.Start, b.Stop,
-                   f4, f5, ViewTimes[vtF1], ViewTimes[vtF2]);
-}
-
 void ClearOverwriteSelection() {
   const bool previewed = AnySelected() && OverwriteBufIndex >= 0;
   for (SectionBufRec& b : SectionBuffers) b.Selected = false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/QNglobal.h"
+#include "graph/core/SectionPreview.h"
 #include "platform/Canvas.h"
 
 namespace qn {
@@ -23,13 +24,7 @@ bool SelectOverwriteBuffer(int32_t k);
 // Draws (or, drawn twice, removes) the preview of the selected buffer at F4
 // of the active pane.
 void DrawOverwritePreview();
-// The inverting pen of the preview: the marked-section colour brought to
-// middle tones, so that both the pen and its inverse stand out from white:
-// the preview shows on the white pane and where it lies on the curve.
-TColor SectionPreviewColour();
-// Buffer b's preview in the active pane's canvas at f4 .. f5, with the
-// pane's subsidiary lines drawn once more, as every preview is drawn.
-void DrawSectionPreview(Canvas& canvas, const SectionBufRec& b, double f4, double f5);
+
 // No buffer selected and the active pane redrawn with its cursors when a
 // preview was on it.
 void ClearOverwriteSelection();

@@ -10,42 +10,8 @@ uint32_t RedrawFlags = 0;
 int32_t ZoomMode = zmBorders;
 
 namespace {
-GraphRoutines programRoutines;
-GraphRoutines* installed = nullptr;
-
 bool Requested(uint32_t set, int element) { return (set & RedrawBit(element)) != 0; }
 }  // namespace
-
-void GraphRoutines::DrawTotalWindow() { qn::DrawTotalWindow(); }
-void GraphRoutines::DrawTotalWindowMarks() { qn::DrawTotalWindowMarks(); }
-void GraphRoutines::DrawChannel(int32_t slot) { qn::DrawChannel(slot); }
-void GraphRoutines::DrawAllChannels(bool withScales) { qn::DrawAllChannels(withScales); }
-void GraphRoutines::MoveTotalBorderMarks() { qn::MoveTotalBorderMarks(); }
-void GraphRoutines::DrawAllCursors() { qn::DrawAllCursors(); }
-void GraphRoutines::MoveCursorMarks(int32_t mode) { qn::MoveCursorMarks(mode); }
-void GraphRoutines::MoveTotalCursorMarks() { qn::MoveTotalCursorMarks(); }
-void GraphRoutines::DrawCursors(int32_t slot) { qn::DrawCursors(slot); }
-void GraphRoutines::MoveAllCursorLines(int32_t mode) { qn::MoveAllCursorLines(mode); }
-void GraphRoutines::ShowCursorValues() { qn::ShowCursorValues(); }
-void GraphRoutines::DrawTimeAxis(int32_t mode, TChanImage* image, double tStart, double tEnd,
-                                 double fraction) {
-  qn::DrawTimeAxis(mode, image, tStart, tEnd, fraction);
-}
-void GraphRoutines::DrawYScale(int32_t slot) { qn::DrawYScale(slot); }
-void GraphRoutines::DrawSlotGrid(int32_t slot, TChanImage* image) { qn::DrawSlotGrid(slot, image); }
-void GraphRoutines::DrawSubsidiaryLines(int32_t slot, const SubsidiaryTable& lines) {
-  qn::DrawSubsidiaryLines(slot, lines);
-}
-// The marks come with the running-mean overlay command.
-void GraphRoutines::DrawRunningMean(TChanImage& image, int32_t slot, int32_t n, double sectionStart,
-                                    double sectionEnd, double viewStart, double viewEnd, TColor colour) {
-  qn::DrawRunningMean(image.canvas, slot, n, sectionStart, sectionEnd, viewStart, viewEnd, colour);
-}
-void GraphRoutines::ShowHintButton(bool) {}
-void GraphRoutines::CrosslinesFollowActiveSlot() {}
-
-GraphRoutines& Routines() { return installed ? *installed : programRoutines; }
-void SetRoutines(GraphRoutines* routines) { installed = routines; }
 
 void UpdateGraphWindow(uint32_t& requests) {
   if (requests == 0) return;

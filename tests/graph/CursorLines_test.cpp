@@ -207,7 +207,7 @@ TEST_F(CursorPanes, EveryLineKindAndOverlayDrawnTwiceLeavesNoTrace) {
       {"working cursors, B- and Sh-cursors, extremum tags", [] { DrawCursors(0); }, {0}},
       {"working cursors, B-cursors, overlay and marks", [] { DrawCursors(1); }, {1}},
       {"working cursors and Sh-cursors, upside down", [] { DrawCursors(2); }, {2}},
-      {"all panes", DrawAllCursors, {0, 1, 2}},
+      {"all panes", [] { DrawAllCursors(); }, {0, 1, 2}},
       {"asymptote and level line", [] { DrawTempOverlay(1, 15000, 30000, 480); }, {1}},
       {"recovery marks", [] { DrawAnalysisMarks(1); }, {1}},
   };
