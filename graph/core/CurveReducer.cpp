@@ -33,6 +33,10 @@ struct CurveStyle {
   bool turned = false;    // time runs down the image, values across (6..9)
   bool inverted = false;  // values grow downwards (-1..-4)
   bool mirrored = false;  // 7: turned and mirrored, value coordinate unclamped
+  // Dots and points in the canvas's pixels, and the section preview's a
+  // size smaller: one logical pixel (a preview dot is a square of that side).
+  int32_t radius = 0;
+  int32_t previewSize = 1;
 };
 
 CurveStyle StyleOf(int32_t grRepr) {
@@ -52,6 +56,15 @@ CurveStyle StyleOf(int32_t grRepr) {
     case 9: return {Shape::Bar, true, false, false};
     default: return {};
   }
+}
+
+// A style with its marks sized for the canvas: whole device pixels, so a
+// screen of twice the pixels shows them at the same size, only sharper.
+CurveStyle SizedStyle(int32_t grRepr, const Canvas& c) {
+  CurveStyle st = StyleOf(grRepr);
+  st.radius = std::max(1, c.Scaled(st.shape == Shape::Dot ? 1 : 2));
+  st.previewSize = std::max(1, c.Scaled(1));
+  return st;
 }
 
 // Values to their pixel coordinate: scaled s = Round(v * ys), then
@@ -102,16 +115,19 @@ void DrawStylePoint(Canvas& c, const CurveStyle& st, int32_t base, int32_t x, in
       break;
     case Shape::Dot:
       if (preview) {
-        // A point of no size: the one pixel it stands on.
-        if (x >= 0 && y >= 0 && x < c.Width() && y < c.Height()) {
-          c.MoveTo(x, y);
-          c.LineTo(x + 1, y);
+        // A point of no size: the logical pixel it stands on, each of its
+        // pixels once (the preview may be drawn in XOR).
+        const int64_t s = st.previewSize, l = int64_t(x) - s / 2, t = int64_t(y) - s / 2;
+        if (l + s <= 0 || t + s <= 0 || l >= c.Width() || t >= c.Height()) break;
+        for (int64_t row = std::max<int64_t>(t, 0); row < std::min<int64_t>(t + s, c.Height()); ++row) {
+          c.MoveTo(static_cast<int>(l), static_cast<int>(row));
+          c.LineTo(static_cast<int>(l + s), static_cast<int>(row));
         }
       } else {
-        EllipseAround(c, x, y, 1);
+        EllipseAround(c, x, y, st.radius);
       }
       break;
-    case Shape::Point: EllipseAround(c, x, y, preview ? 1 : 2); break;
+    case Shape::Point: EllipseAround(c, x, y, preview ? st.previewSize : st.radius); break;
     case Shape::None: break;
   }
 }
@@ -169,8 +185,16 @@ class CurvePlotter {
   CurvePlotter(Canvas& c, const CurveStyle& st, int32_t base, bool reduce)
       : c_(c), st_(st), base_(base), reduce_(reduce || st.shape != Shape::Path) {
     if (st_.shape == Shape::Dot || st_.shape == Shape::Point) {
-      rowBase_ = -2;
-      lastSeen_.assign(static_cast<size_t>(c.Height()) + 5, -1);
+      // A mark at row y covers rows y - radius .. y + radius - 1: rows
+      // further out reach no pixel.
+      rowBase_ = -st_.radius;
+      const int64_t rows = int64_t(c.Height()) + 2 * int64_t(st_.radius) + 1;
+      if (rows >= (int64_t{1} << kRowBits)) {
+        reduce_ = false;  // too tall to key its rows: every mark drawn
+        return;
+      }
+      rows_ = static_cast<int32_t>(rows);
+      keys_.assign(static_cast<size_t>(rows_) + 1, -1);  // the last one takes rows off the canvas
       TakeEllipsePattern();
     }
   }
@@ -231,37 +255,59 @@ class CurvePlotter {
     }
   }
 
-  // Dots and points of raw samples on column x through the coordinate table.
-  // Walked backwards: the first sight of a row is its last occurrence. With a
-  // monotone table the walk ends once every row of the run's range is seen.
+  // Dots and points of raw samples on column x through the coordinate table:
+  // each row keeps the sequence number of its last sample. Where the table
+  // is monotone and the column holds many more samples than it has rows, a
+  // walk backwards ends once every row of the run's range is seen (first
+  // sight = last occurrence), which in noise takes some R ln R samples for R
+  // rows. A column that drifts through its rows sees its first row only at
+  // its start: after a short try the rest is marked forwards, each sample
+  // simply overwriting its row's key, which needs no test at all.
   void MarkRaws(int32_t x, const uint16_t* q, int32_t m, const int32_t* lut, bool monotone) {
     if (!open_ || x != x_) {
       Flush();
       Open(x);
     }
-    int64_t want = std::numeric_limits<int64_t>::max();
+    if (lut != rowLut_) TakeRowTable(lut);
+    const int32_t* row = rowOf_.data();
+    int64_t* keys = keys_.data();
+    const int64_t base = seq_;
+    seq_ += m;
+    int32_t lo = 0, hi = rows_ - 1;
     if (monotone) {
       uint16_t mn, mx;
       MinMaxRaw(q, m, mn, mx);
-      const int64_t lo = std::max<int64_t>(std::min(lut[mn], lut[mx]), rowBase_);
-      const int64_t hi =
-          std::min<int64_t>(std::max(lut[mn], lut[mx]), rowBase_ + int64_t(lastSeen_.size()) - 1);
-      want = hi >= lo ? hi - lo + 1 : 0;
+      const int64_t a = int64_t(std::min(lut[mn], lut[mx])) - rowBase_;
+      const int64_t b = int64_t(std::max(lut[mn], lut[mx])) - rowBase_;
+      if (b < 0 || a >= rows_) return;  // no mark of the run reaches the canvas
+      lo = static_cast<int32_t>(std::max<int64_t>(a, 0));
+      hi = static_cast<int32_t>(std::min<int64_t>(b, rows_ - 1));
     }
-    const int64_t base = seq_;
-    int64_t found = 0;
-    for (int32_t j = m - 1; j >= 0 && found < want; --j) {
-      if (j < m - 1 && q[j] == q[j + 1]) continue;
-      const int32_t y = lut[q[j]];
-      const int64_t k = int64_t(y) - rowBase_;
-      if (k < 0 || k >= static_cast<int64_t>(lastSeen_.size())) continue;
-      int64_t& seen = lastSeen_[static_cast<size_t>(k)];
-      if (seen >= base) continue;  // a later sample of this run had the row
-      if (seen < columnStart_) touched_.push_back(y);
-      seen = base + j;
-      ++found;
+    colLo_ = std::min(colLo_, lo);
+    colHi_ = std::max(colHi_, hi);
+    if (monotone) {
+      const double want = hi - lo + 1;
+      const double expected = want * (std::log(want) + 1.0);
+      if (m > 4.0 * expected) {
+        const int32_t stop = std::max(0, m - static_cast<int32_t>(2.0 * expected) - 16);
+        const int64_t seenSince = base << kRowBits;
+        int64_t found = 0;
+        for (int32_t j = m; j > stop && found < want;) {
+          --j;
+          if (j < m - 1 && q[j] == q[j + 1]) continue;
+          const int32_t r = row[q[j]];
+          if (r == rows_ || keys[r] >= seenSince) continue;  // off the canvas, or a later sample had it
+          keys[r] = ((base + j) << kRowBits) | r;
+          ++found;
+        }
+        if (found == want) return;
+      }
     }
-    seq_ = base + m;
+    // Forwards, the later sample of a row overwrites the earlier one.
+    for (int32_t k = 0; k < m; ++k) {
+      const int32_t r = row[q[k]];
+      keys[r] = ((base + k) << kRowBits) | r;
+    }
   }
 
   void Flush() {
@@ -274,17 +320,19 @@ class CurvePlotter {
         if (span_.hi != span_.lo) Draw(x_, span_.hi);
         break;
       case Shape::Dot:
-      case Shape::Point:
-        std::sort(touched_.begin(), touched_.end(),
-                  [&](int32_t a, int32_t b) { return lastSeen_[a - rowBase_] < lastSeen_[b - rowBase_]; });
-        for (int32_t y : touched_) Stamp(x_, y);
-        touched_.clear();
-        break;
+      case Shape::Point: FlushMarks(); break;
       case Shape::None: break;
     }
   }
 
  private:
+  // Keys: the sequence number above the row index, so the latest of several
+  // rows is their largest key and names its row.
+  static constexpr int kRowBits = 24;
+  static constexpr int64_t kRowMask = (int64_t{1} << kRowBits) - 1;
+  // Wider marks are stamped.
+  static constexpr int32_t kMaxPatternColumns = 64;
+
   void Open(int32_t x) {
     open_ = true;
     x_ = x;
@@ -292,12 +340,21 @@ class CurvePlotter {
   }
 
   void Mark(int32_t y) {
-    // Dots off the rows -2 .. height + 2 reach no pixel.
     const int64_t k = int64_t(y) - rowBase_;
-    if (k < 0 || k >= static_cast<int64_t>(lastSeen_.size())) return;
-    int64_t& seen = lastSeen_[static_cast<size_t>(k)];
-    if (seen < columnStart_) touched_.push_back(y);
-    seen = seq_++;
+    if (k < 0 || k >= rows_) return;
+    const int32_t r = static_cast<int32_t>(k);
+    keys_[static_cast<size_t>(r)] = (seq_++ << kRowBits) | r;
+    colLo_ = std::min(colLo_, r);
+    colHi_ = std::max(colHi_, r);
+  }
+
+  void TakeRowTable(const int32_t* lut) {
+    rowLut_ = lut;
+    rowOf_.resize(65536);
+    for (int32_t raw = 0; raw < 65536; ++raw) {
+      const int64_t k = int64_t(lut[raw]) - rowBase_;
+      rowOf_[static_cast<size_t>(raw)] = k >= 0 && k < rows_ ? static_cast<int32_t>(k) : rows_;
+    }
   }
 
   void Draw(int32_t x, int32_t y) { DrawStylePoint(c_, st_, base_, x, y, false); }
@@ -306,29 +363,145 @@ class CurvePlotter {
   // a scratch canvas: in copy mode the last ellipse over a pixel decides it,
   // so the ellipses of a column can be laid down as these patterns.
   void TakeEllipsePattern() {
-    constexpr int kSize = 9, kCentre = 4;
+    const int r = st_.radius, size = 2 * r + 3, centre = r + 1;
     constexpr TColor kPen = 0x0000FF, kFill = 0x00FF00, kNone = 0xFF0000;
-    Canvas scratch(kSize, kSize, kNone);
+    Canvas scratch(size, size, kNone);
     scratch.pen = c_.pen;
     scratch.pen.color = kPen;
     scratch.pen.mode = PenMode::Copy;
     scratch.brush = c_.brush;
     scratch.brush.color = kFill;
-    EllipseAround(scratch, kCentre, kCentre, st_.shape == Shape::Dot ? 1 : 2);
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
+    EllipseAround(scratch, centre, centre, r);
+    bool solid = true;  // every pattern column one run of rows
+    for (int x = 0; x < size; ++x) {
+      PatternColumn col{x - centre, 0, 0, colours_.size()};
+      bool ended = false;
+      for (int y = 0; y < size; ++y) {
         const TColor p = scratch.GetPixel(x, y);
-        if (p == kPen) pattern_.push_back({x - kCentre, y - kCentre, ColorToPixel(c_.pen.color)});
-        if (p == kFill) pattern_.push_back({x - kCentre, y - kCentre, ColorToPixel(c_.brush.color)});
+        if (p != kPen && p != kFill) {
+          ended = ended || col.rows > 0;
+          continue;
+        }
+        const uint32_t pixel = ColorToPixel(p == kPen ? c_.pen.color : c_.brush.color);
+        pattern_.push_back({x - centre, y - centre, pixel});
+        if (ended) solid = false;
+        if (col.rows == 0) col.top = y - centre;
+        ++col.rows;
+        colours_.push_back(pixel);
       }
+      if (col.rows > 0) columns_.push_back(col);
+    }
+    if (!solid || columns_.size() > size_t(kMaxPatternColumns)) columns_.clear();
+    for (const PatternPixel& p : pattern_) {
+      minDx_ = std::min(minDx_, p.dx);
+      maxDx_ = std::max(maxDx_, p.dx);
+      minDy_ = std::min(minDy_, p.dy);
+      maxDy_ = std::max(maxDy_, p.dy);
+    }
   }
 
   void Stamp(int32_t x, int32_t y) {
     uint32_t* bits = c_.Bits();
     const int64_t w = c_.Width(), h = c_.Height(), stride = c_.Stride();
+    if (int64_t(x) + minDx_ >= 0 && int64_t(x) + maxDx_ < w && int64_t(y) + minDy_ >= 0 &&
+        int64_t(y) + maxDy_ < h) {
+      uint32_t* centre = bits + int64_t(y) * stride + x;
+      for (const PatternPixel& p : pattern_) centre[p.dy * stride + p.dx] = p.pixel;
+      return;
+    }
     for (const PatternPixel& p : pattern_) {
       const int64_t px = int64_t(x) + p.dx, py = int64_t(y) + p.dy;
       if (px >= 0 && py >= 0 && px < w && py < h) bits[py * stride + px] = p.pixel;
+    }
+  }
+
+  // The marks of the open column: a few are stamped in the order of their
+  // last samples; a dense column is laid down as a whole, each pixel taking
+  // the colour of the latest mark that covers it.
+  void FlushMarks() {
+    if (colLo_ > colHi_) return;
+    const int64_t since = columnStart_ << kRowBits;
+    touched_.clear();
+    for (int32_t k = colLo_; k <= colHi_; ++k)
+      if (keys_[static_cast<size_t>(k)] >= since) touched_.push_back(keys_[static_cast<size_t>(k)]);
+    const int64_t rows = int64_t(colHi_) - colLo_ + 1 + (maxDy_ - minDy_);
+    if (!columns_.empty() && touched_.size() * pattern_.size() >= size_t(rows) * columns_.size()) {
+      LayColumn(since);
+    } else {
+      std::sort(touched_.begin(), touched_.end());
+      for (int64_t key : touched_) Stamp(x_, static_cast<int32_t>(key & kRowMask) + rowBase_);
+    }
+    colLo_ = std::numeric_limits<int32_t>::max();
+    colHi_ = std::numeric_limits<int32_t>::min();
+  }
+
+  // Pixel (x + dx, y) is covered by the marks on rows y - bottom .. y - top
+  // of its pattern column: the latest of them is the largest key of that
+  // window, taken from the maxima of power-of-two windows (two overlapping
+  // ones make any length).
+  void LayColumn(int64_t since) {
+    const int32_t pad = maxDy_ - minDy_ + 1;
+    const int32_t first = colLo_ - pad;  // row index of window[0]
+    const int32_t n = colHi_ - colLo_ + 1 + 2 * pad;
+    int32_t levels = 1;
+    for (const PatternColumn& col : columns_)
+      while ((1 << levels) <= col.rows) ++levels;
+    window_.assign(static_cast<size_t>(levels) * n, -1);
+    int64_t* w0 = window_.data();
+    for (int32_t k = colLo_; k <= colHi_; ++k) {
+      const int64_t key = keys_[static_cast<size_t>(k)];
+      w0[k - first] = key >= since ? key : -1;
+    }
+    for (int32_t l = 1; l < levels; ++l) {
+      const int64_t* prev = w0 + size_t(l - 1) * n;
+      int64_t* cur = w0 + size_t(l) * n;
+      const int32_t half = 1 << (l - 1);
+      for (int32_t i = 0; i + half < n; ++i) cur[i] = std::max(prev[i], prev[i + half]);
+    }
+    // Pattern columns of the same rows share their window's maximum.
+    struct Target {
+      int32_t dx;
+      const uint32_t* colours;
+    };
+    struct Query {
+      int32_t top;
+      const int64_t* level;
+      int32_t offset;        // window index of the first covering row, less the pixel row
+      int32_t shift;         // the second window's start after the first
+      int32_t first, count;  // its columns in targets
+    };
+    Query queries[kMaxPatternColumns];
+    Target targets[kMaxPatternColumns];
+    int32_t nq = 0, nt = 0, lastRows = 0;
+    const int64_t wCanvas = c_.Width();
+    for (size_t k = 0; k < columns_.size(); ++k) {
+      const PatternColumn& col = columns_[k];
+      const int64_t px = int64_t(x_) + col.dx;
+      if (px < 0 || px >= wCanvas) continue;
+      if (nq == 0 || col.top != queries[nq - 1].top || col.rows != lastRows) {
+        lastRows = col.rows;
+        int32_t l = 0;
+        while ((2 << l) <= col.rows) ++l;
+        const int32_t bottom = col.top + col.rows - 1;
+        queries[nq++] = {col.top, w0 + size_t(l) * n, -bottom - rowBase_ - first, col.rows - (1 << l), nt, 0};
+      }
+      ++queries[nq - 1].count;
+      targets[nt++] = {col.dx, colours_.data() + col.colour};
+    }
+    const int32_t yFirst = std::max<int32_t>(0, colLo_ + rowBase_ + minDy_);
+    const int32_t yLast = std::min<int32_t>(c_.Height() - 1, colHi_ + rowBase_ + maxDy_);
+    uint32_t* bits = c_.Bits();
+    const int64_t stride = c_.Stride();
+    for (int32_t y = yFirst; y <= yLast; ++y) {
+      uint32_t* line = bits + int64_t(y) * stride + x_;
+      for (int32_t q = 0; q < nq; ++q) {
+        const Query& qu = queries[q];
+        const int32_t i = y + qu.offset;
+        const int64_t best = std::max(qu.level[i], qu.level[i + qu.shift]);
+        if (best < 0) continue;
+        const int32_t d = y - (static_cast<int32_t>(best & kRowMask) + rowBase_) - qu.top;
+        for (int32_t t = qu.first; t < qu.first + qu.count; ++t) line[targets[t].dx] = targets[t].colours[d];
+      }
     }
   }
 
@@ -359,16 +532,30 @@ class CurvePlotter {
   bool open_ = false;
   int32_t x_ = 0;
   Span span_{0, 0, 0, 0, false};
-  // Dots and points: per row of the canvas, the sequence number of its last
-  // occurrence; the rows met on the open column.
+  // Dots and points: per row that a mark can reach the canvas from, the key
+  // of its last sample; the rows met on the open column lie in colLo_ ..
+  // colHi_ (indices from rowBase_).
   int32_t rowBase_ = 0;
-  std::vector<int64_t> lastSeen_;
-  std::vector<int32_t> touched_;
+  int32_t rows_ = 0;
+  std::vector<int64_t> keys_;
+  int32_t colLo_ = std::numeric_limits<int32_t>::max();
+  int32_t colHi_ = std::numeric_limits<int32_t>::min();
+  const int32_t* rowLut_ = nullptr;
+  std::vector<int32_t> rowOf_;  // raw value -> row index, rows_ off the canvas
+  std::vector<int64_t> touched_;
+  std::vector<int64_t> window_;
   struct PatternPixel {
     int dx, dy;
     uint32_t pixel;
   };
   std::vector<PatternPixel> pattern_;
+  int minDx_ = 0, maxDx_ = 0, minDy_ = 0, maxDy_ = 0;
+  struct PatternColumn {
+    int32_t dx, top, rows;
+    size_t colour;  // the colours of its rows from top down, in colours_
+  };
+  std::vector<PatternColumn> columns_;  // empty: some column is not one run
+  std::vector<uint32_t> colours_;
   int64_t seq_ = 0;
   int64_t columnStart_ = 0;
 };
@@ -448,7 +635,7 @@ void WalkRaws(int32_t slot, int64_t from, int64_t to, const TimeMap& tm, const i
         plot.Column(x, SpanOfRaws(q, m, lut));
       } else if (shape == Shape::Bar && monotone) {
         plot.Column(x, BarsOfRaws(q, m, lut));
-      } else if (shape == Shape::Dot || shape == Shape::Point) {
+      } else if ((shape == Shape::Dot || shape == Shape::Point) && plot.Reduces()) {
         plot.MarkRaws(x, q, m, lut, monotone);
       } else {
         for (int32_t k = 0; k < m; ++k) plot.Point(x, lut[q[k]]);
@@ -540,7 +727,7 @@ void DrawChannelCurve(int32_t w, int32_t h, TColor color, Canvas& image, int32_t
   vm.ys = h / (hi - lo);
   vm.off = Round(lo * vm.ys);
   vm.h = h;
-  vm.style = StyleOf(rec.GrRepr);
+  vm.style = SizedStyle(rec.GrRepr, image);
   int64_t y0 = Round((w0 - lo) * vm.ys);
   if (rec.GrRepr > 0) y0 = h - y0;
   image.MoveTo(0, ClampPixel(Sat32(y0)));
@@ -629,7 +816,7 @@ void DrawCurveRange(int32_t w, int32_t h, TColor color, Canvas& image, PenMode p
   vm.ys = h / (hi - lo);
   vm.off = Round(lo * vm.ys);
   vm.h = h;
-  vm.style = StyleOf(rec.GrRepr);
+  vm.style = SizedStyle(rec.GrRepr, image);
   int64_t y0 = Round((w0 - lo) * vm.ys);
   if (rec.GrRepr > 0) y0 = h - y0;
   image.MoveTo(Trunc((f4 - f1) * xs), ClampPixel(Sat32(y0)));

@@ -3,6 +3,7 @@
 // reference that the program's column-reducing walk must equal pixel for
 // pixel (tests) and beat by far (benchmark).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -27,9 +28,11 @@ inline void RefEllipse(Canvas& c, int32_t x, int32_t y, int32_t r) {
   c.Ellipse(int(l), int(t), int(rr), int(b));
 }
 
-// One sample by the style table.
+// One sample by the style table. Dots have a radius of one logical pixel,
+// points of two, in whole pixels of the canvas.
 inline void RefPoint(Canvas& c, int32_t gr, int32_t x, int32_t s, int32_t off, int32_t h) {
   const int64_t d = int64_t(s) - off;
+  const int32_t dot = std::max(1, c.Scaled(1)), point = std::max(1, c.Scaled(2));
   const int32_t up = ClampPixel(Sat(h - d)), down = ClampPixel(Sat(d));
   const int32_t zeroUp = ClampPixel(Sat(int64_t(h) + off)), zeroDown = ClampPixel(Sat(-int64_t(off)));
   switch (gr) {
@@ -38,10 +41,10 @@ inline void RefPoint(Canvas& c, int32_t gr, int32_t x, int32_t s, int32_t off, i
     case -1: c.LineTo(x, down); break;
     case 2: c.MoveTo(x, zeroUp), c.LineTo(x, up); break;
     case -2: c.MoveTo(x, zeroDown), c.LineTo(x, down); break;
-    case 3: RefEllipse(c, x, up, 1); break;
-    case -3: RefEllipse(c, x, down, 1); break;
-    case 4: RefEllipse(c, x, up, 2); break;
-    case -4: RefEllipse(c, x, down, 2); break;
+    case 3: RefEllipse(c, x, up, dot); break;
+    case -3: RefEllipse(c, x, down, dot); break;
+    case 4: RefEllipse(c, x, up, point); break;
+    case -4: RefEllipse(c, x, down, point); break;
     case 6: c.LineTo(up, x); break;
     case 7: c.LineTo(Sat(d), x); break;
     case 8:
