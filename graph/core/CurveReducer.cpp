@@ -34,7 +34,7 @@ struct CurveStyle {
   bool inverted = false;  // values grow downwards (-1..-4)
   bool mirrored = false;  // 7: turned and mirrored, value coordinate unclamped
   // Dots and points in the canvas's pixels, and the section preview's a
-  // size smaller: one logical pixel (a preview dot is a square of that side).
+  // size smaller: one logical pixel.
   int32_t radius = 0;
   int32_t previewSize = 1;
 };
@@ -94,9 +94,8 @@ void EllipseAround(Canvas& c, int32_t x, int32_t y, int32_t r) {
   c.Ellipse(static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr), static_cast<int>(b));
 }
 
-// One sample of a curve at time coordinate x and value coordinate y; the
-// section preview draws dots and points a size smaller.
-void DrawStylePoint(Canvas& c, const CurveStyle& st, int32_t base, int32_t x, int32_t y, bool preview) {
+// One sample of a curve at time coordinate x and value coordinate y.
+void DrawStylePoint(Canvas& c, const CurveStyle& st, int32_t base, int32_t x, int32_t y) {
   switch (st.shape) {
     case Shape::Path:
       if (st.turned)
@@ -114,22 +113,42 @@ void DrawStylePoint(Canvas& c, const CurveStyle& st, int32_t base, int32_t x, in
       }
       break;
     case Shape::Dot:
-      if (preview) {
-        // A point of no size: the logical pixel it stands on, each of its
-        // pixels once (the preview may be drawn in XOR).
-        const int64_t s = st.previewSize, l = int64_t(x) - s / 2, t = int64_t(y) - s / 2;
-        if (l + s <= 0 || t + s <= 0 || l >= c.Width() || t >= c.Height()) break;
-        for (int64_t row = std::max<int64_t>(t, 0); row < std::min<int64_t>(t + s, c.Height()); ++row) {
-          c.MoveTo(static_cast<int>(l), static_cast<int>(row));
-          c.LineTo(static_cast<int>(l + s), static_cast<int>(row));
-        }
-      } else {
-        EllipseAround(c, x, y, st.radius);
-      }
-      break;
-    case Shape::Point: EllipseAround(c, x, y, preview ? st.previewSize : st.radius); break;
+    case Shape::Point: EllipseAround(c, x, y, st.radius); break;
     case Shape::None: break;
   }
+}
+
+// The section preview's marks a size smaller, in the pen alone, so that
+// drawing them again in XOR takes them away: a dot is the logical pixel it
+// stands on, a point the inside of the ellipse of one logical pixel's radius.
+std::vector<Point> PreviewMark(const CurveStyle& st, const Canvas& c) {
+  std::vector<Point> mark;
+  const int s = st.previewSize;
+  if (st.shape == Shape::Dot) {
+    for (int dy = 0; dy < s; ++dy)
+      for (int dx = 0; dx < s; ++dx) mark.push_back({dx - s / 2, dy - s / 2});
+  } else if (st.shape == Shape::Point) {
+    constexpr TColor kInk = 0x0000FF;
+    const int size = 2 * s + 3, centre = s + 1;
+    Canvas scratch(size, size, clWhite);
+    scratch.pen = c.pen;
+    scratch.pen.style = PenStyle::Solid;
+    scratch.pen.mode = PenMode::Copy;
+    scratch.pen.color = kInk;
+    scratch.brush = Brush{kInk, false};
+    EllipseAround(scratch, centre, centre, s);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        if (scratch.GetPixel(x, y) == kInk) mark.push_back({x - centre, y - centre});
+  }
+  return mark;
+}
+
+void PlotMark(Canvas& c, const std::vector<Point>& mark, int32_t x, int32_t y) {
+  // Far off the canvas (saturated coordinates): nothing to plot.
+  constexpr int32_t kFar = 1 << 30;
+  if (x < -kFar || x > kFar || y < -kFar || y > kFar) return;
+  for (const Point& p : mark) c.PlotPixel(x + p.x, y + p.y);
 }
 
 // ---- Column reduction of the channel curve -----------------------------------
@@ -357,7 +376,7 @@ class CurvePlotter {
     }
   }
 
-  void Draw(int32_t x, int32_t y) { DrawStylePoint(c_, st_, base_, x, y, false); }
+  void Draw(int32_t x, int32_t y) { DrawStylePoint(c_, st_, base_, x, y); }
 
   // The pixels one dot or point sets, taken from the canvas's own ellipse on
   // a scratch canvas: in copy mode the last ellipse over a pixel decides it,
@@ -822,6 +841,8 @@ void DrawCurveRange(int32_t w, int32_t h, TColor color, Canvas& image, PenMode p
   image.MoveTo(Trunc((f4 - f1) * xs), ClampPixel(Sat32(y0)));
   if (vm.style.shape == Shape::None) return;
   const int32_t base = vm.Coord(0);
+  const std::vector<Point> mark = PreviewMark(vm.style, image);
+  const bool marks = vm.style.shape == Shape::Dot || vm.style.shape == Shape::Point;
 
   double t = std::trunc(std::trunc(f4) / r) * r + static_cast<double>(raised * r);
   constexpr int32_t kChunk = 2048;
@@ -832,7 +853,11 @@ void DrawCurveRange(int32_t w, int32_t h, TColor color, Canvas& image, PenMode p
     SampleValues(srcSlot, static_cast<int32_t>(i), n, v, e);
     for (int32_t k = 0; k < n; ++k) {
       if (e[k] == -2) return;
-      DrawStylePoint(image, vm.style, base, Trunc((t - f1) * xs), vm.Coord(vm.Scaled(v[k])), true);
+      const int32_t x = Trunc((t - f1) * xs), y = vm.Coord(vm.Scaled(v[k]));
+      if (marks)
+        PlotMark(image, mark, x, y);
+      else
+        DrawStylePoint(image, vm.style, base, x, y);
       t = t + r;
     }
   }
