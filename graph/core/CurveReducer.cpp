@@ -172,6 +172,42 @@ __attribute__((target_clones("avx2", "default"))) void MinMaxRaw(const uint16_t*
   mx = b;
 }
 
+// The last of p[0 .. n - 1] in a .. a + span, or -1: blocks from the end
+// tested as a whole first.
+__attribute__((target_clones("avx2", "default"))) int32_t LastInRange(const uint16_t* p, int32_t n,
+                                                                      uint16_t a, uint16_t span) {
+  constexpr int32_t kBlock = 32;
+  int32_t j = n;
+  while (j >= kBlock) {
+    const uint16_t* b = p + j - kBlock;
+    uint16_t hits = 0;
+    for (int32_t k = 0; k < kBlock; ++k) hits += static_cast<uint16_t>(b[k] - a) <= span ? 1 : 0;
+    if (hits != 0) break;
+    j -= kBlock;
+  }
+  for (int32_t k = j - 1; k >= 0; --k)
+    if (static_cast<uint16_t>(p[k] - a) <= span) return k;
+  return -1;
+}
+
+// out[i] = max(a[i], a[i + half]) for i < n.
+__attribute__((target_clones("avx2", "default"))) void PairMax(const int64_t* a, int32_t half, int32_t n,
+                                                               int64_t* out) {
+  for (int32_t i = 0; i < n; ++i) out[i] = std::max(a[i], a[i + half]);
+}
+
+// The keys of a column from since on, -1 for older ones; their number.
+__attribute__((target_clones("avx2", "default"))) int64_t TakeKeys(const int64_t* key, int32_t n,
+                                                                   int64_t since, int64_t* out) {
+  int64_t count = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const bool fresh = key[i] >= since;
+    out[i] = fresh ? key[i] : -1;
+    count += fresh;
+  }
+  return count;
+}
+
 // Summary of consecutive path points on one column.
 struct Span {
   int32_t first, last, lo, hi;
@@ -217,7 +253,10 @@ class CurvePlotter {
       TakeEllipsePattern();
     }
   }
-  ~CurvePlotter() { Flush(); }
+  ~CurvePlotter() {
+    Flush();
+    LayPending(std::numeric_limits<int64_t>::max());
+  }
 
   bool Reduces() const { return reduce_; }
 
@@ -304,28 +343,50 @@ class CurvePlotter {
     }
     colLo_ = std::min(colLo_, lo);
     colHi_ = std::max(colHi_, hi);
-    if (monotone) {
-      const double want = hi - lo + 1;
-      const double expected = want * (std::log(want) + 1.0);
-      if (m > 4.0 * expected) {
-        const int32_t stop = std::max(0, m - static_cast<int32_t>(2.0 * expected) - 16);
-        const int64_t seenSince = base << kRowBits;
-        int64_t found = 0;
-        for (int32_t j = m; j > stop && found < want;) {
-          --j;
-          if (j < m - 1 && q[j] == q[j + 1]) continue;
-          const int32_t r = row[q[j]];
-          if (r == rows_ || keys[r] >= seenSince) continue;  // off the canvas, or a later sample had it
-          keys[r] = ((base + j) << kRowBits) | r;
-          ++found;
-        }
-        if (found == want) return;
+    // Forwards, the later sample of a row simply overwrites the earlier one.
+    const auto forward = [&](int32_t from, int32_t to) {
+      for (int32_t k = from; k < to; ++k) {
+        const int32_t r = row[q[k]];
+        keys[r] = ((base + k) << kRowBits) | r;
       }
+    };
+    // A mark covers a pixel through one of its pattern's columns, from any
+    // row of that column's window of rows; the shortest window has lmin
+    // rows. Once every lmin consecutive rows that reach into lo .. hi hold a
+    // row seen walking back from the end, every pixel of the run's marks is
+    // decided by a seen one (seen later than anything not walked), and the
+    // walk is done.
+    const int32_t lmin = minWindow_;
+    const int64_t rows = int64_t(hi) - lo + 1;
+    const double expected = double(rows) / lmin * (std::log(double(rows)) + 1.0) + lmin;
+    if (!monotone || double(m) < 1.5 * expected) {
+      forward(0, m);
+      return;
     }
-    // Forwards, the later sample of a row overwrites the earlier one.
-    for (int32_t k = 0; k < m; ++k) {
-      const int32_t r = row[q[k]];
-      keys[r] = ((base + k) << kRowBits) | r;
+    // The last samples first: in noise they see nearly every window. A
+    // window they miss is a range of raw values (the table is monotone):
+    // its latest sample is the last one in that range, which a scan finds.
+    const int32_t tail = m - static_cast<int32_t>(expected);
+    forward(tail, m);
+    const int64_t since = base << kRowBits;
+    // Each window the tail missed gets its latest sample, whose key is then
+    // its row's last one; the other rows of the window are no later. Window
+    // p holds rows p .. p + lmin - 1; next is the first row >= p the tail saw.
+    int64_t next = std::numeric_limits<int64_t>::max();
+    for (int32_t p = hi; p >= lo - lmin + 1; --p) {
+      if (p >= lo && keys[p] >= since) next = p;
+      if (next <= int64_t(p) + lmin - 1) continue;
+      const int32_t first = std::max(lo, p), last = std::min(hi, p + lmin - 1);
+      uint16_t a = 0xFFFF, b = 0;
+      for (int32_t k = first; k <= last; ++k) {
+        if (rawFirst_[size_t(k)] > rawLast_[size_t(k)]) continue;  // no raw value on this row
+        a = std::min(a, rawFirst_[size_t(k)]);
+        b = std::max(b, rawLast_[size_t(k)]);
+      }
+      const int32_t j = a <= b ? LastInRange(q, tail, a, static_cast<uint16_t>(b - a)) : -1;
+      if (j < 0) continue;  // no sample of the run in this window
+      const int32_t r = row[q[j]];
+      keys[r] = std::max(keys[r], ((base + j) << kRowBits) | r);
     }
   }
 
@@ -370,9 +431,14 @@ class CurvePlotter {
   void TakeRowTable(const int32_t* lut) {
     rowLut_ = lut;
     rowOf_.resize(65536);
+    rawFirst_.assign(size_t(rows_) + 1, 0xFFFF);
+    rawLast_.assign(size_t(rows_) + 1, 0);
     for (int32_t raw = 0; raw < 65536; ++raw) {
       const int64_t k = int64_t(lut[raw]) - rowBase_;
-      rowOf_[static_cast<size_t>(raw)] = k >= 0 && k < rows_ ? static_cast<int32_t>(k) : rows_;
+      const int32_t r = k >= 0 && k < rows_ ? static_cast<int32_t>(k) : rows_;
+      rowOf_[static_cast<size_t>(raw)] = r;
+      rawFirst_[size_t(r)] = std::min<uint16_t>(rawFirst_[size_t(r)], static_cast<uint16_t>(raw));
+      rawLast_[size_t(r)] = std::max<uint16_t>(rawLast_[size_t(r)], static_cast<uint16_t>(raw));
     }
   }
 
@@ -410,13 +476,22 @@ class CurvePlotter {
       }
       if (col.rows > 0) columns_.push_back(col);
     }
-    if (!solid || columns_.size() > size_t(kMaxPatternColumns)) columns_.clear();
     for (const PatternPixel& p : pattern_) {
       minDx_ = std::min(minDx_, p.dx);
       maxDx_ = std::max(maxDx_, p.dx);
       minDy_ = std::min(minDy_, p.dy);
       maxDy_ = std::max(maxDy_, p.dy);
     }
+    if (!solid || pattern_.empty() || maxDx_ - minDx_ + 1 > kMaxPatternColumns) return;
+    byDx_.assign(size_t(maxDx_ - minDx_ + 1), -1);
+    for (size_t k = 0; k < columns_.size(); ++k) {
+      PatternColumn& col = columns_[k];
+      byDx_[size_t(col.dx - minDx_)] = static_cast<int32_t>(k);
+      while ((2 << col.level) <= col.rows) ++col.level;
+      levels_ = std::max(levels_, col.level + 1);
+    }
+    minWindow_ = std::numeric_limits<int32_t>::max();
+    for (const PatternColumn& col : columns_) minWindow_ = std::min(minWindow_, col.rows);
   }
 
   void Stamp(int32_t x, int32_t y) {
@@ -434,19 +509,25 @@ class CurvePlotter {
     }
   }
 
-  // The marks of the open column: a few are stamped in the order of their
-  // last samples; a dense column is laid down as a whole, each pixel taking
-  // the colour of the latest mark that covers it.
+  // The marks of the open column. A dense column waits, its rows' latest
+  // keys kept as maxima of power-of-two windows, until no later column can
+  // reach a pixel column it covers; then each pixel takes the colour of the
+  // latest mark over it, found once: the columns are asked from the newest
+  // (every key of a later column is larger). A column of a few marks stamps
+  // them in the order of their last samples, after the waiting ones.
   void FlushMarks() {
     if (colLo_ > colHi_) return;
     const int64_t since = columnStart_ << kRowBits;
-    touched_.clear();
-    for (int32_t k = colLo_; k <= colHi_; ++k)
-      if (keys_[static_cast<size_t>(k)] >= since) touched_.push_back(keys_[static_cast<size_t>(k)]);
+    size_t touched = 0;
+    for (int32_t k = colLo_; k <= colHi_; ++k) touched += keys_[static_cast<size_t>(k)] >= since;
     const int64_t rows = int64_t(colHi_) - colLo_ + 1 + (maxDy_ - minDy_);
-    if (!columns_.empty() && touched_.size() * pattern_.size() >= size_t(rows) * columns_.size()) {
-      LayColumn(since);
+    if (!byDx_.empty() && touched * pattern_.size() >= size_t(rows) * columns_.size()) {
+      Defer(since);
     } else {
+      LayPending(std::numeric_limits<int64_t>::max());
+      touched_.clear();
+      for (int32_t k = colLo_; k <= colHi_; ++k)
+        if (keys_[static_cast<size_t>(k)] >= since) touched_.push_back(keys_[static_cast<size_t>(k)]);
       std::sort(touched_.begin(), touched_.end());
       for (int64_t key : touched_) Stamp(x_, static_cast<int32_t>(key & kRowMask) + rowBase_);
     }
@@ -454,72 +535,103 @@ class CurvePlotter {
     colHi_ = std::numeric_limits<int32_t>::min();
   }
 
-  // Pixel (x + dx, y) is covered by the marks on rows y - bottom .. y - top
-  // of its pattern column: the latest of them is the largest key of that
-  // window, taken from the maxima of power-of-two windows (two overlapping
-  // ones make any length).
-  void LayColumn(int64_t since) {
-    const int32_t pad = maxDy_ - minDy_ + 1;
-    const int32_t first = colLo_ - pad;  // row index of window[0]
-    const int32_t n = colHi_ - colLo_ + 1 + 2 * pad;
-    int32_t levels = 1;
-    for (const PatternColumn& col : columns_)
-      while ((1 << levels) <= col.rows) ++levels;
-    window_.assign(static_cast<size_t>(levels) * n, -1);
-    int64_t* w0 = window_.data();
-    for (int32_t k = colLo_; k <= colHi_; ++k) {
-      const int64_t key = keys_[static_cast<size_t>(k)];
-      w0[k - first] = key >= since ? key : -1;
+  struct Waiting {
+    int64_t x;
+    int32_t first;          // row index of the windows' entry 0
+    int32_t n;              // entries per level
+    int32_t yFirst, yLast;  // the pixel rows it may set
+    std::vector<int64_t> levels;
+  };
+
+  // The open column's windows: level l holds the largest key of each run of
+  // 2^l rows (two overlapping runs make any length).
+  void Defer(int64_t since) {
+    // Pixel columns left of this column's reach are final now.
+    LayPending(int64_t(x_) + minDx_ - 1);
+    Waiting w;
+    if (!spare_.empty()) {
+      w.levels = std::move(spare_.back());
+      spare_.pop_back();
     }
-    for (int32_t l = 1; l < levels; ++l) {
+    const int32_t pad = maxDy_ - minDy_ + 1;
+    w.x = x_;
+    w.first = colLo_ - pad;
+    w.n = colHi_ - colLo_ + 1 + 2 * pad;
+    w.yFirst = std::max<int32_t>(0, colLo_ + rowBase_ + minDy_);
+    w.yLast = std::min<int32_t>(c_.Height() - 1, colHi_ + rowBase_ + maxDy_);
+    const int32_t n = w.n;
+    w.levels.resize(static_cast<size_t>(levels_) * n);
+    int64_t* w0 = w.levels.data();
+    std::fill(w0, w0 + pad, -1);
+    std::fill(w0 + (n - pad), w0 + n, -1);
+    const int64_t* key = keys_.data() + colLo_;
+    TakeKeys(key, n - 2 * pad, since, w0 + pad);
+    for (int32_t l = 1; l < levels_; ++l) {
       const int64_t* prev = w0 + size_t(l - 1) * n;
       int64_t* cur = w0 + size_t(l) * n;
       const int32_t half = 1 << (l - 1);
-      for (int32_t i = 0; i + half < n; ++i) cur[i] = std::max(prev[i], prev[i + half]);
+      PairMax(prev, half, std::max(0, n - half), cur);
+      std::fill(cur + std::max(0, n - half), cur + n, -1);
     }
-    // Pattern columns of the same rows share their window's maximum.
-    struct Target {
-      int32_t dx;
+    if (waiting_.empty()) nextX_ = w.x + minDx_;
+    waiting_.push_back(std::move(w));
+  }
+
+  // Lays down the pixel columns of the waiting columns up to last (all of
+  // them with the largest value) and lets go of the columns done with.
+  void LayPending(int64_t last) {
+    if (waiting_.empty()) return;
+    last = std::min(last, waiting_.back().x + maxDx_);
+    const int64_t from = std::max<int64_t>(nextX_, 0), to = std::min<int64_t>(last, c_.Width() - 1);
+    for (int64_t px = from; px <= to; ++px) LayPixelColumn(px);
+    nextX_ = std::max(nextX_, last + 1);
+    size_t done = 0;
+    while (done < waiting_.size() && waiting_[done].x + maxDx_ < nextX_) ++done;
+    for (size_t k = 0; k < done; ++k) spare_.push_back(std::move(waiting_[k].levels));
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(done));
+  }
+
+  void LayPixelColumn(int64_t px) {
+    struct Query {
+      const int64_t* level;
+      int32_t offset;  // window index of the first covering row, less the pixel row
+      int32_t shift;   // the second window's start after the first
+      int32_t yFirst, yLast, top;
       const uint32_t* colours;
     };
-    struct Query {
-      int32_t top;
-      const int64_t* level;
-      int32_t offset;        // window index of the first covering row, less the pixel row
-      int32_t shift;         // the second window's start after the first
-      int32_t first, count;  // its columns in targets
-    };
     Query queries[kMaxPatternColumns];
-    Target targets[kMaxPatternColumns];
-    int32_t nq = 0, nt = 0, lastRows = 0;
-    const int64_t wCanvas = c_.Width();
-    for (size_t k = 0; k < columns_.size(); ++k) {
-      const PatternColumn& col = columns_[k];
-      const int64_t px = int64_t(x_) + col.dx;
-      if (px < 0 || px >= wCanvas) continue;
-      if (nq == 0 || col.top != queries[nq - 1].top || col.rows != lastRows) {
-        lastRows = col.rows;
-        int32_t l = 0;
-        while ((2 << l) <= col.rows) ++l;
-        const int32_t bottom = col.top + col.rows - 1;
-        queries[nq++] = {col.top, w0 + size_t(l) * n, -bottom - rowBase_ - first, col.rows - (1 << l), nt, 0};
-      }
-      ++queries[nq - 1].count;
-      targets[nt++] = {col.dx, colours_.data() + col.colour};
+    int32_t nq = 0;
+    int32_t yFirst = std::numeric_limits<int32_t>::max(), yLast = std::numeric_limits<int32_t>::min();
+    for (size_t k = waiting_.size(); k-- > 0;) {
+      const Waiting& w = waiting_[k];
+      const int64_t dx = px - w.x;
+      if (dx < minDx_ || dx > maxDx_) continue;
+      const int32_t c = byDx_[static_cast<size_t>(dx - minDx_)];
+      if (c < 0 || w.yFirst > w.yLast) continue;
+      const PatternColumn& col = columns_[static_cast<size_t>(c)];
+      const int32_t bottom = col.top + col.rows - 1;
+      queries[nq++] = {w.levels.data() + size_t(col.level) * w.n,
+                       -bottom - rowBase_ - w.first,
+                       col.rows - (1 << col.level),
+                       w.yFirst,
+                       w.yLast,
+                       col.top,
+                       colours_.data() + col.colour};
+      yFirst = std::min(yFirst, w.yFirst);
+      yLast = std::max(yLast, w.yLast);
     }
-    const int32_t yFirst = std::max<int32_t>(0, colLo_ + rowBase_ + minDy_);
-    const int32_t yLast = std::min<int32_t>(c_.Height() - 1, colHi_ + rowBase_ + maxDy_);
-    uint32_t* bits = c_.Bits();
+    uint32_t* pixel = c_.Bits() + px;
     const int64_t stride = c_.Stride();
     for (int32_t y = yFirst; y <= yLast; ++y) {
-      uint32_t* line = bits + int64_t(y) * stride + x_;
       for (int32_t q = 0; q < nq; ++q) {
         const Query& qu = queries[q];
+        if (y < qu.yFirst || y > qu.yLast) continue;
         const int32_t i = y + qu.offset;
         const int64_t best = std::max(qu.level[i], qu.level[i + qu.shift]);
         if (best < 0) continue;
         const int32_t d = y - (static_cast<int32_t>(best & kRowMask) + rowBase_) - qu.top;
-        for (int32_t t = qu.first; t < qu.first + qu.count; ++t) line[targets[t].dx] = targets[t].colours[d];
+        pixel[int64_t(y) * stride] = qu.colours[d];
+        break;
       }
     }
   }
@@ -560,9 +672,10 @@ class CurvePlotter {
   int32_t colLo_ = std::numeric_limits<int32_t>::max();
   int32_t colHi_ = std::numeric_limits<int32_t>::min();
   const int32_t* rowLut_ = nullptr;
-  std::vector<int32_t> rowOf_;  // raw value -> row index, rows_ off the canvas
+  std::vector<int32_t> rowOf_;                // raw value -> row index, rows_ off the canvas
+  std::vector<uint16_t> rawFirst_, rawLast_;  // per row index its raw values
   std::vector<int64_t> touched_;
-  std::vector<int64_t> window_;
+  int32_t minWindow_ = 1;  // rows of the pattern's shortest column; 1 where it is stamped
   struct PatternPixel {
     int dx, dy;
     uint32_t pixel;
@@ -571,10 +684,16 @@ class CurvePlotter {
   int minDx_ = 0, maxDx_ = 0, minDy_ = 0, maxDy_ = 0;
   struct PatternColumn {
     int32_t dx, top, rows;
-    size_t colour;  // the colours of its rows from top down, in colours_
+    size_t colour;      // the colours of its rows from top down, in colours_
+    int32_t level = 0;  // of the windows that make its length
   };
-  std::vector<PatternColumn> columns_;  // empty: some column is not one run
+  std::vector<PatternColumn> columns_;
+  std::vector<int32_t> byDx_;  // columns_ index per dx from minDx_; empty: not one run each
   std::vector<uint32_t> colours_;
+  int32_t levels_ = 1;
+  std::vector<Waiting> waiting_;  // dense columns, oldest first
+  std::vector<std::vector<int64_t>> spare_;
+  int64_t nextX_ = 0;  // pixel columns left of it are laid down
   int64_t seq_ = 0;
   int64_t columnStart_ = 0;
 };
