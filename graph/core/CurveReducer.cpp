@@ -196,6 +196,14 @@ __attribute__((target_clones("avx2", "default"))) void PairMax(const int64_t* a,
   for (int32_t i = 0; i < n; ++i) out[i] = std::max(a[i], a[i + half]);
 }
 
+// The keys from since on.
+__attribute__((target_clones("avx2", "default"))) int64_t CountFrom(const int64_t* key, int32_t n,
+                                                                    int64_t since) {
+  int64_t count = 0;
+  for (int32_t i = 0; i < n; ++i) count += key[i] >= since;
+  return count;
+}
+
 // The keys of a column from since on, -1 for older ones; their number.
 __attribute__((target_clones("avx2", "default"))) int64_t TakeKeys(const int64_t* key, int32_t n,
                                                                    int64_t since, int64_t* out) {
@@ -518,8 +526,7 @@ class CurvePlotter {
   void FlushMarks() {
     if (colLo_ > colHi_) return;
     const int64_t since = columnStart_ << kRowBits;
-    size_t touched = 0;
-    for (int32_t k = colLo_; k <= colHi_; ++k) touched += keys_[static_cast<size_t>(k)] >= since;
+    const size_t touched = size_t(CountFrom(keys_.data() + colLo_, colHi_ - colLo_ + 1, since));
     const int64_t rows = int64_t(colHi_) - colLo_ + 1 + (maxDy_ - minDy_);
     if (!byDx_.empty() && touched * pattern_.size() >= size_t(rows) * columns_.size()) {
       Defer(since);
