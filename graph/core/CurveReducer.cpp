@@ -322,13 +322,11 @@ class CurvePlotter {
   }
 
   // Dots and points of raw samples on column x through the coordinate table:
-  // each row keeps the sequence number of its last sample. Where the table
-  // is monotone and the column holds many more samples than it has rows, a
-  // walk backwards ends once every row of the run's range is seen (first
-  // sight = last occurrence), which in noise takes some R ln R samples for R
-  // rows. A column that drifts through its rows sees its first row only at
-  // its start: after a short try the rest is marked forwards, each sample
-  // simply overwriting its row's key, which needs no test at all.
+  // each row keeps the key of its last sample. Marking forwards, a sample
+  // simply overwrites its row's key, with no test at all. A run of many more
+  // samples than rows is marked from its last samples only, where it can
+  // stop early (noise); a window of rows they miss, as a column that drifts
+  // through its rows misses its early ones, is found by a scan.
   void MarkRaws(int32_t x, const uint16_t* q, int32_t m, const int32_t* lut, bool monotone) {
     if (!open_ || x != x_) {
       Flush();
@@ -360,13 +358,13 @@ class CurvePlotter {
     };
     // A mark covers a pixel through one of its pattern's columns, from any
     // row of that column's window of rows; the shortest window has lmin
-    // rows. Once every lmin consecutive rows that reach into lo .. hi hold a
-    // row seen walking back from the end, every pixel of the run's marks is
-    // decided by a seen one (seen later than anything not walked), and the
-    // walk is done.
+    // rows. So it is enough to know, for every lmin consecutive rows that
+    // reach into lo .. hi, the latest sample among them: the latest mark over
+    // each pixel is one of those, and other rows may keep older keys. The
+    // tail's length is about what noise needs to meet every such window.
     const int32_t lmin = minWindow_;
     const int64_t rows = int64_t(hi) - lo + 1;
-    const double expected = double(rows) / lmin * (std::log(double(rows)) + 1.0) + lmin;
+    const double expected = double(rows) / lmin * 0.7 * std::log(double(rows)) + lmin;
     if (!monotone || double(m) < 1.5 * expected) {
       forward(0, m);
       return;
