@@ -249,6 +249,13 @@ TEST_F(CurveVsReference, DotsAndPointsAtEveryPixelRatio) {
       }
     }
   }
+  // Hundreds of noisy samples per column, across page boundaries: the walk
+  // that marks a column from its last samples and looks for the rest.
+  Load(Uniform(200000, 106, 25000, 40000));
+  for (double r : {1.0, 2.0}) {
+    ratio = r;
+    for (int32_t gr : {3, 4, -4}) Compare("dense", gr, 100, 180000.5, Scaled(300), Scaled(150));
+  }
 }
 
 TEST_F(CurveVsReference, WindowsAroundTheLongWindowBorder) {
