@@ -36,6 +36,7 @@ struct CurveStyle {
   // Dots and points in the canvas's pixels, and the section preview's a
   // size smaller: one logical pixel.
   int32_t radius = 0;
+  int32_t ring = 1;  // the outline's thickness
   int32_t previewSize = 1;
 };
 
@@ -63,7 +64,8 @@ CurveStyle StyleOf(int32_t grRepr) {
 CurveStyle SizedStyle(int32_t grRepr, const Canvas& c) {
   CurveStyle st = StyleOf(grRepr);
   st.radius = std::max(1, c.Scaled(st.shape == Shape::Dot ? 1 : 2));
-  st.previewSize = std::max(1, c.Scaled(1));
+  st.ring = std::max(1, c.Scaled(1));
+  st.previewSize = st.ring;
   return st;
 }
 
@@ -94,6 +96,29 @@ void EllipseAround(Canvas& c, int32_t x, int32_t y, int32_t r) {
   c.Ellipse(static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr), static_cast<int>(b));
 }
 
+// A dot or point: the ellipse of radius r, its outline ring thick in the pen
+// and its inside in the brush (the ring a logical pixel at every ratio). At
+// ring 1 this is the canvas's ellipse itself.
+void MarkAround(Canvas& c, int32_t x, int32_t y, int32_t r, int32_t ring) {
+  if (ring <= 1) {
+    EllipseAround(c, x, y, r);
+    return;
+  }
+  const Pen pen = c.pen;
+  const Brush brush = c.brush;
+  if (pen.style != PenStyle::Clear) {
+    c.brush = Brush{pen.color, false};
+    EllipseAround(c, x, y, r);
+  }
+  if (!brush.clear && r > ring) {
+    c.pen = Pen{brush.color, PenMode::Copy, PenStyle::Solid, 1};
+    c.brush = brush;
+    EllipseAround(c, x, y, r - ring);
+  }
+  c.pen = pen;
+  c.brush = brush;
+}
+
 // One sample of a curve at time coordinate x and value coordinate y.
 void DrawStylePoint(Canvas& c, const CurveStyle& st, int32_t base, int32_t x, int32_t y) {
   switch (st.shape) {
@@ -113,7 +138,7 @@ void DrawStylePoint(Canvas& c, const CurveStyle& st, int32_t base, int32_t x, in
       }
       break;
     case Shape::Dot:
-    case Shape::Point: EllipseAround(c, x, y, st.radius); break;
+    case Shape::Point: MarkAround(c, x, y, st.radius, st.ring); break;
     case Shape::None: break;
   }
 }
@@ -462,7 +487,7 @@ class CurvePlotter {
     scratch.pen.mode = PenMode::Copy;
     scratch.brush = c_.brush;
     scratch.brush.color = kFill;
-    EllipseAround(scratch, centre, centre, r);
+    MarkAround(scratch, centre, centre, r, st_.ring);
     bool solid = true;  // every pattern column one run of rows
     for (int x = 0; x < size; ++x) {
       PatternColumn col{x - centre, 0, 0, colours_.size()};

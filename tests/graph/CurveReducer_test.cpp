@@ -479,7 +479,9 @@ TEST_F(Curve, DifferenceFromTheRecordingStartIsDrawn) {
 }
 
 // A dot has a radius of one logical pixel, a point of two, in whole pixels of
-// the canvas: at twice the pixels a mark covers twice the width and height.
+// the canvas, and the outline in the curve's colour is a logical pixel thick
+// around the inside in black: at twice the pixels a mark covers twice the
+// width and height, drawn alike.
 TEST_F(Curve, MarksGrowWithThePixelRatio) {
   StoreFixture::Fill(0, Raws(3, 100), 1000, 1.0, 0.0);
   const struct {
@@ -487,9 +489,10 @@ TEST_F(Curve, MarksGrowWithThePixelRatio) {
     double ratio;
     int side;    // of the box the mark fills
     int pixels;  // outline and inside
+    int inside;  // of them in the brush
   } cases[] = {
-      {3, 1.0, 2, 4},  {3, 2.0, 4, 12}, {3, 1.25, 2, 4},  {3, 1.5, 4, 12},
-      {4, 1.0, 4, 12}, {4, 2.0, 8, 52}, {4, 1.25, 4, 12}, {4, 3.0, 12, 112},
+      {3, 1.0, 2, 4, 0},  {3, 2.0, 4, 12, 0},  {3, 1.25, 2, 4, 0},  {3, 1.5, 4, 12, 0},
+      {4, 1.0, 4, 12, 4}, {4, 2.0, 8, 52, 12}, {4, 1.25, 4, 12, 4}, {4, 3.0, 12, 112, 32},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << "style " << k.gr << ", ratio " << k.ratio);
@@ -498,15 +501,17 @@ TEST_F(Curve, MarksGrowWithThePixelRatio) {
     c.pixelRatio = k.ratio;
     // One sample at 1000 ms on column 50, value 100 on row 50.
     DrawChannelCurve(100, 100, kCurve, c, 0, 0, 200, 500, 1500, 0, 0);
-    int drawn = 0, left = 100, right = -1, top = 100, bottom = -1;
+    int drawn = 0, inside = 0, left = 100, right = -1, top = 100, bottom = -1;
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 100; ++x)
         if (c.GetPixel(x, y) != clWhite) {
           ++drawn;
+          inside += c.GetPixel(x, y) == clBlack;
           left = std::min(left, x), right = std::max(right, x);
           top = std::min(top, y), bottom = std::max(bottom, y);
         }
     EXPECT_EQ(drawn, k.pixels);
+    EXPECT_EQ(inside, k.inside);
     EXPECT_EQ(right - left + 1, k.side);
     EXPECT_EQ(bottom - top + 1, k.side);
     EXPECT_EQ(left, 50 - k.side / 2);
