@@ -1,7 +1,7 @@
 // File > Image of a full-screen graph window (1920 x 1080, three panes with
 // their curves): the client area captured, encoded and written as JPEG and
 // as bitmap, the steps on their own, against one plain libjpeg encode of
-// the same pixels in the same run.
+// the same pixels in the same run; and the window's redraw.
 
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
@@ -104,6 +104,19 @@ void Pixels(benchmark::State& state, const QImage& image) {
   state.counters["width"] = image.width();
   state.counters["height"] = image.height();
 }
+
+// The whole window redrawn, as after a zoom: every pane, scale and axis
+// drawn and put on the screen. With QT_SCALE_FACTOR=2 the same window has
+// twice the pixels each way (3840 x 2160).
+void BM_RedrawGraphWindow(benchmark::State& state) {
+  Window& w = W();
+  for (auto _ : state) {
+    w.form->RedrawAll();
+    w.app->processEvents();
+  }
+  state.counters["ratio"] = w.form->devicePixelRatio();
+}
+BENCHMARK(BM_RedrawGraphWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole command after the file dialog: capture, encode, write.
 void BM_SaveFormImageJpeg(benchmark::State& state) {

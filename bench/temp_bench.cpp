@@ -1,6 +1,6 @@
 // The stomach-temperature search over one full slot, Search next and Analyse
-// from the start to the end of the recording, against one plain page walk
-// of the same slot. The "passes" counter is the search time in page walks.
+// from the start to the end of the recording, against one plain read pass
+// of the same slot. The "passes" counter is the search time in read passes.
 
 #include <benchmark/benchmark.h>
 
@@ -54,18 +54,25 @@ void Load(Data data) {
   }
 }
 
+// Every sample read into values once, touching only the ends of each
+// chunk: summing every value one after the other would time the chain of
+// additions (each waits for the one before), not the reading.
+double ReadPass() {
+  static std::vector<double> buf(1 << 16);
+  double touched = 0.0;
+  for (int32_t i = 0; i < kSamples; i += static_cast<int32_t>(buf.size())) {
+    const int32_t n = std::min<int32_t>(static_cast<int32_t>(buf.size()), kSamples - i);
+    SampleValues(0, i, n, buf.data());
+    touched += buf[0] + buf[n - 1];
+  }
+  return touched;
+}
+
 double PlainPassSeconds() {
-  std::vector<double> buf(1 << 16);
   double best = 1e30;
   for (int rep = 0; rep < 3; ++rep) {
     const auto t0 = Clock::now();
-    double sum = 0.0;
-    for (int32_t i = 0; i < kSamples; i += static_cast<int32_t>(buf.size())) {
-      const int32_t n = std::min<int32_t>(static_cast<int32_t>(buf.size()), kSamples - i);
-      SampleValues(0, i, n, buf.data());
-      for (int32_t j = 0; j < n; ++j) sum += buf[j];
-    }
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(ReadPass());
     best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
   }
   return best;
@@ -113,16 +120,7 @@ TTempParms Defaults() {
 
 void BM_PlainPass(benchmark::State& state) {
   Load(Data::NoEvents);
-  std::vector<double> buf(1 << 16);
-  for (auto _ : state) {
-    double sum = 0.0;
-    for (int32_t i = 0; i < kSamples; i += static_cast<int32_t>(buf.size())) {
-      const int32_t n = std::min<int32_t>(static_cast<int32_t>(buf.size()), kSamples - i);
-      SampleValues(0, i, n, buf.data());
-      for (int32_t j = 0; j < n; ++j) sum += buf[j];
-    }
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(ReadPass());
 }
 
 void BM_SearchNoEvent(benchmark::State& state) { Run(state, Data::NoEvents, Defaults()); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <utility>
 
 #include "platform/Numeric.h"
@@ -216,18 +215,25 @@ void Canvas::Rectangle(int left, int top, int right, int bottom) {
   bottom = std::min(bottom, height_ + 1);
   if (!brush.clear) FillRect(left + 1, top + 1, right - 1, bottom - 1);
   if (pen.style == PenStyle::Clear) return;
-  // Each edge pixel once, so an XOR frame drawn twice leaves nothing.
+  // Each edge pixel once, so an XOR frame drawn twice leaves nothing: the
+  // top and bottom rows whole, the sides between them; a frame one pixel
+  // high or wide is that one row or column.
   const int r = right - 1, b = bottom - 1;
-  std::set<std::pair<int, int>> edge;
-  for (int x = left; x <= r; ++x) {
-    edge.insert({x, top});
-    edge.insert({x, b});
+  EdgeRow(left, r, top);
+  if (b != top) EdgeRow(left, r, b);
+  for (int y = std::max(top + 1, 0); y < std::min(b, height_); ++y) {
+    PlotPixel(left, y);
+    if (r != left) PlotPixel(r, y);
   }
-  for (int y = top; y <= b; ++y) {
-    edge.insert({left, y});
-    edge.insert({r, y});
-  }
-  for (const auto& [x, y] : edge) PlotPixel(x, y);
+}
+
+// Pixels x0 .. x1 of row y combined with the pen, clipped.
+void Canvas::EdgeRow(int x0, int x1, int y) {
+  if (y < 0 || y >= height_) return;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, width_ - 1);
+  const uint32_t src = ColorToPixel(pen.color);
+  for (int x = x0; x <= x1; ++x) Combine(At(x, y), src);
 }
 
 void Canvas::Ellipse(int left, int top, int right, int bottom) {

@@ -133,6 +133,7 @@ class Canvas {
   void Combine(uint32_t& dst, uint32_t src) const;
   void Line(int x0, int y0, int x1, int y1);
   void HorizontalFill(int x0, int x1, int y, uint32_t src);
+  void EdgeRow(int x0, int x1, int y);
 
   uint32_t& At(int x, int y) { return pixels_[static_cast<size_t>(y) * stride_ + x]; }
 

@@ -34,6 +34,11 @@ struct CurveStyle {
   bool turned = false;    // time runs down the image, values across (6..9)
   bool inverted = false;  // values grow downwards (-1..-4)
   bool mirrored = false;  // 7: turned and mirrored, value coordinate unclamped
+  // Dots and points in the canvas's pixels, and the section preview's a
+  // size smaller: one logical pixel.
+  int32_t radius = 0;
+  int32_t ring = 1;  // the outline's thickness
+  int32_t previewSize = 1;
 };
 
 CurveStyle StyleOf(int32_t grRepr) {
@@ -53,6 +58,16 @@ CurveStyle StyleOf(int32_t grRepr) {
     case 9: return {Shape::Bar, true, false, false};
     default: return {};
   }
+}
+
+// A style with its marks sized for the canvas: whole device pixels, so a
+// screen of twice the pixels shows them at the same size, only sharper.
+CurveStyle SizedStyle(int32_t grRepr, const Canvas& c) {
+  CurveStyle st = StyleOf(grRepr);
+  st.radius = std::max(1, c.Scaled(st.shape == Shape::Dot ? 1 : 2));
+  st.ring = std::max(1, c.Scaled(1));
+  st.previewSize = st.ring;
+  return st;
 }
 
 // Values to their pixel coordinate: scaled s = Round(v * ys), then
@@ -82,9 +97,31 @@ void EllipseAround(Canvas& c, int32_t x, int32_t y, int32_t r) {
   c.Ellipse(static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr), static_cast<int>(b));
 }
 
-// One sample of a curve at time coordinate x and value coordinate y; the
-// section preview draws dots and points a size smaller.
-void DrawStylePoint(Canvas& c, const CurveStyle& st, int32_t base, int32_t x, int32_t y, bool preview) {
+// A dot or point: the ellipse of radius r, its outline ring thick in the pen
+// and its inside in the brush (the ring a logical pixel at every ratio). At
+// ring 1 this is the canvas's ellipse itself.
+void MarkAround(Canvas& c, int32_t x, int32_t y, int32_t r, int32_t ring) {
+  if (ring <= 1) {
+    EllipseAround(c, x, y, r);
+    return;
+  }
+  const Pen pen = c.pen;
+  const Brush brush = c.brush;
+  if (pen.style != PenStyle::Clear) {
+    c.brush = Brush{pen.color, false};
+    EllipseAround(c, x, y, r);
+  }
+  if (!brush.clear && r > ring) {
+    c.pen = Pen{brush.color, PenMode::Copy, PenStyle::Solid, 1};
+    c.brush = brush;
+    EllipseAround(c, x, y, r - ring);
+  }
+  c.pen = pen;
+  c.brush = brush;
+}
+
+// One sample of a curve at time coordinate x and value coordinate y.
+void DrawStylePoint(Canvas& c, const CurveStyle& st, int32_t base, int32_t x, int32_t y) {
   switch (st.shape) {
     case Shape::Path:
       if (st.turned)
@@ -102,19 +139,42 @@ void DrawStylePoint(Canvas& c, const CurveStyle& st, int32_t base, int32_t x, in
       }
       break;
     case Shape::Dot:
-      if (preview) {
-        // A point of no size: the one pixel it stands on.
-        if (x >= 0 && y >= 0 && x < c.Width() && y < c.Height()) {
-          c.MoveTo(x, y);
-          c.LineTo(x + 1, y);
-        }
-      } else {
-        EllipseAround(c, x, y, 1);
-      }
-      break;
-    case Shape::Point: EllipseAround(c, x, y, preview ? 1 : 2); break;
+    case Shape::Point: MarkAround(c, x, y, st.radius, st.ring); break;
     case Shape::None: break;
   }
+}
+
+// The section preview's marks a size smaller, in the pen alone, so that
+// drawing them again in XOR takes them away: a dot is the logical pixel it
+// stands on, a point the inside of the ellipse of one logical pixel's radius.
+std::vector<Point> PreviewMark(const CurveStyle& st, const Canvas& c) {
+  std::vector<Point> mark;
+  const int s = st.previewSize;
+  if (st.shape == Shape::Dot) {
+    for (int dy = 0; dy < s; ++dy)
+      for (int dx = 0; dx < s; ++dx) mark.push_back({dx - s / 2, dy - s / 2});
+  } else if (st.shape == Shape::Point) {
+    constexpr TColor kInk = 0x0000FF;
+    const int size = 2 * s + 3, centre = s + 1;
+    Canvas scratch(size, size, clWhite);
+    scratch.pen = c.pen;
+    scratch.pen.style = PenStyle::Solid;
+    scratch.pen.mode = PenMode::Copy;
+    scratch.pen.color = kInk;
+    scratch.brush = Brush{kInk, false};
+    EllipseAround(scratch, centre, centre, s);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        if (scratch.GetPixel(x, y) == kInk) mark.push_back({x - centre, y - centre});
+  }
+  return mark;
+}
+
+void PlotMark(Canvas& c, const std::vector<Point>& mark, int32_t x, int32_t y) {
+  // Far off the canvas (saturated coordinates): nothing to plot.
+  constexpr int32_t kFar = 1 << 30;
+  if (x < -kFar || x > kFar || y < -kFar || y > kFar) return;
+  for (const Point& p : mark) c.PlotPixel(x + p.x, y + p.y);
 }
 
 // ---- Column reduction of the channel curve -----------------------------------
@@ -136,6 +196,50 @@ __attribute__((target_clones("avx2", "default"))) void MinMaxRaw(const uint16_t*
   }
   mn = a;
   mx = b;
+}
+
+// The last of p[0 .. n - 1] in a .. a + span, or -1: blocks from the end
+// tested as a whole first.
+__attribute__((target_clones("avx2", "default"))) int32_t LastInRange(const uint16_t* p, int32_t n,
+                                                                      uint16_t a, uint16_t span) {
+  constexpr int32_t kBlock = 32;
+  int32_t j = n;
+  while (j >= kBlock) {
+    const uint16_t* b = p + j - kBlock;
+    uint16_t hits = 0;
+    for (int32_t k = 0; k < kBlock; ++k) hits += static_cast<uint16_t>(b[k] - a) <= span ? 1 : 0;
+    if (hits != 0) break;
+    j -= kBlock;
+  }
+  for (int32_t k = j - 1; k >= 0; --k)
+    if (static_cast<uint16_t>(p[k] - a) <= span) return k;
+  return -1;
+}
+
+// out[i] = max(a[i], a[i + half]) for i < n.
+__attribute__((target_clones("avx2", "default"))) void PairMax(const int64_t* a, int32_t half, int32_t n,
+                                                               int64_t* out) {
+  for (int32_t i = 0; i < n; ++i) out[i] = std::max(a[i], a[i + half]);
+}
+
+// The keys from since on.
+__attribute__((target_clones("avx2", "default"))) int64_t CountFrom(const int64_t* key, int32_t n,
+                                                                    int64_t since) {
+  int64_t count = 0;
+  for (int32_t i = 0; i < n; ++i) count += key[i] >= since;
+  return count;
+}
+
+// The keys of a column from since on, -1 for older ones; their number.
+__attribute__((target_clones("avx2", "default"))) int64_t TakeKeys(const int64_t* key, int32_t n,
+                                                                   int64_t since, int64_t* out) {
+  int64_t count = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const bool fresh = key[i] >= since;
+    out[i] = fresh ? key[i] : -1;
+    count += fresh;
+  }
+  return count;
 }
 
 // Summary of consecutive path points on one column.
@@ -170,12 +274,23 @@ class CurvePlotter {
   CurvePlotter(Canvas& c, const CurveStyle& st, int32_t base, bool reduce)
       : c_(c), st_(st), base_(base), reduce_(reduce || st.shape != Shape::Path) {
     if (st_.shape == Shape::Dot || st_.shape == Shape::Point) {
-      rowBase_ = -2;
-      lastSeen_.assign(static_cast<size_t>(c.Height()) + 5, -1);
+      // A mark at row y covers rows y - radius .. y + radius - 1: rows
+      // further out reach no pixel.
+      rowBase_ = -st_.radius;
+      const int64_t rows = int64_t(c.Height()) + 2 * int64_t(st_.radius) + 1;
+      if (rows >= (int64_t{1} << kRowBits)) {
+        reduce_ = false;  // too tall to key its rows: every mark drawn
+        return;
+      }
+      rows_ = static_cast<int32_t>(rows);
+      keys_.assign(static_cast<size_t>(rows_) + 1, -1);  // the last one takes rows off the canvas
       TakeEllipsePattern();
     }
   }
-  ~CurvePlotter() { Flush(); }
+  ~CurvePlotter() {
+    Flush();
+    LayPending(std::numeric_limits<int64_t>::max());
+  }
 
   bool Reduces() const { return reduce_; }
 
@@ -232,37 +347,79 @@ class CurvePlotter {
     }
   }
 
-  // Dots and points of raw samples on column x through the coordinate table.
-  // Walked backwards: the first sight of a row is its last occurrence. With a
-  // monotone table the walk ends once every row of the run's range is seen.
+  // Dots and points of raw samples on column x through the coordinate table:
+  // each row keeps the key of its last sample. Marking forwards, a sample
+  // simply overwrites its row's key, with no test at all. A run of many more
+  // samples than rows is marked from its last samples only, where it can
+  // stop early (noise); a window of rows they miss, as a column that drifts
+  // through its rows misses its early ones, is found by a scan.
   void MarkRaws(int32_t x, const uint16_t* q, int32_t m, const int32_t* lut, bool monotone) {
     if (!open_ || x != x_) {
       Flush();
       Open(x);
     }
-    int64_t want = std::numeric_limits<int64_t>::max();
+    if (lut != rowLut_) TakeRowTable(lut);
+    const int32_t* row = rowOf_.data();
+    int64_t* keys = keys_.data();
+    const int64_t base = seq_;
+    seq_ += m;
+    int32_t lo = 0, hi = rows_ - 1;
     if (monotone) {
       uint16_t mn, mx;
       MinMaxRaw(q, m, mn, mx);
-      const int64_t lo = std::max<int64_t>(std::min(lut[mn], lut[mx]), rowBase_);
-      const int64_t hi =
-          std::min<int64_t>(std::max(lut[mn], lut[mx]), rowBase_ + int64_t(lastSeen_.size()) - 1);
-      want = hi >= lo ? hi - lo + 1 : 0;
+      const int64_t a = int64_t(std::min(lut[mn], lut[mx])) - rowBase_;
+      const int64_t b = int64_t(std::max(lut[mn], lut[mx])) - rowBase_;
+      if (b < 0 || a >= rows_) return;  // no mark of the run reaches the canvas
+      lo = static_cast<int32_t>(std::max<int64_t>(a, 0));
+      hi = static_cast<int32_t>(std::min<int64_t>(b, rows_ - 1));
     }
-    const int64_t base = seq_;
-    int64_t found = 0;
-    for (int32_t j = m - 1; j >= 0 && found < want; --j) {
-      if (j < m - 1 && q[j] == q[j + 1]) continue;
-      const int32_t y = lut[q[j]];
-      const int64_t k = int64_t(y) - rowBase_;
-      if (k < 0 || k >= static_cast<int64_t>(lastSeen_.size())) continue;
-      int64_t& seen = lastSeen_[static_cast<size_t>(k)];
-      if (seen >= base) continue;  // a later sample of this run had the row
-      if (seen < columnStart_) touched_.push_back(y);
-      seen = base + j;
-      ++found;
+    colLo_ = std::min(colLo_, lo);
+    colHi_ = std::max(colHi_, hi);
+    // Forwards, the later sample of a row simply overwrites the earlier one.
+    const auto forward = [&](int32_t from, int32_t to) {
+      for (int32_t k = from; k < to; ++k) {
+        const int32_t r = row[q[k]];
+        keys[r] = ((base + k) << kRowBits) | r;
+      }
+    };
+    // A mark covers a pixel through one of its pattern's columns, from any
+    // row of that column's window of rows; the shortest window has lmin
+    // rows. So it is enough to know, for every lmin consecutive rows that
+    // reach into lo .. hi, the latest sample among them: the latest mark over
+    // each pixel is one of those, and other rows may keep older keys. The
+    // tail's length is about what noise needs to meet every such window.
+    const int32_t lmin = minWindow_;
+    const int64_t rows = int64_t(hi) - lo + 1;
+    const double expected = double(rows) / lmin * 0.7 * std::log(double(rows)) + lmin;
+    if (!monotone || double(m) < 1.5 * expected) {
+      forward(0, m);
+      return;
     }
-    seq_ = base + m;
+    // The last samples first: in noise they see nearly every window. A
+    // window they miss is a range of raw values (the table is monotone):
+    // its latest sample is the last one in that range, which a scan finds.
+    const int32_t tail = m - static_cast<int32_t>(expected);
+    forward(tail, m);
+    const int64_t since = base << kRowBits;
+    // Each window the tail missed gets its latest sample, whose key is then
+    // its row's last one; the other rows of the window are no later. Window
+    // p holds rows p .. p + lmin - 1; next is the first row >= p the tail saw.
+    int64_t next = std::numeric_limits<int64_t>::max();
+    for (int32_t p = hi; p >= lo - lmin + 1; --p) {
+      if (p >= lo && keys[p] >= since) next = p;
+      if (next <= int64_t(p) + lmin - 1) continue;
+      const int32_t first = std::max(lo, p), last = std::min(hi, p + lmin - 1);
+      uint16_t a = 0xFFFF, b = 0;
+      for (int32_t k = first; k <= last; ++k) {
+        if (rawFirst_[size_t(k)] > rawLast_[size_t(k)]) continue;  // no raw value on this row
+        a = std::min(a, rawFirst_[size_t(k)]);
+        b = std::max(b, rawLast_[size_t(k)]);
+      }
+      const int32_t j = a <= b ? LastInRange(q, tail, a, static_cast<uint16_t>(b - a)) : -1;
+      if (j < 0) continue;  // no sample of the run in this window
+      const int32_t r = row[q[j]];
+      keys[r] = std::max(keys[r], ((base + j) << kRowBits) | r);
+    }
   }
 
   void Flush() {
@@ -275,17 +432,19 @@ class CurvePlotter {
         if (span_.hi != span_.lo) Draw(x_, span_.hi);
         break;
       case Shape::Dot:
-      case Shape::Point:
-        std::sort(touched_.begin(), touched_.end(),
-                  [&](int32_t a, int32_t b) { return lastSeen_[a - rowBase_] < lastSeen_[b - rowBase_]; });
-        for (int32_t y : touched_) Stamp(x_, y);
-        touched_.clear();
-        break;
+      case Shape::Point: FlushMarks(); break;
       case Shape::None: break;
     }
   }
 
  private:
+  // Keys: the sequence number above the row index, so the latest of several
+  // rows is their largest key and names its row.
+  static constexpr int kRowBits = 24;
+  static constexpr int64_t kRowMask = (int64_t{1} << kRowBits) - 1;
+  // Wider marks are stamped.
+  static constexpr int32_t kMaxPatternColumns = 64;
+
   void Open(int32_t x) {
     open_ = true;
     x_ = x;
@@ -293,43 +452,218 @@ class CurvePlotter {
   }
 
   void Mark(int32_t y) {
-    // Dots off the rows -2 .. height + 2 reach no pixel.
     const int64_t k = int64_t(y) - rowBase_;
-    if (k < 0 || k >= static_cast<int64_t>(lastSeen_.size())) return;
-    int64_t& seen = lastSeen_[static_cast<size_t>(k)];
-    if (seen < columnStart_) touched_.push_back(y);
-    seen = seq_++;
+    if (k < 0 || k >= rows_) return;
+    const int32_t r = static_cast<int32_t>(k);
+    keys_[static_cast<size_t>(r)] = (seq_++ << kRowBits) | r;
+    colLo_ = std::min(colLo_, r);
+    colHi_ = std::max(colHi_, r);
   }
 
-  void Draw(int32_t x, int32_t y) { DrawStylePoint(c_, st_, base_, x, y, false); }
+  void TakeRowTable(const int32_t* lut) {
+    rowLut_ = lut;
+    rowOf_.resize(65536);
+    rawFirst_.assign(size_t(rows_) + 1, 0xFFFF);
+    rawLast_.assign(size_t(rows_) + 1, 0);
+    for (int32_t raw = 0; raw < 65536; ++raw) {
+      const int64_t k = int64_t(lut[raw]) - rowBase_;
+      const int32_t r = k >= 0 && k < rows_ ? static_cast<int32_t>(k) : rows_;
+      rowOf_[static_cast<size_t>(raw)] = r;
+      rawFirst_[size_t(r)] = std::min<uint16_t>(rawFirst_[size_t(r)], static_cast<uint16_t>(raw));
+      rawLast_[size_t(r)] = std::max<uint16_t>(rawLast_[size_t(r)], static_cast<uint16_t>(raw));
+    }
+  }
+
+  void Draw(int32_t x, int32_t y) { DrawStylePoint(c_, st_, base_, x, y); }
 
   // The pixels one dot or point sets, taken from the canvas's own ellipse on
   // a scratch canvas: in copy mode the last ellipse over a pixel decides it,
   // so the ellipses of a column can be laid down as these patterns.
   void TakeEllipsePattern() {
-    constexpr int kSize = 9, kCentre = 4;
+    const int r = st_.radius, size = 2 * r + 3, centre = r + 1;
     constexpr TColor kPen = 0x0000FF, kFill = 0x00FF00, kNone = 0xFF0000;
-    Canvas scratch(kSize, kSize, kNone);
+    Canvas scratch(size, size, kNone);
     scratch.pen = c_.pen;
     scratch.pen.color = kPen;
     scratch.pen.mode = PenMode::Copy;
     scratch.brush = c_.brush;
     scratch.brush.color = kFill;
-    EllipseAround(scratch, kCentre, kCentre, st_.shape == Shape::Dot ? 1 : 2);
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
+    MarkAround(scratch, centre, centre, r, st_.ring);
+    bool solid = true;  // every pattern column one run of rows
+    for (int x = 0; x < size; ++x) {
+      PatternColumn col{x - centre, 0, 0, colours_.size()};
+      bool ended = false;
+      for (int y = 0; y < size; ++y) {
         const TColor p = scratch.GetPixel(x, y);
-        if (p == kPen) pattern_.push_back({x - kCentre, y - kCentre, ColorToPixel(c_.pen.color)});
-        if (p == kFill) pattern_.push_back({x - kCentre, y - kCentre, ColorToPixel(c_.brush.color)});
+        if (p != kPen && p != kFill) {
+          ended = ended || col.rows > 0;
+          continue;
+        }
+        const uint32_t pixel = ColorToPixel(p == kPen ? c_.pen.color : c_.brush.color);
+        pattern_.push_back({x - centre, y - centre, pixel});
+        if (ended) solid = false;
+        if (col.rows == 0) col.top = y - centre;
+        ++col.rows;
+        colours_.push_back(pixel);
       }
+      if (col.rows > 0) columns_.push_back(col);
+    }
+    for (const PatternPixel& p : pattern_) {
+      minDx_ = std::min(minDx_, p.dx);
+      maxDx_ = std::max(maxDx_, p.dx);
+      minDy_ = std::min(minDy_, p.dy);
+      maxDy_ = std::max(maxDy_, p.dy);
+    }
+    if (!solid || pattern_.empty() || maxDx_ - minDx_ + 1 > kMaxPatternColumns) return;
+    byDx_.assign(size_t(maxDx_ - minDx_ + 1), -1);
+    for (size_t k = 0; k < columns_.size(); ++k) {
+      PatternColumn& col = columns_[k];
+      byDx_[size_t(col.dx - minDx_)] = static_cast<int32_t>(k);
+      while ((2 << col.level) <= col.rows) ++col.level;
+      levels_ = std::max(levels_, col.level + 1);
+    }
+    minWindow_ = std::numeric_limits<int32_t>::max();
+    for (const PatternColumn& col : columns_) minWindow_ = std::min(minWindow_, col.rows);
   }
 
   void Stamp(int32_t x, int32_t y) {
     uint32_t* bits = c_.Bits();
     const int64_t w = c_.Width(), h = c_.Height(), stride = c_.Stride();
+    if (int64_t(x) + minDx_ >= 0 && int64_t(x) + maxDx_ < w && int64_t(y) + minDy_ >= 0 &&
+        int64_t(y) + maxDy_ < h) {
+      uint32_t* centre = bits + int64_t(y) * stride + x;
+      for (const PatternPixel& p : pattern_) centre[p.dy * stride + p.dx] = p.pixel;
+      return;
+    }
     for (const PatternPixel& p : pattern_) {
       const int64_t px = int64_t(x) + p.dx, py = int64_t(y) + p.dy;
       if (px >= 0 && py >= 0 && px < w && py < h) bits[py * stride + px] = p.pixel;
+    }
+  }
+
+  // The marks of the open column. A dense column waits, its rows' latest
+  // keys kept as maxima of power-of-two windows, until no later column can
+  // reach a pixel column it covers; then each pixel takes the colour of the
+  // latest mark over it, found once: the columns are asked from the newest
+  // (every key of a later column is larger). A column of a few marks stamps
+  // them in the order of their last samples, after the waiting ones.
+  void FlushMarks() {
+    if (colLo_ > colHi_) return;
+    const int64_t since = columnStart_ << kRowBits;
+    const size_t touched = size_t(CountFrom(keys_.data() + colLo_, colHi_ - colLo_ + 1, since));
+    const int64_t rows = int64_t(colHi_) - colLo_ + 1 + (maxDy_ - minDy_);
+    if (!byDx_.empty() && touched * pattern_.size() >= size_t(rows) * columns_.size()) {
+      Defer(since);
+    } else {
+      LayPending(std::numeric_limits<int64_t>::max());
+      touched_.clear();
+      for (int32_t k = colLo_; k <= colHi_; ++k)
+        if (keys_[static_cast<size_t>(k)] >= since) touched_.push_back(keys_[static_cast<size_t>(k)]);
+      std::sort(touched_.begin(), touched_.end());
+      for (int64_t key : touched_) Stamp(x_, static_cast<int32_t>(key & kRowMask) + rowBase_);
+    }
+    colLo_ = std::numeric_limits<int32_t>::max();
+    colHi_ = std::numeric_limits<int32_t>::min();
+  }
+
+  struct Waiting {
+    int64_t x;
+    int32_t first;          // row index of the windows' entry 0
+    int32_t n;              // entries per level
+    int32_t yFirst, yLast;  // the pixel rows it may set
+    std::vector<int64_t> levels;
+  };
+
+  // The open column's windows: level l holds the largest key of each run of
+  // 2^l rows (two overlapping runs make any length).
+  void Defer(int64_t since) {
+    // Pixel columns left of this column's reach are final now.
+    LayPending(int64_t(x_) + minDx_ - 1);
+    Waiting w;
+    if (!spare_.empty()) {
+      w.levels = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    const int32_t pad = maxDy_ - minDy_ + 1;
+    w.x = x_;
+    w.first = colLo_ - pad;
+    w.n = colHi_ - colLo_ + 1 + 2 * pad;
+    w.yFirst = std::max<int32_t>(0, colLo_ + rowBase_ + minDy_);
+    w.yLast = std::min<int32_t>(c_.Height() - 1, colHi_ + rowBase_ + maxDy_);
+    const int32_t n = w.n;
+    w.levels.resize(static_cast<size_t>(levels_) * n);
+    int64_t* w0 = w.levels.data();
+    std::fill(w0, w0 + pad, -1);
+    std::fill(w0 + (n - pad), w0 + n, -1);
+    const int64_t* key = keys_.data() + colLo_;
+    TakeKeys(key, n - 2 * pad, since, w0 + pad);
+    for (int32_t l = 1; l < levels_; ++l) {
+      const int64_t* prev = w0 + size_t(l - 1) * n;
+      int64_t* cur = w0 + size_t(l) * n;
+      const int32_t half = 1 << (l - 1);
+      PairMax(prev, half, std::max(0, n - half), cur);
+      std::fill(cur + std::max(0, n - half), cur + n, -1);
+    }
+    if (waiting_.empty()) nextX_ = w.x + minDx_;
+    waiting_.push_back(std::move(w));
+  }
+
+  // Lays down the pixel columns of the waiting columns up to last (all of
+  // them with the largest value) and lets go of the columns done with.
+  void LayPending(int64_t last) {
+    if (waiting_.empty()) return;
+    last = std::min(last, waiting_.back().x + maxDx_);
+    const int64_t from = std::max<int64_t>(nextX_, 0), to = std::min<int64_t>(last, c_.Width() - 1);
+    for (int64_t px = from; px <= to; ++px) LayPixelColumn(px);
+    nextX_ = std::max(nextX_, last + 1);
+    size_t done = 0;
+    while (done < waiting_.size() && waiting_[done].x + maxDx_ < nextX_) ++done;
+    for (size_t k = 0; k < done; ++k) spare_.push_back(std::move(waiting_[k].levels));
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(done));
+  }
+
+  void LayPixelColumn(int64_t px) {
+    struct Query {
+      const int64_t* level;
+      int32_t offset;  // window index of the first covering row, less the pixel row
+      int32_t shift;   // the second window's start after the first
+      int32_t yFirst, yLast, top;
+      const uint32_t* colours;
+    };
+    Query queries[kMaxPatternColumns];
+    int32_t nq = 0;
+    int32_t yFirst = std::numeric_limits<int32_t>::max(), yLast = std::numeric_limits<int32_t>::min();
+    for (size_t k = waiting_.size(); k-- > 0;) {
+      const Waiting& w = waiting_[k];
+      const int64_t dx = px - w.x;
+      if (dx < minDx_ || dx > maxDx_) continue;
+      const int32_t c = byDx_[static_cast<size_t>(dx - minDx_)];
+      if (c < 0 || w.yFirst > w.yLast) continue;
+      const PatternColumn& col = columns_[static_cast<size_t>(c)];
+      const int32_t bottom = col.top + col.rows - 1;
+      queries[nq++] = {w.levels.data() + size_t(col.level) * w.n,
+                       -bottom - rowBase_ - w.first,
+                       col.rows - (1 << col.level),
+                       w.yFirst,
+                       w.yLast,
+                       col.top,
+                       colours_.data() + col.colour};
+      yFirst = std::min(yFirst, w.yFirst);
+      yLast = std::max(yLast, w.yLast);
+    }
+    uint32_t* pixel = c_.Bits() + px;
+    const int64_t stride = c_.Stride();
+    for (int32_t y = yFirst; y <= yLast; ++y) {
+      for (int32_t q = 0; q < nq; ++q) {
+        const Query& qu = queries[q];
+        if (y < qu.yFirst || y > qu.yLast) continue;
+        const int32_t i = y + qu.offset;
+        const int64_t best = std::max(qu.level[i], qu.level[i + qu.shift]);
+        if (best < 0) continue;
+        const int32_t d = y - (static_cast<int32_t>(best & kRowMask) + rowBase_) - qu.top;
+        pixel[int64_t(y) * stride] = qu.colours[d];
+        break;
+      }
     }
   }
 
@@ -360,16 +694,37 @@ class CurvePlotter {
   bool open_ = false;
   int32_t x_ = 0;
   Span span_{0, 0, 0, 0, false};
-  // Dots and points: per row of the canvas, the sequence number of its last
-  // occurrence; the rows met on the open column.
+  // Dots and points: per row that a mark can reach the canvas from, the key
+  // of its last sample; the rows met on the open column lie in colLo_ ..
+  // colHi_ (indices from rowBase_).
   int32_t rowBase_ = 0;
-  std::vector<int64_t> lastSeen_;
-  std::vector<int32_t> touched_;
+  int32_t rows_ = 0;
+  std::vector<int64_t> keys_;
+  int32_t colLo_ = std::numeric_limits<int32_t>::max();
+  int32_t colHi_ = std::numeric_limits<int32_t>::min();
+  const int32_t* rowLut_ = nullptr;
+  std::vector<int32_t> rowOf_;                // raw value -> row index, rows_ off the canvas
+  std::vector<uint16_t> rawFirst_, rawLast_;  // per row index its raw values
+  std::vector<int64_t> touched_;
+  int32_t minWindow_ = 1;  // rows of the pattern's shortest column; 1 where it is stamped
   struct PatternPixel {
     int dx, dy;
     uint32_t pixel;
   };
   std::vector<PatternPixel> pattern_;
+  int minDx_ = 0, maxDx_ = 0, minDy_ = 0, maxDy_ = 0;
+  struct PatternColumn {
+    int32_t dx, top, rows;
+    size_t colour;      // the colours of its rows from top down, in colours_
+    int32_t level = 0;  // of the windows that make its length
+  };
+  std::vector<PatternColumn> columns_;
+  std::vector<int32_t> byDx_;  // columns_ index per dx from minDx_; empty: not one run each
+  std::vector<uint32_t> colours_;
+  int32_t levels_ = 1;
+  std::vector<Waiting> waiting_;  // dense columns, oldest first
+  std::vector<std::vector<int64_t>> spare_;
+  int64_t nextX_ = 0;  // pixel columns left of it are laid down
   int64_t seq_ = 0;
   int64_t columnStart_ = 0;
 };
@@ -449,7 +804,7 @@ void WalkRaws(int32_t slot, int64_t from, int64_t to, const TimeMap& tm, const i
         plot.Column(x, SpanOfRaws(q, m, lut));
       } else if (shape == Shape::Bar && monotone) {
         plot.Column(x, BarsOfRaws(q, m, lut));
-      } else if (shape == Shape::Dot || shape == Shape::Point) {
+      } else if ((shape == Shape::Dot || shape == Shape::Point) && plot.Reduces()) {
         plot.MarkRaws(x, q, m, lut, monotone);
       } else {
         for (int32_t k = 0; k < m; ++k) plot.Point(x, lut[q[k]]);
@@ -545,7 +900,7 @@ void DrawChannelCurve(int32_t w, int32_t h, TColor color, Canvas& image, int32_t
   vm.ys = h / (hi - lo);
   vm.off = Round(lo * vm.ys);
   vm.h = h;
-  vm.style = StyleOf(rec.GrRepr);
+  vm.style = SizedStyle(rec.GrRepr, image);
   int64_t y0 = Round((w0 - lo) * vm.ys);
   if (rec.GrRepr > 0) y0 = h - y0;
   image.MoveTo(0, ClampPixel(Sat32(y0)));
@@ -635,12 +990,14 @@ void DrawCurveRange(int32_t w, int32_t h, TColor color, Canvas& image, PenMode p
   vm.ys = h / (hi - lo);
   vm.off = Round(lo * vm.ys);
   vm.h = h;
-  vm.style = StyleOf(rec.GrRepr);
+  vm.style = SizedStyle(rec.GrRepr, image);
   int64_t y0 = Round((w0 - lo) * vm.ys);
   if (rec.GrRepr > 0) y0 = h - y0;
   image.MoveTo(Trunc((f4 - f1) * xs), ClampPixel(Sat32(y0)));
   if (vm.style.shape == Shape::None) return;
   const int32_t base = vm.Coord(0);
+  const std::vector<Point> mark = PreviewMark(vm.style, image);
+  const bool marks = vm.style.shape == Shape::Dot || vm.style.shape == Shape::Point;
 
   double t = std::trunc(std::trunc(f4) / r) * r + static_cast<double>(raised * r);
   constexpr int32_t kChunk = 2048;
@@ -651,7 +1008,11 @@ void DrawCurveRange(int32_t w, int32_t h, TColor color, Canvas& image, PenMode p
     SampleValues(srcSlot, static_cast<int32_t>(i), n, v, e);
     for (int32_t k = 0; k < n; ++k) {
       if (e[k] == -2) return;
-      DrawStylePoint(image, vm.style, base, Trunc((t - f1) * xs), vm.Coord(vm.Scaled(v[k])), true);
+      const int32_t x = Trunc((t - f1) * xs), y = vm.Coord(vm.Scaled(v[k]));
+      if (marks)
+        PlotMark(image, mark, x, y);
+      else
+        DrawStylePoint(image, vm.style, base, x, y);
       t = t + r;
     }
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -109,6 +110,9 @@ class CurveVsReference : public ::testing::Test {
  protected:
   test::ScriptedUi ui;
   StoreFixture store;
+  // Pixels of the canvases per logical pixel.
+  double ratio = 1.0;
+  int penWidth = 1;
 
   void SetUp() override { GraphColours.fill(0x101010); }
 
@@ -129,21 +133,26 @@ class CurveVsReference : public ::testing::Test {
     return CompareRange(what, gr, t1, t2, lo, hi, w, h, style);
   }
 
+  int32_t Scaled(int32_t logical) const { return int32_t(std::lround(logical * ratio)); }
+
   size_t CompareRange(const std::string& what, int32_t gr, double t1, double t2, double lo, double hi,
-                      int32_t w, int32_t h, PenStyle style = PenStyle::Solid) {
+                      int32_t w, int32_t h, PenStyle style = PenStyle::Solid, int canvasW = 0,
+                      int canvasH = 0) {
     SlotRecs[0].GrRepr = gr;
     // Turned styles run the time down the image: give them the room.
-    const int cw = (gr >= 6 && gr <= 9) ? h + 8 : w + 8;
-    const int ch = (gr >= 6 && gr <= 9) ? w + 8 : h + 8;
+    const int cw = canvasW > 0 ? canvasW : (gr >= 6 && gr <= 9) ? h + 8 : w + 8;
+    const int ch = canvasH > 0 ? canvasH : (gr >= 6 && gr <= 9) ? w + 8 : h + 8;
     Canvas fast(cw, ch, kBackground), ref(cw, ch, kBackground);
     fast.pen.style = ref.pen.style = style;
+    fast.pixelRatio = ref.pixelRatio = ratio;
+    fast.pen.width = ref.pen.width = penWidth;
     DrawChannelCurve(w, h, kCurve, fast, 0, lo, hi, t1, t2, 0, 0);
     ReferenceCurve(w, h, kCurve, ref, 0, lo, hi, t1, t2);
     size_t drawn = 0;
     for (size_t k = 0; k < ref.Buffer().size(); ++k) drawn += ref.Buffer()[k] != ColorToPixel(kBackground);
     for (size_t k = 0; k < ref.Buffer().size(); ++k) {
       if (fast.Buffer()[k] != ref.Buffer()[k]) {
-        ADD_FAILURE() << what << ", style " << gr << ", window " << t1 << ".." << t2
+        ADD_FAILURE() << what << ", style " << gr << ", ratio " << ratio << ", window " << t1 << ".." << t2
                       << ": first difference at (" << k % cw << ", " << k / cw << ")";
         return drawn;
       }
@@ -200,6 +209,52 @@ TEST_F(CurveVsReference, PaddedRowsGetTheSamePixels) {
     EXPECT_NE(fast.Buffer(), Canvas(kW, kH, kBackground).Buffer()) << "drew nothing";
     EXPECT_EQ(test::FirstDifferentRow(fast, ref, kW), -1);
     EXPECT_TRUE(test::PaddingUntouched(fast));
+  }
+}
+
+// On a screen of more pixels per logical pixel the marks grow with it, and a
+// pane holds more columns and rows for the same samples: dense columns laid
+// down as a whole, columns that drift through their rows, marks cut by every
+// edge of the canvas.
+TEST_F(CurveVsReference, DotsAndPointsAtEveryPixelRatio) {
+  constexpr size_t n = 60000;
+  Raws wave(n);
+  for (size_t k = 0; k < n; ++k) wave[k] = uint16_t(30000 + 20000 * std::sin(double(k) * 2e-4) + k % 7);
+  const struct {
+    const char* name;
+    Raws raw;
+  } data[] = {
+      {"uniform", Uniform(n, 101)}, {"narrow uniform", Uniform(n, 102, 30000, 30600)},
+      {"slow wave", wave},          {"steps", Steps(n, 103)},
+      {"spikes", Spikes(n, 104)},   {"alternate", Alternate(n, 105)},
+  };
+  for (double r : {1.0, 1.25, 2.0, 3.0}) {
+    ratio = r;
+    for (const auto& d : data) {
+      Load(d.raw);
+      for (int32_t gr : {3, -3, 4, -4}) {
+        EXPECT_GT(Compare(d.name, gr, 0, double(n), Scaled(400), Scaled(200)), 0u);
+        // Fewer samples than columns, each mark on its own.
+        Compare(d.name, gr, 5000, 5300, Scaled(400), Scaled(200));
+      }
+      // Lines and bars as the window draws them there: one logical pixel wide.
+      penWidth = Scaled(1);
+      for (int32_t gr : {1, -1, 2, 6, 7}) Compare(d.name, gr, 0, double(n), Scaled(400), Scaled(200));
+      penWidth = 1;
+      for (int32_t gr : {4, -3}) {
+        // Marks beyond the top and bottom rows and the right-hand edge of
+        // a canvas smaller than the drawing.
+        CompareRange(std::string(d.name) + ", cut", gr, 0, double(n), -40, 40, Scaled(400), Scaled(200),
+                     PenStyle::Solid, Scaled(300), Scaled(200));
+      }
+    }
+  }
+  // Hundreds of noisy samples per column, across page boundaries: the walk
+  // that marks a column from its last samples and looks for the rest.
+  Load(Uniform(200000, 106, 25000, 40000));
+  for (double r : {1.0, 2.0}) {
+    ratio = r;
+    for (int32_t gr : {3, 4, -4}) Compare("dense", gr, 100, 180000.5, Scaled(300), Scaled(150));
   }
 }
 
@@ -421,6 +476,78 @@ TEST_F(Curve, DifferenceFromTheRecordingStartIsDrawn) {
   size_t drawn = 0;
   for (uint32_t p : c.Buffer()) drawn += p != ColorToPixel(clWhite);
   EXPECT_GT(drawn, 100u);
+}
+
+// A dot has a radius of one logical pixel, a point of two, in whole pixels of
+// the canvas, and the outline in the curve's colour is a logical pixel thick
+// around the inside in black: at twice the pixels a mark covers twice the
+// width and height, drawn alike.
+TEST_F(Curve, MarksGrowWithThePixelRatio) {
+  StoreFixture::Fill(0, Raws(3, 100), 1000, 1.0, 0.0);
+  const struct {
+    int32_t gr;
+    double ratio;
+    int side;    // of the box the mark fills
+    int pixels;  // outline and inside
+    int inside;  // of them in the brush
+  } cases[] = {
+      {3, 1.0, 2, 4, 0},  {3, 2.0, 4, 12, 0},  {3, 1.25, 2, 4, 0},  {3, 1.5, 4, 12, 0},
+      {4, 1.0, 4, 12, 4}, {4, 2.0, 8, 52, 12}, {4, 1.25, 4, 12, 4}, {4, 3.0, 12, 112, 32},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << k.gr << ", ratio " << k.ratio);
+    SlotRecs[0].GrRepr = k.gr;
+    Canvas c(100, 100, clWhite);
+    c.pixelRatio = k.ratio;
+    // One sample at 1000 ms on column 50, value 100 on row 50.
+    DrawChannelCurve(100, 100, kCurve, c, 0, 0, 200, 500, 1500, 0, 0);
+    int drawn = 0, inside = 0, left = 100, right = -1, top = 100, bottom = -1;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        if (c.GetPixel(x, y) != clWhite) {
+          ++drawn;
+          inside += c.GetPixel(x, y) == clBlack;
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    EXPECT_EQ(drawn, k.pixels);
+    EXPECT_EQ(inside, k.inside);
+    EXPECT_EQ(right - left + 1, k.side);
+    EXPECT_EQ(bottom - top + 1, k.side);
+    EXPECT_EQ(left, 50 - k.side / 2);
+    EXPECT_EQ(top, 50 - k.side / 2);
+  }
+}
+
+// The section preview draws its dots as one logical pixel and its points a
+// size smaller than the curve's, each pixel once, so drawing it again in XOR
+// takes it away.
+TEST_F(Curve, SectionPreviewMarksAtEveryRatio) {
+  StoreFixture::Fill(0, Uniform(400, 7, 25000, 35000), 10, 0.01, -300.0);
+  for (int32_t gr : {3, 4, -3}) {
+    for (double r : {1.0, 2.0}) {
+      SCOPED_TRACE(testing::Message() << "style " << gr << ", ratio " << r);
+      SlotRecs[0].GrRepr = gr;
+      Canvas c(int(300 * r), int(120 * r), kBackground);
+      c.pixelRatio = r;
+      const Canvas before = c;
+      DrawCurveRange(int(300 * r), int(120 * r), kCurve, c, PenMode::Xor, 0, -100, 100, 0, 4000, 0, 0, 4000);
+      EXPECT_NE(c.Buffer(), before.Buffer());
+      if (gr == 3) {
+        // Every mark a square of one logical pixel: count the pixels of one
+        // drawn alone.
+        Canvas one(int(300 * r), int(120 * r), kBackground);
+        one.pixelRatio = r;
+        DrawCurveRange(int(300 * r), int(120 * r), kCurve, one, PenMode::Copy, 0, -100, 100, -200, 200, 0, 0,
+                       0);
+        size_t n = 0;
+        for (uint32_t p : one.Buffer()) n += p != ColorToPixel(kBackground);
+        EXPECT_EQ(n, size_t(r * r) * 2) << "the first two samples, apart";
+      }
+      DrawCurveRange(int(300 * r), int(120 * r), kCurve, c, PenMode::Xor, 0, -100, 100, 0, 4000, 0, 0, 4000);
+      EXPECT_EQ(c.Buffer(), before.Buffer());
+    }
+  }
 }
 
 TEST_F(Curve, InvertedStylePutsLargeValuesAtTheBottom) {

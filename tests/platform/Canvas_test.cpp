@@ -130,6 +130,34 @@ TEST(Canvas, NotXorWithBlackInvertsAndKeepsTheOpaqueByte) {
   EXPECT_EQ(c.Buffer()[0] >> 24, 0xFFu);
 }
 
+// An XOR frame changes each of its edge pixels exactly once and nothing
+// else: frames of every shape, one pixel high or wide, and partly or wholly
+// off the canvas, against the edge pixels counted one by one.
+TEST(Canvas, RectangleXorsEachEdgePixelOnce) {
+  constexpr int kW = 40, kH = 30;
+  constexpr TColor kPen = 0x00A5C3;
+  const struct {
+    int l, t, r, b;
+  } frames[] = {{2, 3, 20, 17},   {5, 5, 6, 20},   {5, 5, 20, 6},  {7, 7, 8, 8},  {-5, -4, 12, 9},
+                {30, 25, 60, 50}, {-10, 2, -1, 9}, {0, 0, kW, kH}, {3, 20, 2, 4}, {-3, 10, 45, 11}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(testing::Message() << f.l << "," << f.t << " .. " << f.r << "," << f.b);
+    Canvas c(kW, kH, clWhite);
+    c.pen = Pen{kPen, PenMode::Xor};
+    c.brush.clear = true;
+    c.Rectangle(f.l, f.t, f.r, f.b);
+    const int l = std::min(f.l, f.r), r = std::max(f.l, f.r) - 1, t = std::min(f.t, f.b),
+              b = std::max(f.t, f.b) - 1;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool edge = x >= l && x <= r && y >= t && y <= b && (x == l || x == r || y == t || y == b);
+        EXPECT_EQ(c.GetPixel(x, y), edge ? (clWhite ^ kPen) : clWhite) << x << "," << y;
+      }
+    c.Rectangle(f.l, f.t, f.r, f.b);
+    EXPECT_EQ(c.Buffer(), Canvas(kW, kH, clWhite).Buffer());
+  }
+}
+
 TEST(Canvas, LinesFarOutsideAreClippedExactly) {
   // A line across the whole coordinate range passes the buffer on its diagonal.
   Canvas c(32, 32, clWhite);

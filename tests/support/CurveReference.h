@@ -22,15 +22,38 @@ inline int32_t Sat(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
-inline void RefEllipse(Canvas& c, int32_t x, int32_t y, int32_t r) {
+inline void RefBox(Canvas& c, int32_t x, int32_t y, int32_t r) {
   const int64_t l = int64_t(x) - r, t = int64_t(y) - r, rr = int64_t(x) + r, b = int64_t(y) + r;
   if (rr <= 0 || b <= 0 || l >= c.Width() || t >= c.Height()) return;  // nothing of it on the canvas
   c.Ellipse(int(l), int(t), int(rr), int(b));
 }
 
-// One sample by the style table.
+// A mark of radius r: at one pixel per logical pixel the canvas's ellipse;
+// else the whole ellipse in the pen, then the one a logical pixel smaller in
+// the brush, so the outline is a logical pixel thick.
+inline void RefEllipse(Canvas& c, int32_t x, int32_t y, int32_t r) {
+  const int32_t ring = std::max(1, c.Scaled(1));
+  if (ring == 1) return RefBox(c, x, y, r);
+  const Pen pen = c.pen;
+  const Brush brush = c.brush;
+  if (pen.style != PenStyle::Clear) {
+    c.brush = Brush{pen.color, false};
+    RefBox(c, x, y, r);
+  }
+  if (!brush.clear && r > ring) {
+    c.pen = Pen{brush.color, PenMode::Copy, PenStyle::Solid, 1};
+    c.brush = brush;
+    RefBox(c, x, y, r - ring);
+  }
+  c.pen = pen;
+  c.brush = brush;
+}
+
+// One sample by the style table. Dots have a radius of one logical pixel,
+// points of two, in whole pixels of the canvas.
 inline void RefPoint(Canvas& c, int32_t gr, int32_t x, int32_t s, int32_t off, int32_t h) {
   const int64_t d = int64_t(s) - off;
+  const int32_t dot = std::max(1, c.Scaled(1)), point = std::max(1, c.Scaled(2));
   const int32_t up = ClampPixel(Sat(h - d)), down = ClampPixel(Sat(d));
   const int32_t zeroUp = ClampPixel(Sat(int64_t(h) + off)), zeroDown = ClampPixel(Sat(-int64_t(off)));
   switch (gr) {
@@ -39,10 +62,10 @@ inline void RefPoint(Canvas& c, int32_t gr, int32_t x, int32_t s, int32_t off, i
     case -1: c.LineTo(x, down); break;
     case 2: c.MoveTo(x, zeroUp), c.LineTo(x, up); break;
     case -2: c.MoveTo(x, zeroDown), c.LineTo(x, down); break;
-    case 3: RefEllipse(c, x, up, 1); break;
-    case -3: RefEllipse(c, x, down, 1); break;
-    case 4: RefEllipse(c, x, up, 2); break;
-    case -4: RefEllipse(c, x, down, 2); break;
+    case 3: RefEllipse(c, x, up, dot); break;
+    case -3: RefEllipse(c, x, down, dot); break;
+    case 4: RefEllipse(c, x, up, point); break;
+    case -4: RefEllipse(c, x, down, point); break;
     case 6: c.LineTo(up, x); break;
     case 7: c.LineTo(Sat(d), x); break;
     case 8:
