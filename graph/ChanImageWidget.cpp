@@ -18,7 +18,9 @@ ChanImageWidget::ChanImageWidget(QWidget* parent, const std::string& name, const
   setGeometry(bounds);
   image.name = name;
   SetPixels(bounds.width(), bounds.height(), 1.0);
-  image.repaint = [this] { repaint(); };
+  // Shown at the next pass of the event loop: a redraw that repaints an
+  // image several times puts it into the window once.
+  image.repaint = [this] { update(); };
 }
 
 ChanImageWidget::~ChanImageWidget() {
