@@ -151,6 +151,28 @@ void Canvas::Line(int x0, int y0, int x1, int y1) {
     const int64_t first = major0 + majorSign * iFirst;
     const int64_t stride = (xMajor ? int64_t{1} : int64_t{stride_}) * majorSign;
     const int64_t n = iLast - iFirst + 1;
+    if (!xMajor) {
+      // Down the rows, each row's span of the width written at once.
+      const int64_t left = std::max<int64_t>(minor0 + lo, 0),
+                    right = std::min<int64_t>(minor0 + hi, minorLimit - 1);
+      if (left > right) return;
+      const int64_t span = right - left + 1;
+      uint32_t* row = pixels_.data() + first * stride_ + left;
+      switch (pen.mode) {
+        case PenMode::Copy:
+          for (int64_t j = 0; j < n; ++j, row += stride) std::fill(row, row + span, src);
+          break;
+        case PenMode::Xor:
+          for (int64_t j = 0; j < n; ++j, row += stride)
+            for (int64_t k = 0; k < span; ++k) row[k] ^= (src & 0x00FFFFFFu);
+          break;
+        case PenMode::NotXor:
+          for (int64_t j = 0; j < n; ++j, row += stride)
+            for (int64_t k = 0; k < span; ++k) row[k] = 0xFF000000u | (~(row[k] ^ src) & 0x00FFFFFFu);
+          break;
+      }
+      return;
+    }
     for (int k = lo; k <= hi; ++k) {
       const int64_t minor = minor0 + k;
       if (minor < 0 || minor >= minorLimit) continue;
