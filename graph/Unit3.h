@@ -115,7 +115,6 @@ class TForm3 : public QMainWindow {
   // Closing: every modified slot is offered for saving first.
   void FormCloseQuery(bool& canClose);
   void FormClose();
-  void FormDestroy() {}
 
   // Export menu.
   void mniAsTextClick();

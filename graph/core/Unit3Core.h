@@ -41,19 +41,25 @@ enum RedrawElement : int {
 };
 
 // The sets the handlers assign.
-constexpr uint32_t rdActivePane = RedrawSet({2});                          // 0x4
-constexpr uint32_t rdActivePaneCursors = RedrawSet({2, 6});                // 0x44
-constexpr uint32_t rdActiveScale = RedrawSet({8});                         // 0x100
-constexpr uint32_t rdActivePaneCursorsScale = RedrawSet({2, 6, 8});        // 0x144
-constexpr uint32_t rdAllPanes = RedrawSet({3, 4, 5, 9});                   // 0x238
-constexpr uint32_t rdAllPanesScale = RedrawSet({3, 4, 5, 8, 9});           // 0x338
-constexpr uint32_t rdMoveCursorLines = RedrawSet({10});                    // 0x400
-constexpr uint32_t rdMoveCursorMarks = RedrawSet({12});                    // 0x1000
-constexpr uint32_t rdReadouts = RedrawSet({16});                           // 0x10000
-constexpr uint32_t rdMoveCursors = RedrawSet({12, 16});                    // 0x11000
-constexpr uint32_t rdPage = RedrawSet({3, 4, 5, 9, 11, 16});               // 0x10A38
-constexpr uint32_t rdPageScale = RedrawSet({3, 4, 5, 8, 9, 11, 16});       // 0x10B38
-constexpr uint32_t rdWindowCreated = RedrawSet({20, 21, 22, 23, 25, 30});  // left pending by a new window
+constexpr uint32_t rdActivePane = RedrawSet({reActivePane});                          // 0x4
+constexpr uint32_t rdActivePaneCursors = RedrawSet({reActivePane, reActiveCursors});  // 0x44
+constexpr uint32_t rdActiveScale = RedrawSet({reActiveScale});                        // 0x100
+constexpr uint32_t rdActivePaneCursorsScale =
+    RedrawSet({reActivePane, reActiveCursors, reActiveScale});  // 0x144
+constexpr uint32_t rdAllPanes =
+    RedrawSet({reAllPanes, reTimeAxis, reAllCursors, reTotalBorderMarks});  // 0x238
+constexpr uint32_t rdAllPanesScale =
+    RedrawSet({reAllPanes, reTimeAxis, reAllCursors, reActiveScale, reTotalBorderMarks});  // 0x338
+constexpr uint32_t rdMoveCursorLines = RedrawSet({reMoveCursorLines});                     // 0x400
+constexpr uint32_t rdMoveCursorMarks = RedrawSet({reMoveCursorMarks});                     // 0x1000
+constexpr uint32_t rdReadouts = RedrawSet({reReadouts});                                   // 0x10000
+constexpr uint32_t rdMoveCursors = RedrawSet({reMoveCursorMarks, reReadouts});             // 0x11000
+constexpr uint32_t rdPage = RedrawSet(
+    {reAllPanes, reTimeAxis, reAllCursors, reTotalBorderMarks, reTotalCursorMarks, reReadouts});  // 0x10A38
+constexpr uint32_t rdPageScale = RedrawSet({reAllPanes, reTimeAxis, reAllCursors, reActiveScale,
+                                            reTotalBorderMarks, reTotalCursorMarks, reReadouts});  // 0x10B38
+// Left pending by a new window; 22, 23, 25 and 30 are elements without a routine.
+constexpr uint32_t rdWindowCreated = RedrawSet({reActiveGrid, reActiveSubsidiaryLines, 22, 23, 25, 30});
 
 // Variables of the window's unit; they outlive a window.
 extern uint32_t RedrawFlags;
