@@ -18,6 +18,7 @@
 #include "graph/core/Unit3Core.h"
 #include "graph/core/ViewModel.h"
 #include "platform/NumText.h"
+#include "support/RecordingRoutines.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
 #include "support/TempDir.h"
@@ -29,29 +30,13 @@ constexpr int kW = 300;
 constexpr int kH = 80;
 
 // Records the routines a redraw runs, so a command's request can be told
-// from the dispatcher's answer to a known set.
-class Recorder : public GraphRoutines {
- public:
-  std::vector<std::string> calls;
-  void DrawTotalWindow() override { calls.push_back("DrawTotalWindow"); }
-  void DrawTotalWindowMarks() override { calls.push_back("DrawTotalWindowMarks"); }
-  void DrawChannel(int32_t s) override { calls.push_back("DrawChannel" + std::to_string(s)); }
-  void DrawAllChannels(bool scales) override {
-    calls.push_back(scales ? "AllChannels+scales" : "AllChannels");
-  }
-  void MoveTotalBorderMarks() override { calls.push_back("MoveTotalBorderMarks"); }
-  void DrawAllCursors() override { calls.push_back("DrawAllCursors"); }
-  void MoveCursorMarks(int32_t m) override { calls.push_back("MoveCursorMarks" + std::to_string(m)); }
-  void MoveTotalCursorMarks() override { calls.push_back("MoveTotalCursorMarks"); }
-  void DrawCursors(int32_t s) override { calls.push_back("DrawCursors" + std::to_string(s)); }
-  void MoveAllCursorLines(int32_t m) override { calls.push_back("MoveAllCursorLines" + std::to_string(m)); }
-  void ShowCursorValues() override { calls.push_back("ShowCursorValues"); }
-  void DrawTimeAxis(int32_t, TChanImage*, double, double, double) override { calls.push_back("TimeAxis"); }
-  void DrawYScale(int32_t s) override { calls.push_back("DrawYScale" + std::to_string(s)); }
-  void DrawSlotGrid(int32_t s, TChanImage*) override { calls.push_back("DrawSlotGrid" + std::to_string(s)); }
-  void ShowHintButton(bool) override {}
-  void CrosslinesFollowActiveSlot() override {}
-};
+// from the dispatcher's answer to a known set. The hint button, the
+// crosslines and the pane's own parts run as in the program.
+void RecordRedraws(test::RecordingRoutines& rec) {
+  using test::Routine;
+  rec.RecordAllBut({Routine::DrawSubsidiaryLines, Routine::DrawRunningMean, Routine::ShowHintButton,
+                    Routine::CrosslinesFollowActiveSlot});
+}
 
 class AnalysisCommands : public ::testing::Test {
  protected:
@@ -81,6 +66,7 @@ class AnalysisCommands : public ::testing::Test {
     TempResult = {};
     TempMarks.clear();
     ui.cursor = crDefault;
+    RecordRedraws(rec);
     SetRoutines(&rec);
   }
   void TearDown() override {
@@ -89,7 +75,8 @@ class AnalysisCommands : public ::testing::Test {
   }
   // What the dispatcher runs for a request set.
   std::vector<std::string> RedrawOf(uint32_t requests) {
-    Recorder r;
+    test::RecordingRoutines r;
+    RecordRedraws(r);
     SetRoutines(&r);
     UpdateGraphWindow(requests);
     SetRoutines(&rec);
@@ -97,7 +84,7 @@ class AnalysisCommands : public ::testing::Test {
   }
   test::StoreFixture store;
   test::ScriptedUi ui;
-  Recorder rec;
+  test::RecordingRoutines rec;
   TChanImage pane[2];
 };
 

@@ -12,45 +12,12 @@
 #include "graph/core/MouseState.h"
 #include "graph/core/Unit3Core.h"
 #include "platform/Regional.h"
+#include "support/RecordingRoutines.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
 
 namespace qn {
 namespace {
-
-// Records the routines the dispatcher and the handlers run.
-class Recorder : public GraphRoutines {
- public:
-  std::vector<std::string> calls;
-  bool throwOnReadouts = false;
-
-  void DrawTotalWindow() override { Add("DrawTotalWindow"); }
-  void DrawTotalWindowMarks() override { Add("DrawTotalWindowMarks"); }
-  void DrawChannel(int32_t slot) override { Add("DrawChannel", slot); }
-  void DrawAllChannels(bool) override { Add("DrawAllChannels"); }
-  void MoveTotalBorderMarks() override { Add("MoveTotalBorderMarks"); }
-  void DrawAllCursors() override { Add("DrawAllCursors"); }
-  void MoveCursorMarks(int32_t mode) override { Add("MoveCursorMarks", mode); }
-  void MoveTotalCursorMarks() override { Add("MoveTotalCursorMarks"); }
-  void DrawCursors(int32_t slot) override { Add("DrawCursors", slot); }
-  void MoveAllCursorLines(int32_t mode) override { Add("MoveAllCursorLines", mode); }
-  void ShowCursorValues() override {
-    Add("ShowCursorValues");
-    if (throwOnReadouts) throw std::runtime_error("read-outs failed");
-  }
-  void DrawTimeAxis(int32_t, TChanImage*, double, double, double) override { Add("DrawTimeAxis"); }
-  void DrawYScale(int32_t slot) override { Add("DrawYScale", slot); }
-  void DrawSlotGrid(int32_t slot, TChanImage*) override { Add("DrawSlotGrid", slot); }
-  void DrawSubsidiaryLines(int32_t slot, const SubsidiaryTable&) override {
-    Add("DrawSubsidiaryLines", slot);
-  }
-  void ShowHintButton(bool) override {}
-  void CrosslinesFollowActiveSlot() override { Add("Crosslines"); }
-
- private:
-  void Add(const std::string& what) { calls.push_back(what); }
-  void Add(const std::string& what, int arg) { calls.push_back(what + "(" + std::to_string(arg) + ")"); }
-};
 
 using Calls = std::vector<std::string>;
 
@@ -97,6 +64,8 @@ class GraphInput : public ::testing::Test {
     TotalImage = TotalimgTimeScale = nullptr;
     DecimalSeparator = '.';
     DateSeparator = '.';
+    // Records the routines the dispatcher and the handlers run.
+    rec.RecordAllBut({test::Routine::DrawRunningMean, test::Routine::ShowHintButton});
     SetRoutines(&rec);
   }
   void TearDown() override {
@@ -116,7 +85,7 @@ class GraphInput : public ::testing::Test {
 
   test::StoreFixture store;
   test::ScriptedUi ui;
-  Recorder rec;
+  test::RecordingRoutines rec;
 };
 
 // ------------------------------------------------------------------- keys
@@ -312,7 +281,7 @@ TEST_F(GraphInput, APressInAnotherPaneMakesItsSlotActive) {
   ImgMouseDn(2, 400, 150);
   EXPECT_EQ(ActiveSlot, 2);
   EXPECT_EQ(RedrawFlags, rdReadouts);
-  EXPECT_EQ(rec.calls, Calls{"Crosslines"});
+  EXPECT_EQ(rec.calls, Calls{"CrosslinesFollowActiveSlot"});
   // A release that moves nothing still refreshes the read-outs of the new slot.
   rec.calls.clear();
   ImgMouseUp(400, 150, false, false);

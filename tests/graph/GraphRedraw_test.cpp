@@ -1,58 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/QNglobal.h"
 #include "graph/core/ChannelDraw.h"
 #include "graph/core/Unit3Core.h"
+#include "support/RecordingRoutines.h"
 #include "support/ScriptedUi.h"
 
 namespace qn {
 namespace {
-
-// Records every routine the dispatcher runs, by name and arguments. The
-// pane and scale routines are recorded; the whole-pane loop is the real one.
-class Recorder : public GraphRoutines {
- public:
-  std::vector<std::string> calls;
-
-  void DrawTotalWindow() override { Add("DrawTotalWindow"); }
-  void DrawTotalWindowMarks() override { Add("DrawTotalWindowMarks"); }
-  void DrawChannel(int32_t slot) override { Add("DrawChannel", slot); }
-  void DrawAllChannels(bool withScales) override {
-    Add(withScales ? "DrawAllChannels(scales)" : "DrawAllChannels");
-    GraphRoutines::DrawAllChannels(withScales);
-  }
-  void MoveTotalBorderMarks() override { Add("MoveTotalBorderMarks"); }
-  void DrawAllCursors() override { Add("DrawAllCursors"); }
-  void MoveCursorMarks(int32_t mode) override { Add("MoveCursorMarks", mode); }
-  void MoveTotalCursorMarks() override { Add("MoveTotalCursorMarks"); }
-  void DrawCursors(int32_t slot) override { Add("DrawCursors", slot); }
-  void MoveAllCursorLines(int32_t mode) override { Add("MoveAllCursorLines", mode); }
-  void ShowCursorValues() override { Add("ShowCursorValues"); }
-  void DrawTimeAxis(int32_t mode, TChanImage* image, double tStart, double tEnd, double fraction) override {
-    std::ostringstream s;
-    s << "DrawTimeAxis(" << mode << "," << (image ? image->name : "none") << "," << tStart << "," << tEnd
-      << "," << fraction << ")";
-    calls.push_back(s.str());
-  }
-  void DrawYScale(int32_t slot) override { Add("DrawYScale", slot); }
-  void DrawSlotGrid(int32_t slot, TChanImage* image) override {
-    calls.push_back("DrawSlotGrid(" + std::to_string(slot) + "," + (image ? image->name : "none") + ")");
-  }
-  void DrawSubsidiaryLines(int32_t slot, const SubsidiaryTable& lines) override {
-    Add("DrawSubsidiaryLines", slot);
-    EXPECT_EQ(&lines, &SubsidiaryLines) << "the shared table is handed over";
-  }
-  void ShowHintButton(bool visible) override { Add(visible ? "Hint(shown)" : "Hint(hidden)"); }
-  void CrosslinesFollowActiveSlot() override { Add("Crosslines"); }
-
- private:
-  void Add(const std::string& what) { calls.push_back(what); }
-  void Add(const std::string& what, int arg) { calls.push_back(what + "(" + std::to_string(arg) + ")"); }
-};
 
 class Dispatcher : public ::testing::Test {
  protected:
@@ -74,6 +32,9 @@ class Dispatcher : public ::testing::Test {
     TotalDuration = 90000.0;
     ViewTimes[vtF1] = 1000.0;
     ViewTimes[vtF2] = 4000.0;
+    // The pane and scale routines are recorded; the whole-pane loop is the real one.
+    rec.details = true;
+    rec.AlsoRun({test::Routine::DrawAllChannels});
     SetRoutines(&rec);
   }
   void TearDown() override {
@@ -82,7 +43,7 @@ class Dispatcher : public ::testing::Test {
     TotalImage = TotalimgTimeScale = nullptr;
   }
 
-  Recorder rec;
+  test::RecordingRoutines rec;
   TChanImage images[7];
   TChanImage total, totalScale;
 };
@@ -115,13 +76,13 @@ TEST_F(Dispatcher, RunsTheRequestedRoutinesInTheFixedOrderAndEmptiesTheSet) {
                                "ShowCursorValues", axis})},
       {rdPageScale, with(allPanes, {"MoveTotalBorderMarks", "DrawAllCursors", "MoveTotalCursorMarks",
                                     "ShowCursorValues", axis, "DrawYScale(1)"})},
-      {rdWindowCreated, {"DrawSlotGrid(1,image1)", "DrawSubsidiaryLines(1)"}},
+      {rdWindowCreated, {"DrawSlotGrid(1,image1)", "DrawSubsidiaryLines(1,SubsidiaryLines)"}},
       // Every element: the whole order once.
       {0xFFFFFFFFu,
        with(with({"DrawTotalWindow", "DrawTotalWindowMarks", "DrawChannel(1)"}, allPanes),
             {"MoveTotalBorderMarks", "DrawAllCursors", "MoveCursorMarks(5)", "MoveTotalCursorMarks",
              "DrawCursors(1)", "MoveAllCursorLines(5)", "ShowCursorValues", axis, "DrawYScale(1)",
-             "DrawSlotGrid(1,image1)", "DrawSubsidiaryLines(1)"})},
+             "DrawSlotGrid(1,image1)", "DrawSubsidiaryLines(1,SubsidiaryLines)"})},
       // Elements without a routine are ignored.
       {RedrawSet({7, 13, 14, 15, 17, 18, 19, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}), {}},
   };
@@ -129,7 +90,7 @@ TEST_F(Dispatcher, RunsTheRequestedRoutinesInTheFixedOrderAndEmptiesTheSet) {
     rec.calls.clear();
     RedrawFlags = c.set;
     UpdateGraphWindow(RedrawFlags);
-    EXPECT_EQ(rec.calls, with(c.calls, {"Hint(hidden)"})) << std::hex << c.set;
+    EXPECT_EQ(rec.calls, with(c.calls, {"ShowHintButton(hidden)"})) << std::hex << c.set;
     EXPECT_EQ(RedrawFlags, 0u) << std::hex << c.set;
   }
 }
@@ -160,7 +121,7 @@ TEST_F(Dispatcher, HintButtonFollowsTheHintCodeAfterEachDispatch) {
   HintCode = 1;
   RedrawFlags = rdReadouts;
   UpdateGraphWindow(RedrawFlags);
-  EXPECT_EQ(rec.calls, (std::vector<std::string>{"ShowCursorValues", "Hint(shown)"}));
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"ShowCursorValues", "ShowHintButton(shown)"}));
 }
 
 TEST_F(Dispatcher, AllChannelsStartWithTheActivePane) {
@@ -208,7 +169,7 @@ TEST_F(Dispatcher, NextChannelSlotMovesToTheNextShownPane) {
     NextChannelSlot();
     EXPECT_EQ(ActiveSlot, to);
     EXPECT_EQ(RedrawFlags, rdReadouts) << "replaces the set left by the window's creation";
-    EXPECT_EQ(rec.calls, std::vector<std::string>{"Crosslines"});
+    EXPECT_EQ(rec.calls, std::vector<std::string>{"CrosslinesFollowActiveSlot"});
     EXPECT_EQ(images[from].canvas.Buffer(), plain.Buffer()) << "the old frame is gone";
     EXPECT_EQ(images[to].canvas.GetPixel(1, 1), 0x0000FF) << "the new active pane is framed";
     EXPECT_EQ(images[to].canvas.GetPixel(38, 18), 0x0000FF);

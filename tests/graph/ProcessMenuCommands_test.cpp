@@ -18,6 +18,7 @@
 #include "platform/FileReplacement.h"
 #include "platform/NumText.h"
 #include "platform/Regional.h"
+#include "support/RecordingRoutines.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
 #include "support/TempDir.h"
@@ -34,23 +35,15 @@ std::vector<uint16_t> Raw(int slot) {
   return v;
 }
 
-// Records which parts of the window a command had redrawn.
-class RecordingRoutines : public GraphRoutines {
- public:
-  void DrawChannel(int32_t slot) override { calls.push_back("pane" + std::to_string(slot)); }
-  void DrawCursors(int32_t slot) override { calls.push_back("cursors" + std::to_string(slot)); }
-  void DrawYScale(int32_t slot) override { calls.push_back("scale" + std::to_string(slot)); }
-  void ShowHintButton(bool) override {}
-  std::vector<std::string> calls;
-};
-
-const std::vector<std::string> kPaneCursorsScale = {"pane0", "cursors0", "scale0"};
-const std::vector<std::string> kPaneCursors = {"pane0", "cursors0"};
+const std::vector<std::string> kPaneCursorsScale = {"DrawChannel(0)", "DrawCursors(0)", "DrawYScale(0)"};
+const std::vector<std::string> kPaneCursors = {"DrawChannel(0)", "DrawCursors(0)"};
 const std::vector<std::string> kNothing = {};
 
 class ProcessMenuCommands : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Records which parts of the window a command had redrawn.
+    routines.RecordOnly({test::Routine::DrawChannel, test::Routine::DrawCursors, test::Routine::DrawYScale});
     SetRoutines(&routines);
     std::vector<uint16_t> raw(30);
     for (int i = 0; i < 30; ++i) raw[i] = static_cast<uint16_t>(100 + (i * 7) % 11);
@@ -70,7 +63,7 @@ class ProcessMenuCommands : public ::testing::Test {
 
   StoreFixture store;
   ScriptedUi ui;
-  RecordingRoutines routines;
+  test::RecordingRoutines routines;
 };
 
 TEST_F(ProcessMenuCommands, ExpandWarnsWithTheIntervalReallySetAndOnlyWhenItIsNoMultiple) {
@@ -232,8 +225,8 @@ TEST_F(ProcessMenuCommands, RunningMeanSmoothingCapsNAndIgnoresNonPositive) {
   SmoothRunMeanCommand();
   EXPECT_EQ(Raw(0), capped);
   EXPECT_NE(capped, before);
-  EXPECT_EQ(routines.calls,
-            (std::vector<std::string>{"pane0", "cursors0", "scale0", "pane0", "cursors0", "scale0"}));
+  EXPECT_EQ(routines.calls, (std::vector<std::string>{"DrawChannel(0)", "DrawCursors(0)", "DrawYScale(0)",
+                                                      "DrawChannel(0)", "DrawCursors(0)", "DrawYScale(0)"}));
 }
 
 TEST_F(ProcessMenuCommands, RunningMeanOverlayRedrawsOnlyWhenSwitchedOff) {

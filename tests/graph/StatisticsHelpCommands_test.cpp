@@ -7,43 +7,35 @@
 #include "graph/core/HelpCommands.h"
 #include "graph/core/StatisticsCommands.h"
 #include "graph/core/Unit3Core.h"
+#include "support/RecordingRoutines.h"
 #include "support/ScriptedUi.h"
 
 namespace qn {
 namespace {
-
-// Records the order of the dialog and the redraw routines.
-class Recorder : public GraphRoutines {
- public:
-  std::vector<std::string>* calls = nullptr;
-  void DrawChannel(int32_t s) override { calls->push_back("DrawChannel" + std::to_string(s)); }
-  void DrawAllCursors() override { calls->push_back("DrawAllCursors"); }
-  void DrawCursors(int32_t s) override { calls->push_back("DrawCursors" + std::to_string(s)); }
-  void ShowCursorValues() override { calls->push_back("ShowCursorValues"); }
-  void DrawYScale(int32_t s) override { calls->push_back("DrawYScale" + std::to_string(s)); }
-  void DrawSlotGrid(int32_t s, TChanImage*) override { calls->push_back("DrawSlotGrid" + std::to_string(s)); }
-  void ShowHintButton(bool) override {}
-};
 
 class StatisticsCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     InitGlobals();
     ActiveSlot = 1;
-    rec.calls = &calls;
+    // Records the order of the dialog and the redraw routines.
+    using test::Routine;
+    rec.RecordOnly({Routine::DrawChannel, Routine::DrawAllCursors, Routine::DrawCursors,
+                    Routine::ShowCursorValues, Routine::DrawYScale, Routine::DrawSlotGrid});
     SetRoutines(&rec);
   }
   void TearDown() override { SetRoutines(nullptr); }
   std::vector<std::string> RedrawOf(uint32_t requests) {
-    std::vector<std::string> out;
-    rec.calls = &out;
+    std::vector<std::string> before = std::move(calls);
+    calls.clear();
     UpdateGraphWindow(requests);
-    rec.calls = &calls;
+    std::vector<std::string> out = std::move(calls);
+    calls = std::move(before);
     return out;
   }
   test::ScriptedUi ui;
-  Recorder rec;
-  std::vector<std::string> calls;
+  test::RecordingRoutines rec;
+  std::vector<std::string>& calls = rec.calls;
 };
 
 TEST_F(StatisticsCommands, StatisticsRedrawTheActivePaneAndCursorsAfterTheWindow) {

@@ -14,6 +14,7 @@
 #include "graph/core/ChannelDraw.h"
 #include "graph/core/Layout.h"
 #include "graph/core/Unit3Core.h"
+#include "support/RecordingRoutines.h"
 #include "support/ScriptedUi.h"
 #include "support/Store.h"
 
@@ -47,16 +48,6 @@ Lines Get() {
   const auto& v = ViewTimes;
   return {v[vtF1], v[vtF2], v[vtF4], v[vtF5], v[vtF8], v[vtF9], v[vtShLeft], v[vtShRight]};
 }
-
-// Records the dispatches that a routine runs itself.
-class Recorder : public GraphRoutines {
- public:
-  std::vector<std::string> calls;
-  void MoveAllCursorLines(int32_t mode) override {
-    calls.push_back("MoveAllCursorLines(" + std::to_string(mode) + ")");
-  }
-  void ShowHintButton(bool) override {}
-};
 
 class ViewModel : public ::testing::Test {
  protected:
@@ -551,7 +542,9 @@ TEST_F(ViewModel, SaveViewTimesCopiesEveryLineAndTheLevel) {
 }
 
 TEST_F(ViewModel, AnalysisLineShiftsByASixtyFourthAndRecomputesTheIntegral) {
-  Recorder rec;
+  // Records the dispatches that a routine runs itself.
+  test::RecordingRoutines rec;
+  rec.RecordOnly({test::Routine::MoveAllCursorLines});
   SetRoutines(&rec);
   // Analysis slot 2: values 10 everywhere except 4 at seconds 13..14.
   std::vector<uint16_t> raw(100, 10);
