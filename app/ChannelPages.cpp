@@ -96,22 +96,6 @@ double PickerTime(const ChannelPageControls& p) {
                         t.second(), TimeUnit);
 }
 
-// Strict conversions: a text that is no number shows the platform's
-// conversion error.
-bool ReadInt(const QLineEdit* edit, int32_t& value) {
-  const std::string text = FromQ(edit->text());
-  if (StrToInt(text, value)) return true;
-  ui().ConversionError(text, true);
-  return false;
-}
-
-bool ReadReal(const QLineEdit* edit, double& value) {
-  const std::string text = FromQ(edit->text());
-  if (StrToFloat(text, value, DecimalSeparator)) return true;
-  ui().ConversionError(text, false);
-  return false;
-}
-
 QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
                   const char* text, const char* hint = nullptr) {
   auto* l = Make<QLabel>(parent, name, left, top, width, height);
@@ -299,22 +283,22 @@ bool TForm1::PageToChannel(int s) {
   const ChannelPageControls& p = ChannelPages[s];
   r.Caption = CutUtf8(FromQ(PageControl1->tabText(s + 1)), kTextFieldBytes);
   r.NameIn = FromQ(p.EditfName->text());
-  if (!ReadInt(p.EditSI, r.SampRate)) return false;
+  if (!ReadIntField(FromQ(p.EditSI->text()), r.SampRate)) return false;
   r.StartTime = PickerTime(p);
   const QDate d = p.dtpStartDate->date();
   const QTime t = p.dtpStartTime->time();
   r.DateParts = {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()};
   if (r.ToCreate != kToCreateNew || FileExists(r.NameIn))
     r.ToCreate = p.rbBinary->isChecked() ? kToCreateBinary : kToCreateText;
-  if (!ReadInt(p.EditHead, r.HeaderText)) return false;
-  if (!ReadInt(p.EditColumn, r.ColumnValue)) return false;
+  if (!ReadIntField(FromQ(p.EditHead->text()), r.HeaderText)) return false;
+  if (!ReadIntField(FromQ(p.EditColumn->text()), r.ColumnValue)) return false;
   QString shown;
   if (SeparatorOfText(p.cbxSeparator->currentText(), r.InDelimiter, shown))
     p.cbxSeparator->setEditText(shown);
   r.IgnoreEmpLine = p.chxIgnoreEmpty->isChecked();
   r.ReadHeader = p.chxReadHeader->isChecked() ? 'Y' : 'N';
-  if (!ReadReal(p.EditMin, r.LowRng)) return false;
-  if (!ReadReal(p.EditMax, r.HighRng)) return false;
+  if (!ReadRealField(FromQ(p.EditMin->text()), r.LowRng)) return false;
+  if (!ReadRealField(FromQ(p.EditMax->text()), r.HighRng)) return false;
   r.AutoScaling = p.chxAutoScaling->isChecked() ? 'Y' : 'N';
   return true;
 }

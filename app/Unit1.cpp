@@ -301,11 +301,7 @@ void TForm1::CoordDecimalExit(bool end, bool latitude) {
   CoordControls& c = end ? EndCoord : StartCoord;
   QLineEdit* edit = latitude ? c.edtLat : c.edtLon;
   double value = 0.0;
-  const std::string text = FromQ(edit->text());
-  if (!StrToFloat(text, value, DecimalSeparator)) {
-    ui().ConversionError(text, false);
-    return;
-  }
+  if (!ReadRealField(FromQ(edit->text()), value)) return;
   (end ? (latitude ? EndCoordLat : EndCoordLon) : (latitude ? StartCoordLat : StartCoordLon)) = value;
   int32_t d = 0, m = 0, s = 0;
   DegToDegMinSec(value, d, m, s);
@@ -320,22 +316,14 @@ void TForm1::CoordDmsExit(bool end, bool latitude) {
   auto& dms = latitude ? c.latDms : c.lonDms;
   std::array<int32_t, 3> parts{};
   for (int k = 0; k < 3; ++k) {
-    const std::string text = FromQ(dms[k]->text());
-    if (!StrToInt(text, parts[k])) {
-      ui().ConversionError(text, true);
-      return;
-    }
+    if (!ReadIntField(FromQ(dms[k]->text()), parts[k])) return;
   }
   double decimal = 0.0;
   DegMinSecToDeg(decimal, parts[0], parts[1], parts[2]);
   QLineEdit* edit = latitude ? c.edtLat : c.edtLon;
   edit->setText(RegionalFloat(decimal));
   double value = 0.0;
-  const std::string text = FromQ(edit->text());
-  if (!StrToFloat(text, value, DecimalSeparator)) {
-    ui().ConversionError(text, false);
-    return;
-  }
+  if (!ReadRealField(FromQ(edit->text()), value)) return;
   (end ? (latitude ? EndCoordLat : EndCoordLon) : (latitude ? StartCoordLat : StartCoordLon)) = value;
 }
 

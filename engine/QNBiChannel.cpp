@@ -27,17 +27,117 @@ namespace {
 
 void StartTimesDiffer() { ui().MessageDlg("MessageDlgPosHlp", DlgType::Custom, mbYesNo); }
 
-}  // namespace
+constexpr int64_t kChunk = 1 << 14;
 
-void BiChannelOp(int32_t op, int32_t slot1, int32_t slot2, int32_t result, int32_t slotRef) {
-  const bool twoSlots = op == biSubtract || op == biAdd || op == biAbsDiff;
-  const bool oneSlot = op == biIntegrate || op == biDifferentiate || op == biDiffCompass;
-  if (!twoSlots && !oneSlot) return;
-  if (oneSlot) slot1 = slot2 = slotRef;
+struct Span {
+  int64_t lo, hi;
+};
+
+// The walk of one derived channel: the operands, the stored samples they
+// share, and the result slot's samples outside them that it keeps.
+struct BiWalk {
+  int32_t slot1 = 0, slot2 = 0, result = 0;
+  bool twoSlots = false;
+  int64_t first = 0, last = -1;
+  bool resultIsOperand = false;
+  std::array<Span, 2> kept = {Span{0, -1}, Span{0, -1}};
+};
+
+// The calibration of the derived channel.
+struct Scale {
+  double gain, offset;
+};
+
+// Values of chunk [c0, c0 + len) of the operands; value(c0 - 1) in prev[0].
+struct Chunk {
+  std::vector<double> v1, v2, prev;
+};
+
+void Load(const BiWalk& w, Chunk& c, int64_t c0, int64_t len) {
+  c.v1.resize(static_cast<size_t>(len));
+  SampleValues(w.slot1, static_cast<int32_t>(c0), static_cast<int32_t>(len), c.v1.data());
+  if (w.twoSlots) {
+    c.v2.resize(static_cast<size_t>(len));
+    SampleValues(w.slot2, static_cast<int32_t>(c0), static_cast<int32_t>(len), c.v2.data());
+  } else {
+    c.prev.resize(static_cast<size_t>(len));
+    SampleValues(w.slot1, static_cast<int32_t>(c0 - 1), static_cast<int32_t>(len), c.prev.data());
+    // The first sample has none before it: its difference is 0.
+    if (c0 == w.first) c.prev[0] = c.v1[0];
+  }
+}
+
+template <class F>
+void ForKeptRaws(const BiWalk& w, F&& f) {
+  std::vector<uint16_t> raw;
+  for (const Span& k : w.kept) {
+    for (int64_t c0 = k.lo; c0 <= k.hi; c0 += kRunChunk) {
+      const int64_t len = std::min(kRunChunk, k.hi - c0 + 1);
+      raw.resize(static_cast<size_t>(len));
+      GetRawSamples(w.result, c0, len, raw.data());
+      f(c0, raw);
+    }
+  }
+}
+
+// ---- The derived values. Range gives the value of sample i in the range
+// pass, Written the one written; StartWriting comes between the passes.
+
+double Minus(double a, double b) { return a - b; }
+double Plus(double a, double b) { return a + b; }
+double Distance(double a, double b) { return std::fabs(a - b); }
+
+template <double (*F)(double, double)>
+struct PairValue {
+  static constexpr bool kTwoSlots = true;
+  void StartWriting(const BiWalk&) {}
+  double Range(const Chunk& c, int64_t j, int64_t) const { return F(c.v1[j], c.v2[j]); }
+  double Written(const Chunk& c, int64_t j, int64_t) const { return F(c.v1[j], c.v2[j]); }
+};
+
+struct RunningSum {
+  static constexpr bool kTwoSlots = false;
+  double sum = 0.0;
+  void StartWriting(const BiWalk&) { sum = 0.0; }
+  double Range(const Chunk& c, int64_t j, int64_t) {
+    sum += c.v1[j];
+    return sum;
+  }
+  double Written(const Chunk& c, int64_t j, int64_t i) { return Range(c, j, i); }
+};
+
+double Compass(double d) { return d > 180 ? d - 360 : (d < -180 ? d + 360 : d); }
+double Plain(double d) { return d; }
+
+template <double (*Turn)(double)>
+struct Differences {
+  static constexpr bool kTwoSlots = false;
+  int64_t first = 0;
+  double previous = 0.0;
+  void StartWriting(const BiWalk& w) {
+    first = w.first;
+    int32_t err = 0;
+    previous = SampleValue(static_cast<int32_t>(w.first), w.slot1, err);
+  }
+  double Range(const Chunk& c, int64_t j, int64_t) const { return Turn(c.v1[j] - c.prev[j]); }
+  // The first sample is written as its operand's value.
+  double Written(const Chunk& c, int64_t j, int64_t i) {
+    if (i == first) return previous;
+    const double v = Turn(c.v1[j] - previous);
+    previous = c.v1[j];
+    return v;
+  }
+};
+
+// ---- The steps
+
+// False, after its box where the user can mend it, when the operands give no
+// channel.
+bool FindWalk(int32_t slot1, int32_t slot2, int32_t result, bool twoSlots, BiWalk& w) {
   if (!ValidSlot(slot1) || !ValidSlot(slot2) || !ValidSlot(result) || !SlotPresent[slot1] ||
       !SlotPresent[slot2] || !SlotPresent[result]) {
     ui().ShowMessage(kNoChannelMsg);
-    return;
+    return false;
   }
   const FDRType& a = SlotRecs[slot1];
   const FDRType& b = SlotRecs[slot2];
@@ -47,15 +147,15 @@ void BiChannelOp(int32_t op, int32_t slot1, int32_t slot2, int32_t result, int32
       const bool polyB = PolynomActive(slot2);
       if (polyA || polyB) {
         ui().ShowHelpPage(kErrPolyPage);
-        return;
+        return false;
       }
     }
     if (a.SampRate != b.SampRate || a.StartTime != b.StartTime) {
       StartTimesDiffer();
-      return;
+      return false;
     }
   }
-  if (a.SampRate <= 0) return;
+  if (a.SampRate <= 0) return false;
   int32_t i1 = 0, i2 = 0;
   TimeRangeToIndices(i1, i2, true, 0.0, TotalDuration, slot1);
   int64_t first = WalkStart(slot1, i1);
@@ -64,77 +164,37 @@ void BiChannelOp(int32_t op, int32_t slot1, int32_t slot2, int32_t result, int32
     first = WalkStart(slot2, static_cast<int32_t>(first));
     last = WalkEnd(slot2, static_cast<int32_t>(last));
   }
-  if (last < first) return;
-
+  if (last < first) return false;
+  w.slot1 = slot1, w.slot2 = slot2, w.result = result;
+  w.twoSlots = twoSlots;
+  w.first = first, w.last = last;
   // A result slot that is an operand keeps its stored samples outside the
   // walk (a longer operand's tail): their values go into the range and are
   // written again under the new calibration. Any other result ends with its
   // operands.
-  const bool resultIsOperand = result == slot1 || result == slot2;
-  const StoredSpan own = StoredRange(result);
-  struct Span {
-    int64_t lo, hi;
-  };
-  std::array<Span, 2> kept = {Span{own.first, std::min<int64_t>(own.last, first - 1)},
-                              Span{std::max<int64_t>(own.first, last + 1), own.last}};
-  if (!resultIsOperand) kept = {Span{0, -1}, Span{0, -1}};
-  const FDRType& old = SlotRecs[result];
-  auto forKeptRaws = [&](auto&& f) {
-    std::vector<uint16_t> raw;
-    for (const Span& k : kept) {
-      for (int64_t c0 = k.lo; c0 <= k.hi; c0 += kRunChunk) {
-        const int64_t len = std::min(kRunChunk, k.hi - c0 + 1);
-        raw.resize(static_cast<size_t>(len));
-        GetRawSamples(result, c0, len, raw.data());
-        f(c0, raw);
-      }
-    }
-  };
+  w.resultIsOperand = result == slot1 || result == slot2;
+  if (w.resultIsOperand) {
+    const StoredSpan own = StoredRange(result);
+    w.kept = {Span{own.first, std::min<int64_t>(own.last, first - 1)},
+              Span{std::max<int64_t>(own.first, last + 1), own.last}};
+  }
+  return true;
+}
 
-  // Values of chunk [c0, c0 + len) of the operands; value(c0 - 1) in prev[0].
-  constexpr int64_t kChunk = 1 << 14;
-  struct Chunk {
-    std::vector<double> v1, v2, prev;
-  };
-  auto load = [&](Chunk& c, int64_t c0, int64_t len) {
-    c.v1.resize(static_cast<size_t>(len));
-    SampleValues(slot1, static_cast<int32_t>(c0), static_cast<int32_t>(len), c.v1.data());
-    if (twoSlots) {
-      c.v2.resize(static_cast<size_t>(len));
-      SampleValues(slot2, static_cast<int32_t>(c0), static_cast<int32_t>(len), c.v2.data());
-    } else {
-      c.prev.resize(static_cast<size_t>(len));
-      SampleValues(slot1, static_cast<int32_t>(c0 - 1), static_cast<int32_t>(len), c.prev.data());
-      // The first sample has none before it: its difference is 0.
-      if (c0 == first) c.prev[0] = c.v1[0];
-    }
-  };
-  auto compass = [](double d) { return d > 180 ? d - 360 : (d < -180 ? d + 360 : d); };
-
-  // Range pass.
-  double lo = 1e33, hi = -1e33, sum = 0.0;
+template <class Value>
+Scale RangeScale(const BiWalk& w, const FDRType& old, Value& value) {
+  double lo = 1e33, hi = -1e33;
   Chunk c;
-  for (int64_t c0 = first; c0 <= last; c0 += kChunk) {
-    const int64_t len = std::min(kChunk, last - c0 + 1);
-    load(c, c0, len);
+  for (int64_t c0 = w.first; c0 <= w.last; c0 += kChunk) {
+    const int64_t len = std::min(kChunk, w.last - c0 + 1);
+    Load(w, c, c0, len);
     for (int64_t j = 0; j < len; ++j) {
-      double v = 0.0;
-      switch (op) {
-        case biSubtract: v = c.v1[j] - c.v2[j]; break;
-        case biAdd: v = c.v1[j] + c.v2[j]; break;
-        case biAbsDiff: v = std::fabs(c.v1[j] - c.v2[j]); break;
-        case biIntegrate:
-          sum += c.v1[j];
-          v = sum;
-          break;
-        case biDifferentiate: v = c.v1[j] - c.prev[j]; break;
-        default: v = compass(c.v1[j] - c.prev[j]); break;
-      }
+      const double v = value.Range(c, j, c0 + j);
       if (v < lo) lo = v;
       if (v > hi) hi = v;
     }
   }
-  forKeptRaws([&](int64_t, const std::vector<uint16_t>& raw) {
+  ForKeptRaws(w, [&](int64_t, const std::vector<uint16_t>& raw) {
     for (const uint16_t q : raw) {
       const double v = LinearValue(q, old);
       if (v < lo) lo = v;
@@ -146,65 +206,76 @@ void BiChannelOp(int32_t op, int32_t slot1, int32_t slot2, int32_t result, int32
     hi = hi + 1024;
     lo = oldHi;
   }
-  const double gain = (hi - lo) / 65535;
-  const double offset = lo;
+  return {(hi - lo) / 65535, lo};
+}
 
-  // Writing pass. The result may be an operand: each chunk's operand values
-  // are read before the chunk before it is written (a difference channel's
-  // value reads the sample before it).
-  sum = 0.0;
-  int32_t err = 0;
-  double previous = SampleValue(static_cast<int32_t>(first), slot1, err);
+// The result may be an operand: each chunk's operand values are read before
+// the chunk before it is written (a difference channel's value reads the
+// sample before it).
+template <class Value>
+void WriteDerived(const BiWalk& w, Value& value, Scale s) {
+  value.StartWriting(w);
   Chunk cur, next;
   std::vector<uint16_t> raws(static_cast<size_t>(kChunk));
-  int64_t len = std::min(kChunk, last - first + 1);
-  load(cur, first, len);
-  for (int64_t c0 = first; c0 <= last;) {
+  int64_t len = std::min(kChunk, w.last - w.first + 1);
+  Load(w, cur, w.first, len);
+  for (int64_t c0 = w.first; c0 <= w.last;) {
     const int64_t c1 = c0 + len;
-    const int64_t nextLen = c1 <= last ? std::min(kChunk, last - c1 + 1) : 0;
-    if (nextLen > 0) load(next, c1, nextLen);
-    for (int64_t j = 0; j < len; ++j) {
-      const int64_t i = c0 + j;
-      double v = 0.0;
-      switch (op) {
-        case biSubtract: v = cur.v1[j] - cur.v2[j]; break;
-        case biAdd: v = cur.v1[j] + cur.v2[j]; break;
-        case biAbsDiff: v = std::fabs(cur.v1[j] - cur.v2[j]); break;
-        case biIntegrate:
-          sum += cur.v1[j];
-          v = sum;
-          break;
-        default:
-          if (i == first) {
-            v = previous;
-          } else {
-            v = cur.v1[j] - previous;
-            if (op == biDiffCompass) v = compass(v);
-            previous = cur.v1[j];
-          }
-          break;
-      }
-      raws[j] = RoundToRaw((v - offset) / gain);
-    }
-    SetRawSamples(result, c0, len, raws.data());
+    const int64_t nextLen = c1 <= w.last ? std::min(kChunk, w.last - c1 + 1) : 0;
+    if (nextLen > 0) Load(w, next, c1, nextLen);
+    for (int64_t j = 0; j < len; ++j)
+      raws[j] = RoundToRaw((value.Written(cur, j, c0 + j) - s.offset) / s.gain);
+    SetRawSamples(w.result, c0, len, raws.data());
     std::swap(cur, next);
     c0 = c1;
     len = nextLen;
   }
-  // The kept samples are read under the old calibration before it goes.
-  forKeptRaws([&](int64_t c0, std::vector<uint16_t>& raw) {
-    for (uint16_t& q : raw) q = RoundToRaw((LinearValue(q, old) - offset) / gain);
-    SetRawSamples(result, c0, static_cast<int64_t>(raw.size()), raw.data());
+}
+
+// The kept samples are read under the old calibration before it goes.
+void RewriteKept(const BiWalk& w, const FDRType& old, Scale s) {
+  ForKeptRaws(w, [&](int64_t c0, std::vector<uint16_t>& raw) {
+    for (uint16_t& q : raw) q = RoundToRaw((LinearValue(q, old) - s.offset) / s.gain);
+    SetRawSamples(w.result, c0, static_cast<int64_t>(raw.size()), raw.data());
   });
-  FDRType& out = SlotRecs[result];
+}
+
+void StoreCalibration(const BiWalk& w, Scale s) {
+  FDRType& out = SlotRecs[w.result];
   // Samples of a longer result slot beyond the operands would show their old
   // raws under the new calibration: the derived channel ends with its operands.
-  if (!resultIsOperand && out.DataCnt > last + 1) out.DataCnt = static_cast<int32_t>(last + 1);
-  out.CoeffA = gain;
-  out.CoeffB = offset;
+  if (!w.resultIsOperand && out.DataCnt > w.last + 1) out.DataCnt = static_cast<int32_t>(w.last + 1);
+  out.CoeffA = s.gain;
+  out.CoeffB = s.offset;
   out.CoeffC = 0.0;
   out.yOffset = 0.0;
-  ChannelModified[result] = true;
+  ChannelModified[w.result] = true;
+}
+
+template <class Value>
+void Derive(int32_t slot1, int32_t slot2, int32_t result, Value value) {
+  BiWalk w;
+  if (!FindWalk(slot1, slot2, result, Value::kTwoSlots, w)) return;
+  const FDRType& old = SlotRecs[result];
+  const Scale s = RangeScale(w, old, value);
+  WriteDerived(w, value, s);
+  RewriteKept(w, old, s);
+  StoreCalibration(w, s);
+}
+
+}  // namespace
+
+void BiChannelOp(int32_t op, int32_t slot1, int32_t slot2, int32_t result, int32_t slotRef) {
+  switch (op) {
+    case biSubtract: Derive(slot1, slot2, result, PairValue<Minus>{}); break;
+    case biAdd: Derive(slot1, slot2, result, PairValue<Plus>{}); break;
+    case biAbsDiff: Derive(slot1, slot2, result, PairValue<Distance>{}); break;
+    // The one-slot codes work on slotRef.
+    case biIntegrate: Derive(slotRef, slotRef, result, RunningSum{}); break;
+    case biDifferentiate: Derive(slotRef, slotRef, result, Differences<Plain>{}); break;
+    case biDiffCompass: Derive(slotRef, slotRef, result, Differences<Compass>{}); break;
+    default: break;
+  }
 }
 
 void SynchroniseSlots() {

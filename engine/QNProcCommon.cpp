@@ -1,9 +1,7 @@
 #include "engine/QNProcCommon.h"
 
 #include "engine/QNanaLib.h"
-#include "platform/NumText.h"
 #include "platform/Numeric.h"
-#include "platform/Regional.h"
 #include "platform/Ui.h"
 
 namespace qn::proc {
@@ -68,12 +66,6 @@ bool RefuseValueEdit(int32_t slot) {
     ui().ShowHelpPage(kErrPolyPage);
     return true;
   }
-  return false;
-}
-
-bool ReadReal(const std::string& text, double& x) {
-  if (StrToFloat(text, x, DecimalSeparator)) return true;
-  ui().ConversionError(text, false);
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
+#include "engine/QNSlot.h"
 #include "engine/QNglobal.h"
 
 namespace qn::proc {
@@ -19,7 +20,6 @@ inline constexpr const char* kIntervalMsg = "Command rejected. Sampl. int. too s
 inline constexpr const char* kFactorMsg = "Command rejected. Invalid factor.";
 inline constexpr const char* kNoChannelMsg = "Error. One of the channels does not exist";
 
-inline bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSlotCount; }
 inline bool SlotUsable(int32_t slot) { return ValidSlot(slot) && SlotRecs[slot].SampRate > 0; }
 
 // Nearest integer, halves to even, for |x| < 2^51: the same as nearbyint in
@@ -111,8 +111,5 @@ void BridgeLine(int32_t slot, int64_t a, int64_t b);
 // polynomial, difference mode) cannot be edited through it: refused with the
 // help page.
 bool RefuseValueEdit(int32_t slot);
-
-// The answer of an input box as a regional real; the conversion error box otherwise.
-bool ReadReal(const std::string& text, double& x);
 
 }  // namespace qn::proc

@@ -8,6 +8,7 @@
 #include "engine/QNBanks.h"
 #include "engine/QNChDat.h"
 #include "engine/QNExtrema.h"
+#include "engine/QNSlot.h"
 #include "engine/QNanaLib.h"
 #include "engine/QNglobal.h"
 #include "platform/Numeric.h"
@@ -527,7 +528,7 @@ void StoreTempEvent(bool setLevel) {
 }
 
 bool TempAnalyseSlot(int32_t slot, bool setLevel) {
-  if (slot < 0 || slot >= kSlotCount) return false;
+  if (!ValidSlot(slot)) return false;
   ViewTimesToIndices(slot, true);
   const bool stored = slot == AnalysisSlot && SlotPresent[AnalysisSlot];
   if (stored) StoreTempEvent(setLevel);
@@ -542,7 +543,7 @@ void TempEventDone() {
 }
 
 void WriteTempResult() {
-  if (!TempResult.EventDone || AnalysisSlot < 0 || AnalysisSlot >= kSlotCount) return;
+  if (!TempResult.EventDone || !ValidSlot(AnalysisSlot)) return;
   const TTempResult& r = TempResult;
   const std::string line = TempResultLine(r.EventStart, r.EventEnd, r.Integral, r.EventMin, r.BaseLevel,
                                           SlotRecs[AnalysisSlot].Caption);

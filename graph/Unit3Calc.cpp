@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "engine/QNExtrema.h"
+#include "engine/QNSlot.h"
 #include "graph/Unit3.h"
 #include "graph/core/ChanImage.h"
 #include "graph/core/ProcessMenuCommands.h"
@@ -21,7 +22,7 @@ void TForm3::SetFrequencyItems(bool found) {
 
 void TForm3::mniSearchExtremaClick() {
   if (!AskFrequencySensitivity(DecimalSeparator)) return;
-  if (ActiveSlot < 0 || ActiveSlot >= kSlotCount || !ChanImages[ActiveSlot]) return;
+  if (!ValidSlot(ActiveSlot) || !ChanImages[ActiveSlot]) return;
   TChanImage* pane = ChanImages[ActiveSlot];
   const bool found = SearchFrequency(pane->canvas);
   pane->Repaint();

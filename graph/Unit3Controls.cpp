@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QMouseEvent>
 
+#include "engine/QNSlot.h"
 #include "engine/QNglobal.h"
 #include "graph/ChanImageWidget.h"
 #include "graph/Unit3.h"
@@ -21,7 +22,7 @@ void TForm3::chxCrossLinesClick() {
   }
   QObject::disconnect(crossMoves_);
   crossSlot_ = -1;
-  if (!cbxCrosslines->isChecked() || ActiveSlot < 0 || ActiveSlot >= kSlotCount) return;
+  if (!cbxCrosslines->isChecked() || !ValidSlot(ActiveSlot)) return;
   ChanImageWidget* pane = imageWidgets_[ActiveSlot];
   if (!pane) return;
   // The lines stand in for the pointer over the active pane.

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 
 #include "engine/QNProcess.h"
+#include "engine/QNSlot.h"
 #include "graph/Unit3.h"
 #include "graph/core/ChanImage.h"
 #include "graph/core/ProcessMenuCommands.h"
@@ -71,7 +72,7 @@ void TForm3::mniSmooth111Click() { SmoothCommand(7); }
 void TForm3::mniSmoothRunMeanClick() { SmoothRunMeanCommand(); }
 
 void TForm3::mniRunMeanClick() {
-  if (ActiveSlot < 0 || ActiveSlot >= kSlotCount || !ChanImages[ActiveSlot]) return;
+  if (!ValidSlot(ActiveSlot) || !ChanImages[ActiveSlot]) return;
   TChanImage* pane = ChanImages[ActiveSlot];
   RunningMeanCommand(pane->canvas);
   pane->Repaint();

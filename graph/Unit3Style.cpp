@@ -1,6 +1,7 @@
 // View > Style and Subsidiary line: the two dialogs over the active slot and
 // the redraws that follow them.
 
+#include "engine/QNSlot.h"
 #include "graph/DialogRunner.h"
 #include "graph/Unit3.h"
 #include "graph/core/StyleCommands.h"
@@ -13,7 +14,7 @@
 namespace qn {
 namespace {
 
-bool ActiveSlotValid() { return ActiveSlot >= 0 && ActiveSlot < kSlotCount; }
+bool ActiveSlotValid() { return ValidSlot(ActiveSlot); }
 
 }  // namespace
 

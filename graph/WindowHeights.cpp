@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "engine/QNSlot.h"
 #include "engine/QNglobal.h"
 #include "graph/DialogRunner.h"
 #include "graph/FmWinHeight.h"
@@ -65,7 +66,7 @@ bool ChangeWindowHeights(QWidget* window) {
   });
   if (answer != mrOk) return false;
   const bool nothingShown = LayoutPanes(PaneUnitHeight, ChannelCount);
-  if (!nothingShown && ActiveSlot >= 0 && ActiveSlot < kSlotCount && SlotRecs[ActiveSlot].WndSze == 0) {
+  if (!nothingShown && ValidSlot(ActiveSlot) && SlotRecs[ActiveSlot].WndSze == 0) {
     for (int s = 0; s < kSlotCount; ++s) {
       if (SlotPresent[s] && SlotRecs[s].WndSze != 0) {
         ActiveSlot = s;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "engine/QNSlot.h"
 #include "engine/QNglobal.h"
 #include "graph/NamedWidgets.h"
 #include "platform/FileNames.h"
@@ -79,7 +80,7 @@ TfrmCntEvts::TfrmCntEvts(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmCntEvts::FormCreate() {
-  const bool slotOk = ActiveSlot >= 0 && ActiveSlot < kSlotCount;
+  const bool slotOk = ValidSlot(ActiveSlot);
   SaveDialog1->setDirectory(ToQ(FolderOf(slotOk ? SlotRecs[ActiveSlot].NameIn : std::string())));
   CbxStoreResClick();
 }
@@ -100,10 +101,7 @@ void TfrmCntEvts::btnResFileClick() {
 void TfrmCntEvts::btnOKClick() {
   const std::string text = FromQ(edtThreshold->text());
   double value = 0.0;
-  if (!StrToFloat(text, value, DecimalSeparator)) {
-    ui().ConversionError(text, false);
-    return;
-  }
+  if (!ReadRealField(text, value)) return;
   Threshold = value;
   done(mrOk);
 }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "engine/QNSlot.h"
 #include "engine/QNTools.h"
 #include "engine/QNglobal.h"
 #include "graph/ByteLimit.h"
@@ -205,7 +206,7 @@ TfrmExportBin::TfrmExportBin(QWidget* owner, int32_t slot) : TfrmExportText(owne
   connect(btnAccept, &QPushButton::clicked, this, &TfrmExportBin::btnAcceptClick);
 
   const int32_t s = slot_ >= 0 ? slot_ : ActiveSlot;
-  if (s >= 0 && s < kSlotCount) {
+  if (ValidSlot(s)) {
     edtHeadCmt1->setText(ToQ(BinComment1[s]));
     edtHeadCmt2->setText(ToQ(BinComment2[s]));
   }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "engine/QNSlot.h"
 #include "engine/QNglobal.h"
 #include "platform/Regional.h"
 #include "platform/Ui.h"
@@ -83,8 +84,7 @@ TfrmPolynom::TfrmPolynom(QWidget* owner) : QDialog(owner) {
   const std::string file = HelpDir + "poly.bmp";
   QImageReader reader(ToQ(file));
   picture_ = reader.read();
-  if (ActiveSlot >= 0 && ActiveSlot < kSlotCount)
-    Show(PolynomFieldsOf(SlotRecs[ActiveSlot], DecimalSeparator));
+  if (ValidSlot(ActiveSlot)) Show(PolynomFieldsOf(SlotRecs[ActiveSlot], DecimalSeparator));
   if (picture_.isNull()) {
     ui().IoError(file, FromQ(reader.errorString()));
     return;
@@ -120,13 +120,12 @@ void TfrmPolynom::btnCancelClick() { done(mrCancel); }
 void TfrmPolynom::reject() { btnCancelClick(); }
 
 void TfrmPolynom::chkApplyPolynomClick() {
-  if (ActiveSlot >= 0 && ActiveSlot < kSlotCount)
-    SlotRecs[ActiveSlot].bApplyPolynom = chkApplyPolynom->isChecked() ? 1 : 0;
+  if (ValidSlot(ActiveSlot)) SlotRecs[ActiveSlot].bApplyPolynom = chkApplyPolynom->isChecked() ? 1 : 0;
 }
 
 void TfrmPolynom::btnResetClick() {
   Show(ResetPolynomFields());
-  if (ActiveSlot >= 0 && ActiveSlot < kSlotCount) SlotRecs[ActiveSlot].bApplyPolynom = 0;
+  if (ValidSlot(ActiveSlot)) SlotRecs[ActiveSlot].bApplyPolynom = 0;
   StoreCoefficients();
 }
 

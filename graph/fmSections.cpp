@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/QNSlot.h"
 #include "engine/QNglobal.h"
 #include "platform/NumText.h"
 #include "platform/Ui.h"
@@ -190,7 +191,7 @@ void TfrmSecOverwrite::PlaceBeside(const QWidget* owner) {
   if (owner) {
     std::vector<QRect> avoid = NeededControls(owner->window());
     std::optional<QRect> clear;
-    if (ActiveSlot >= 0 && ActiveSlot < kSlotCount) {
+    if (ValidSlot(ActiveSlot)) {
       if (const auto* pane = owner->window()->findChild<QWidget*>(QString("image%1").arg(ActiveSlot));
           pane && pane->isVisible()) {
         std::vector<QRect> more = avoid;

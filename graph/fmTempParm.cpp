@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "engine/QNSlot.h"
 #include "engine/QNglobal.h"
 #include "graph/NamedWidgets.h"
 #include "platform/FileNames.h"
@@ -115,7 +116,7 @@ TfrmTempParm::TfrmTempParm(QWidget* owner) : QDialog(owner) {
 }
 
 void TfrmTempParm::FormCreate() {
-  const bool slotOk = AnalysisSlot >= 0 && AnalysisSlot < kSlotCount;
+  const bool slotOk = ValidSlot(AnalysisSlot);
   const TempParmFields f =
       TempParmsToFields(TempParms, slotOk ? NameOutFile[AnalysisSlot] : std::string(), DecimalSeparator);
   edtDropGradient->setText(ToQ(f.DropGradient));
@@ -159,7 +160,7 @@ TempParmFields TfrmTempParm::Fields() const {
 
 void TfrmTempParm::btnOKClick() {
   const TempParmFields f = Fields();
-  const bool slotOk = AnalysisSlot >= 0 && AnalysisSlot < kSlotCount;
+  const bool slotOk = ValidSlot(AnalysisSlot);
   const int32_t sampRate = slotOk ? SlotRecs[AnalysisSlot].SampRate : 0;
   if (!ReadTempParmNumbers(f, TempParms, DecimalSeparator, sampRate)) return;
   TempParms.AppendResults = true;

@@ -2,6 +2,7 @@
 
 #include "engine/QNBanks.h"
 #include "engine/QNChDat.h"
+#include "engine/QNSlot.h"
 #include "engine/QNanaLib.h"
 #include "engine/QNglobal.h"
 #include "engine/QNtemp.h"
@@ -35,7 +36,7 @@ class SearchCursor {
   int saved_;
 };
 
-bool AnalysisSlotValid() { return AnalysisSlot >= 0 && AnalysisSlot < kSlotCount; }
+bool AnalysisSlotValid() { return ValidSlot(AnalysisSlot); }
 
 // The next event from F5 on, stored with a new level; true when one was
 // stored. A search that found nothing stores nothing: the old section would

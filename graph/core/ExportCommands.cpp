@@ -1,6 +1,7 @@
 #include "graph/core/ExportCommands.h"
 
 #include "engine/QNExport.h"
+#include "engine/QNSlot.h"
 #include "engine/QNglobal.h"
 #include "platform/FileNames.h"
 #include "platform/NumText.h"
@@ -16,7 +17,6 @@ const char* const kOverwriteQuestion = " already exists. Overwrite ? ";
 namespace {
 
 int32_t SlotOf(int32_t requested) { return requested >= 0 ? requested : ActiveSlot; }
-bool ValidSlot(int32_t s) { return s >= 0 && s < kSlotCount; }
 
 void Remember(const ExportRequest& r) {
   ExportSectionChoice = r.section;

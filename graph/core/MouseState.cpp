@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/QNBanks.h"
+#include "engine/QNSlot.h"
 #include "engine/QNTimes.h"
 #include "engine/QNTools.h"
 #include "engine/QNanaLib.h"
@@ -32,7 +33,7 @@ constexpr double kLateLineMargin = 2.0;
 constexpr int kReadoutPrecision = 6;
 constexpr int kReadoutDecimals = 4;
 
-bool IsPane(int32_t target) { return target >= 0 && target < kSlotCount; }
+bool IsPane(int32_t target) { return ValidSlot(target); }
 
 int32_t Width(const ImageRect& r) { return r.Right - r.Left; }
 int32_t Height(const ImageRect& r) { return r.Bottom - r.Top; }

@@ -8,9 +8,11 @@
 
 #include "engine/QNBanks.h"
 #include "engine/QNProcess.h"
+#include "engine/QNSlot.h"
 #include "engine/QNanaLib.h"
 #include "graph/core/Unit3Core.h"
 #include "platform/NumText.h"
+#include "platform/Regional.h"
 #include "platform/Ui.h"
 
 namespace qn {
@@ -31,23 +33,7 @@ const std::array<const char*, kPolyCoefficientCount> kPolyEditNames = {
 
 namespace {
 
-bool ReadReal(const std::string& text, double& value, char sep) {
-  if (!StrToFloat(text, value, sep)) {
-    ui().ConversionError(text, false);
-    return false;
-  }
-  return true;
-}
-
-bool ReadWhole(const std::string& text, int32_t& value) {
-  if (!StrToInt(text, value)) {
-    ui().ConversionError(text, true);
-    return false;
-  }
-  return true;
-}
-
-bool ActiveSlotValid() { return ActiveSlot >= 0 && ActiveSlot < kSlotCount; }
+bool ActiveSlotValid() { return ValidSlot(ActiveSlot); }
 
 std::array<double FDRType::*, kPolyCoefficientCount> PolyFields() {
   return {&FDRType::Poly_A, &FDRType::Poly_C, &FDRType::Poly_E, &FDRType::Poly_G,
@@ -95,7 +81,7 @@ bool RunElimPeaks(const ElimPeaksFields& f, char sep) {
     case ElimPeaksKind::UserDefined: {
       double a = 0.0;
       int32_t length = 0;
-      if (!ReadReal(f.Ampl, a, sep) || !ReadWhole(f.Length, length)) return false;
+      if (!ReadRealField(f.Ampl, a, sep) || !ReadIntField(f.Length, length)) return false;
       // A peak of no length is never found: the channel would be marked
       // modified with nothing changed.
       if (length < 1) {
@@ -112,7 +98,7 @@ bool RunElimPeaks(const ElimPeaksFields& f, char sep) {
     }
     case ElimPeaksKind::ReplaceValues: {
       double v = 0.0, w = 0.0;
-      if (!ReadReal(f.SmallVal, v, sep) || !ReadReal(f.ReplBy, w, sep)) return false;
+      if (!ReadRealField(f.SmallVal, v, sep) || !ReadRealField(f.ReplBy, w, sep)) return false;
       ReplaceValues(f.Relator, f.Interpol, ActiveSlot, v, w, f4, f5);
       break;
     }
@@ -145,8 +131,9 @@ bool RunBiChannel(const BiChannelFields& f, char sep) {
   std::array<int32_t, 3> n{};
   int32_t chanThr = 0;
   double thr = 0.0;
-  if (!ReadWhole(f.Chnl1, n[0]) || !ReadWhole(f.Chnl2, n[1]) || !ReadWhole(f.ChnlResult, n[2])) return false;
-  if (!ReadWhole(f.ChanThr, chanThr) || !ReadReal(f.Thr, thr, sep)) return false;
+  if (!ReadIntField(f.Chnl1, n[0]) || !ReadIntField(f.Chnl2, n[1]) || !ReadIntField(f.ChnlResult, n[2]))
+    return false;
+  if (!ReadIntField(f.ChanThr, chanThr) || !ReadRealField(f.Thr, thr, sep)) return false;
   const bool runsOp = BiChannelMode >= 1 && BiChannelMode <= 3;
   if (runsOp) {
     for (int32_t k : n) {
@@ -181,7 +168,7 @@ bool RunAddRamp(const AddRampFields& f, char sep) {
   const int32_t anchor = f.ZeroAtF4 ? kRampZeroAtF4 : kRampZeroAtF5;
   if (f.RampOffset) {
     double ramp = 0.0;
-    if (!ReadReal(f.Ramp, ramp, sep)) return false;
+    if (!ReadRealField(f.Ramp, ramp, sep)) return false;
     WorkSectionOp(wsRampOffset, anchor, ActiveSlot, ViewTimes[vtF4], ViewTimes[vtF5], ramp);
   } else {
     WorkSectionOp(wsEqualize, anchor, ActiveSlot, ViewTimes[vtF4], ViewTimes[vtF5], 0.0);
@@ -192,7 +179,7 @@ bool RunAddRamp(const AddRampFields& f, char sep) {
 bool ReadClockDrift(const std::string& hours, const std::string& minutes, const std::string& seconds,
                     ClockDrift& drift) {
   ClockDrift d;
-  if (!ReadWhole(hours, d.Hours) || !ReadWhole(minutes, d.Minutes) || !ReadWhole(seconds, d.Seconds))
+  if (!ReadIntField(hours, d.Hours) || !ReadIntField(minutes, d.Minutes) || !ReadIntField(seconds, d.Seconds))
     return false;
   const double ms = ((double(d.Hours) * 60.0 + d.Minutes) * 60.0 + d.Seconds) * 1000.0;
   if (d.Hours < 0 || d.Minutes < 0 || d.Seconds < 0 || ms > std::numeric_limits<int32_t>::max()) {
@@ -219,13 +206,13 @@ PolynomFields ResetPolynomFields() {
 }
 
 bool StorePolynom(const PolynomFields& f, int32_t slot, char sep) {
-  if (slot < 0 || slot >= kSlotCount) return false;
+  if (!ValidSlot(slot)) return false;
   FDRType& rec = SlotRecs[slot];
   const FDRType before = rec;
   const auto fields = PolyFields();
   for (int i = 0; i < kPolyCoefficientCount; ++i) {
     double v = 0.0;
-    if (!ReadReal(f.Coeff[i], v, sep)) return false;
+    if (!ReadRealField(f.Coeff[i], v, sep)) return false;
     rec.*fields[i] = v;
   }
   // Infinite values would leave the pane without a curve and every
@@ -246,7 +233,7 @@ bool RunPolynomOk(const PolynomFields& f, int32_t slot, char sep) {
 }
 
 std::string PolynomCaption(int32_t slot) {
-  const std::string name = slot >= 0 && slot < kSlotCount ? SlotRecs[slot].Caption : std::string();
+  const std::string name = ValidSlot(slot) ? SlotRecs[slot].Caption : std::string();
   std::string caption = "Apply a Polynom to channel ";
   caption.append(IntToStr(slot + 1)).append(" (").append(name).append(")");
   return caption;

@@ -23,7 +23,7 @@ const char* const kIrreversible = " Irreverible process. Continue? ";
 
 namespace {
 
-bool ActiveSlotValid() { return ActiveSlot >= 0 && ActiveSlot < kSlotCount; }
+bool ActiveSlotValid() { return ValidSlot(ActiveSlot); }
 
 void Redraw(uint32_t flags) {
   RedrawFlags = flags;
@@ -34,12 +34,7 @@ void Redraw(uint32_t flags) {
 bool AskWhole(const std::string& caption, const std::string& prompt, const std::string& defaultText,
               std::string& typed, int32_t& n) {
   typed = defaultText;
-  if (!ui().InputQuery(caption, prompt, typed)) return false;
-  if (!StrToInt(typed, n)) {
-    ui().ConversionError(typed, true);
-    return false;
-  }
-  return true;
+  return ui().InputQuery(caption, prompt, typed) && ReadIntField(typed, n);
 }
 
 }  // namespace
@@ -140,10 +135,7 @@ void SmoothRunMeanCommand() {
   const std::string text =
       ui().InputBox("Running mean (replace)", "Repl. by the mean of N values bef. and after. ", "0");
   int32_t n = 0;
-  if (!StrToInt(text, n)) {
-    ui().ConversionError(text, true);
-    return;
-  }
+  if (!ReadIntField(text, n)) return;
   if (n > 50) n = 50;
   if (n <= 0) return;
   SmoothSection(ActiveSlot, 8, n, ViewTimes[vtF4], ViewTimes[vtF5]);
@@ -168,10 +160,7 @@ bool AskFrequencySensitivity(char sep) {
     std::string text = offered;
     if (!ui().InputQuery("Sensitivityness", " Enter a value 0.1 .. 2.0", text)) return false;
     double v = 0.0;
-    if (!StrToFloat(text, v, sep)) {
-      ui().ConversionError(text, false);
-      return false;
-    }
+    if (!ReadRealField(text, v, sep)) return false;
     if (v >= 0.1 && v <= 2.0) {
       FrequSensibility = v;
       return true;
@@ -264,7 +253,7 @@ void AppendFrequencyRow(std::string& out, const ExtremaNode& e, int32_t slot) {
 
 bool WriteFrequencyFile(const std::string& fileName, int32_t slot) {
   const TFreqResults& r = FreqResults;
-  const std::string caption = slot >= 0 && slot < kSlotCount ? SlotRecs[slot].Caption : std::string();
+  const std::string caption = ValidSlot(slot) ? SlotRecs[slot].Caption : std::string();
   std::string out;
   out.reserve(kFrequencyBlock + 256);
   out += "Channel\t" + IntToStr(slot + 1) + "\t" + caption + "\r\n";

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
+#include "engine/QNSlot.h"
 #include "engine/QNanaLib.h"
 #include "graph/core/ChanImage.h"
 #include "graph/core/QNGrWnd.h"
@@ -17,7 +18,7 @@ const char* const kInvalidChoice = "Invalid choice";
 
 namespace {
 
-bool ActiveSlotValid() { return ActiveSlot >= 0 && ActiveSlot < kSlotCount; }
+bool ActiveSlotValid() { return ValidSlot(ActiveSlot); }
 
 bool AnySelected() {
   for (const SectionBufRec& b : SectionBuffers)
@@ -74,7 +75,7 @@ SectionCopyPlan PlanSectionCopy(const SectionBufRec& b, double f4) {
   // placed at the index at or before F4, both in the buffer slot's interval;
   // the copy lands exactly where it was shown.
   SectionCopyPlan plan;
-  if (b.Slot < 0 || b.Slot >= kSlotCount || SlotRecs[b.Slot].SampRate <= 0) return plan;
+  if (!ValidSlot(b.Slot) || SlotRecs[b.Slot].SampRate <= 0) return plan;
   TimeRangeToIndices(plan.first, plan.last, false, b.Start, b.Stop, b.Slot);
   plan.target = TimeToIndex(b.Slot, f4);
   return plan;

@@ -1,8 +1,10 @@
 #include "graph/core/StyleCommands.h"
 
+#include "engine/QNSlot.h"
 #include "engine/QNTools.h"
 #include "engine/QNglobal.h"
 #include "platform/NumText.h"
+#include "platform/Regional.h"
 #include "platform/Ui.h"
 
 namespace qn {
@@ -11,15 +13,10 @@ const char* const kF8F9Range = " Length and position must lie in 0..255 ";
 
 namespace {
 
-bool ValidSlot(int32_t s) { return s >= 0 && s < kSlotCount; }
-
 // A whole number 0..255, or the box that says why not.
 bool ReadByte(const std::string& text, uint8_t& value) {
   int32_t n = 0;
-  if (!StrToInt(text, n)) {
-    ui().ConversionError(text, true);
-    return false;
-  }
+  if (!ReadIntField(text, n)) return false;
   if (n < 0 || n > 255) {
     ui().ShowMessage(kF8F9Range);
     return false;
@@ -92,10 +89,7 @@ bool StoreSubsidLines(const SubsidLineFields& f, int32_t slot, char decimalSep) 
   if (!ValidSlot(slot)) return false;
   std::array<double, 10> levels{};
   for (int k = 1; k <= 9; ++k) {
-    if (f.on[k] && !StrToFloat(f.level[k], levels[k], decimalSep)) {
-      ui().ConversionError(f.level[k], false);
-      return false;
-    }
+    if (f.on[k] && !ReadRealField(f.level[k], levels[k], decimalSep)) return false;
   }
   auto& lines = SubsidiaryLines[slot];
   double sum = 0.0;

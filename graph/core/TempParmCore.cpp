@@ -7,10 +7,12 @@
 
 #include "engine/QNBanks.h"
 #include "engine/QNChDat.h"
+#include "engine/QNSlot.h"
 #include "engine/QNanaLib.h"
 #include "engine/QNglobal.h"
 #include "platform/NumText.h"
 #include "platform/Numeric.h"
+#include "platform/Regional.h"
 #include "platform/Ui.h"
 
 namespace qn {
@@ -56,36 +58,16 @@ TempParmFields TempParmsToFields(const TTempParms& parms, const std::string& res
 
 namespace {
 
-bool ReadInt(const std::string& text, int32_t& target) {
-  int32_t v = 0;
-  if (!StrToInt(text, v)) {
-    ui().ConversionError(text, true);
-    return false;
-  }
-  target = v;
-  return true;
-}
-
-bool ReadFloat(const std::string& text, double& target, char sep) {
-  double v = 0.0;
-  if (!StrToFloat(text, v, sep)) {
-    ui().ConversionError(text, false);
-    return false;
-  }
-  target = v;
-  return true;
-}
-
-bool AnalysisSlotValid() { return AnalysisSlot >= 0 && AnalysisSlot < kSlotCount; }
+bool AnalysisSlotValid() { return ValidSlot(AnalysisSlot); }
 
 }  // namespace
 
 bool ReadTempParmNumbers(const TempParmFields& f, TTempParms& parms, char sep, int32_t sampRate) {
   TTempParms read = parms;
-  const bool numbers = ReadInt(f.AsyPoints, read.AsyMin) && ReadFloat(f.AsySlope, read.AsySlope, sep) &&
-                       ReadFloat(f.DropGradient, read.Gradient, sep) &&
-                       ReadFloat(f.SEDrop, read.SEDrop, sep) && ReadFloat(f.Level, read.Level, sep) &&
-                       ReadInt(f.WinSize, read.WndPnts);
+  const bool numbers =
+      ReadIntField(f.AsyPoints, read.AsyMin) && ReadRealField(f.AsySlope, read.AsySlope, sep) &&
+      ReadRealField(f.DropGradient, read.Gradient, sep) && ReadRealField(f.SEDrop, read.SEDrop, sep) &&
+      ReadRealField(f.Level, read.Level, sep) && ReadIntField(f.WinSize, read.WndPnts);
   if (numbers) {
     const std::string refusal = TempParmsRefusal(read, sampRate);
     if (!refusal.empty()) {

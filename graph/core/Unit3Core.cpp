@@ -1,6 +1,7 @@
 #include "graph/core/Unit3Core.h"
 
 #include "engine/QNProcess.h"
+#include "engine/QNSlot.h"
 #include "graph/core/ChannelDraw.h"
 #include "graph/core/CursorLines.h"
 
@@ -33,7 +34,7 @@ void UpdateGraphWindow(uint32_t& requests) {
   if (Requested(set, reTimeAxis))
     r.DrawTimeAxis(TimeDisplayMode, ChanImages[kTimeAxisImage], v[vtF1], v[vtF2], 0.75);
   if (Requested(set, reActiveScale)) r.DrawYScale(ActiveSlot);
-  if (Requested(set, reActiveGrid) && ActiveSlot >= 0 && ActiveSlot < kSlotCount)
+  if (Requested(set, reActiveGrid) && ValidSlot(ActiveSlot))
     r.DrawSlotGrid(ActiveSlot, ChanImages[ActiveSlot]);
   if (Requested(set, reActiveSubsidiaryLines)) r.DrawSubsidiaryLines(ActiveSlot, SubsidiaryLines);
   requests = 0;

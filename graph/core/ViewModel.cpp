@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/QNSlot.h"
 #include "engine/QNanaLib.h"
 #include "engine/QNglobal.h"
 #include "engine/QNtemp.h"
@@ -19,8 +20,6 @@ constexpr double kSecondsPerDay = 86400.0;
 
 double& V(int k) { return ViewTimes[k]; }
 double D() { return TotalDuration; }
-
-bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSlotCount; }
 
 bool BorderMode(int32_t mode) {
   return mode == zmF1 || mode == zmF2 || mode == zmBorders || mode == zmBordersAndCursors;

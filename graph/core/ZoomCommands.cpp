@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/QNBanks.h"
+#include "engine/QNSlot.h"
 #include "engine/QNanaLib.h"
 #include "engine/QNglobal.h"
 #include "graph/core/ChanImage.h"
@@ -21,7 +22,7 @@ const char* const kYRangeTooLarge = " The y range is too large. ";
 
 namespace {
 
-bool ActiveSlotValid() { return ActiveSlot >= 0 && ActiveSlot < kSlotCount; }
+bool ActiveSlotValid() { return ValidSlot(ActiveSlot); }
 
 void Mark(ZoomMarks& marks, XZoomItem item) {
   marks.fill(false);
@@ -38,13 +39,6 @@ void Place(void (*move)(), ZoomMarks& marks, XZoomItem mark) {
 Canvas* ActivePane() {
   TChanImage* image = ActiveSlotValid() ? ChanImages[static_cast<size_t>(ActiveSlot)] : nullptr;
   return image ? &image->canvas : nullptr;
-}
-
-// The value typed into a query, or false after the conversion-error box.
-bool ReadReal(const std::string& text, double& value) {
-  if (StrToFloat(text, value, DecimalSeparator)) return true;
-  ui().ConversionError(text, false);
-  return false;
 }
 
 std::string ChannelCaption() {
@@ -83,11 +77,11 @@ void YZoomNumerical() {
   std::string text = FloatToStr(r.Min - r.yOffset, DecimalSeparator);
   if (!ui().InputQuery("Input", " New y-min value:", text)) return;
   double lo = 0.0;
-  if (!ReadReal(text, lo)) return;
+  if (!ReadRealField(text, lo)) return;
   text = FloatToStr(r.Max - r.yOffset, DecimalSeparator);
   if (ui().InputQuery("Input", " New y-max value:", text)) {
     double hi = 0.0;
-    if (!ReadReal(text, hi)) return;
+    if (!ReadRealField(text, hi)) return;
     // An empty or inverted range would divide by nothing in every drawing.
     if (!(lo < hi) || !std::isfinite(lo) || !std::isfinite(hi)) {
       ui().ShowMessage(" The y-max value must be greater than the y-min value. ");
@@ -138,7 +132,7 @@ void BaselineCommand(BaselineItem item) {
       std::string text = "0";
       if (!ui().InputQuery(ChannelCaption(), " New baseline at:", text)) return;
       double value = 0.0;
-      if (!ReadReal(text, value)) return;
+      if (!ReadRealField(text, value)) return;
       ShiftBaseline(slot, pane, value);
       break;
     }
@@ -158,7 +152,7 @@ void GridCommand() {
   std::string text = FloatToStr(r.GridDist, DecimalSeparator);
   if (!ui().InputQuery(ChannelCaption(), " Grid distance (0 for no grid):", text)) return;
   double dist = 0.0;
-  if (!text.empty() && !ReadReal(text, dist)) return;
+  if (!text.empty() && !ReadRealField(text, dist)) return;
   if (!std::isfinite(dist) || dist < 0) {
     ui().ShowMessage(" The grid distance must not be negative. ");
     return;

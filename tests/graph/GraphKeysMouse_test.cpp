@@ -127,41 +127,39 @@ TEST_F(GraphInput, EveryKeyOfTheTableMovesWhatItShould) {
   const Calls yRedraw = kActiveSlotRedraw;
   const Calls page = {"DrawAllChannels",      "MoveTotalBorderMarks", "DrawAllCursors",
                       "MoveTotalCursorMarks", "ShowCursorValues",     "DrawTimeAxis"};
+  // clang-format off
   const Case cases[] = {
-      {"Left steps F4", 4, gkLeft, kPlain, [](View& v) { v.F4 -= 600; }, cursorMove},
-      {"Right steps F4", 4, gkRight, kPlain, [](View& v) { v.F4 += 600; }, cursorMove},
-      {"D steps right", 4, gkD, kPlain, [](View& v) { v.F4 += 600; }, cursorMove},
-      {"Left steps the borders", 3, gkLeft, kPlain, [](View& v) { v.F1 -= 2500, v.F2 -= 2500; },
-       kBorderRedraw},
-      {"Home", 4, gkHome, kPlain, [](View& v) { v.F4 = 0; }, cursorMove},
-      {"End", 4, gkEnd, kPlain, [](View& v) { v.F4 = 15999; }, cursorMove},
-      {"Home of the borders", 3, gkHome, kPlain, [](View& v) { v.F1 = 0, v.F2 = 8000; }, kBorderRedraw},
-      {"Page Up doubles the step", 4, gkPageUp, kPlain, [](View& v) { v.c = 1200; }, {}},
-      {"Page Down halves the step", 4, gkPageDown, kPlain, [](View& v) { v.c = 300; }, {}},
-      {"Page Up doubles the border step", 3, gkPageUp, kPlain, [](View& v) { v.b = 5000; }, {}},
-      {"Up shifts the curve up", 3, gkUp, kPlain, [](View& v) { v.Min = -10, v.Max = 70; }, yRedraw},
-      {"E shifts up", 3, gkE, kPlain, [](View& v) { v.Min = -10, v.Max = 70; }, yRedraw},
-      {"Down shifts the curve down", 3, gkDown, kPlain, [](View& v) { v.Min = 10, v.Max = 90; }, yRedraw},
-      {"X shifts down", 3, gkX, kPlain, [](View& v) { v.Min = 10, v.Max = 90; }, yRedraw},
-      {"Ctrl+Page Up zooms in", 3, gkPageUp, kCtrl, [](View& v) { v.Min = 10, v.Max = 70; }, yRedraw},
-      {"Ctrl+Page Down zooms out", 3, gkPageDown, kCtrl, [](View& v) { v.Min = -10, v.Max = 90; }, yRedraw},
-      {"Ctrl+Left pages left", 3, gkLeft, kCtrl, [](View& v) { v.F1 = 2000, v.F2 = 10000; }, kBorderRedraw},
-      {"Ctrl+Right pages right", 3, gkRight, kCtrl, [](View& v) { v.F1 = 18000, v.F2 = 26000; },
-       kBorderRedraw},
-      {"Ctrl+Left pages both pairs", 4, gkLeft, kCtrl,
-       [](View& v) { v.F1 -= 4001, v.F2 -= 4001, v.F4 -= 4001, v.F5 -= 4001; }, page},
-      {"Shift+Ctrl+Left pages too", 3, gkLeft, kShiftCtrl, [](View& v) { v.F1 = 2000, v.F2 = 10000; },
-       kBorderRedraw},
-      {"Shift+F8 selects the left Sh-cursor", 3, gkF8, kShift, [](View& v) { v.mode = 11; }, {}},
-      {"Shift+F9 selects the right Sh-cursor", 3, gkF9, kShift, [](View& v) { v.mode = 12; }, {}},
-      {"Shift+X posts F3", 3, gkX, kShift, [](View&) {}, {}, true},
-      {"Shift+Ctrl+X posts F3", 3, gkX, kShiftCtrl, [](View&) {}, {}, true},
-      {"Shift+Left is no row", 4, gkLeft, kShift, [](View&) {}, {}},
-      {"Alt+Left is no row", 4, gkLeft, kAlt, [](View&) {}, {}},
-      {"Alt+X is no row", 3, gkX, kAlt, [](View&) {}, {}},
-      {"Ctrl+Home is no row", 4, gkHome, kCtrl, [](View&) {}, {}},
-      {"F8 alone is the menu's", 3, gkF8, kPlain, [](View&) {}, {}},
+      {"Left steps F4", zmF4, gkLeft, kPlain, [](View& v) { v.F4 -= 600; }, cursorMove},
+      {"Right steps F4", zmF4, gkRight, kPlain, [](View& v) { v.F4 += 600; }, cursorMove},
+      {"D steps right", zmF4, gkD, kPlain, [](View& v) { v.F4 += 600; }, cursorMove},
+      {"Left steps the borders", zmBorders, gkLeft, kPlain, [](View& v) { v.F1 -= 2500, v.F2 -= 2500; }, kBorderRedraw},
+      {"Home", zmF4, gkHome, kPlain, [](View& v) { v.F4 = 0; }, cursorMove},
+      {"End", zmF4, gkEnd, kPlain, [](View& v) { v.F4 = 15999; }, cursorMove},
+      {"Home of the borders", zmBorders, gkHome, kPlain, [](View& v) { v.F1 = 0, v.F2 = 8000; }, kBorderRedraw},
+      {"Page Up doubles the step", zmF4, gkPageUp, kPlain, [](View& v) { v.c = 1200; }, {}},
+      {"Page Down halves the step", zmF4, gkPageDown, kPlain, [](View& v) { v.c = 300; }, {}},
+      {"Page Up doubles the border step", zmBorders, gkPageUp, kPlain, [](View& v) { v.b = 5000; }, {}},
+      {"Up shifts the curve up", zmBorders, gkUp, kPlain, [](View& v) { v.Min = -10, v.Max = 70; }, yRedraw},
+      {"E shifts up", zmBorders, gkE, kPlain, [](View& v) { v.Min = -10, v.Max = 70; }, yRedraw},
+      {"Down shifts the curve down", zmBorders, gkDown, kPlain, [](View& v) { v.Min = 10, v.Max = 90; }, yRedraw},
+      {"X shifts down", zmBorders, gkX, kPlain, [](View& v) { v.Min = 10, v.Max = 90; }, yRedraw},
+      {"Ctrl+Page Up zooms in", zmBorders, gkPageUp, kCtrl, [](View& v) { v.Min = 10, v.Max = 70; }, yRedraw},
+      {"Ctrl+Page Down zooms out", zmBorders, gkPageDown, kCtrl, [](View& v) { v.Min = -10, v.Max = 90; }, yRedraw},
+      {"Ctrl+Left pages left", zmBorders, gkLeft, kCtrl, [](View& v) { v.F1 = 2000, v.F2 = 10000; }, kBorderRedraw},
+      {"Ctrl+Right pages right", zmBorders, gkRight, kCtrl, [](View& v) { v.F1 = 18000, v.F2 = 26000; }, kBorderRedraw},
+      {"Ctrl+Left pages both pairs", zmF4, gkLeft, kCtrl, [](View& v) { v.F1 -= 4001, v.F2 -= 4001, v.F4 -= 4001, v.F5 -= 4001; }, page},
+      {"Shift+Ctrl+Left pages too", zmBorders, gkLeft, kShiftCtrl, [](View& v) { v.F1 = 2000, v.F2 = 10000; }, kBorderRedraw},
+      {"Shift+F8 selects the left Sh-cursor", zmBorders, gkF8, kShift, [](View& v) { v.mode = zmShLeft; }, {}},
+      {"Shift+F9 selects the right Sh-cursor", zmBorders, gkF9, kShift, [](View& v) { v.mode = zmShRight; }, {}},
+      {"Shift+X posts F3", zmBorders, gkX, kShift, [](View&) {}, {}, true},
+      {"Shift+Ctrl+X posts F3", zmBorders, gkX, kShiftCtrl, [](View&) {}, {}, true},
+      {"Shift+Left is no row", zmF4, gkLeft, kShift, [](View&) {}, {}},
+      {"Alt+Left is no row", zmF4, gkLeft, kAlt, [](View&) {}, {}},
+      {"Alt+X is no row", zmBorders, gkX, kAlt, [](View&) {}, {}},
+      {"Ctrl+Home is no row", zmF4, gkHome, kCtrl, [](View&) {}, {}},
+      {"F8 alone is the menu's", zmBorders, gkF8, kPlain, [](View&) {}, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetUp();
     ZoomMode = c.mode;
@@ -230,19 +228,20 @@ TEST_F(GraphInput, APressTakesTheNearestLineWithinTheGrabRadius) {
     int32_t mode;
   };
   // Pane radius: 800 / 30, rounded = 27 px.
+  // clang-format off
   const Case cases[] = {
-      {"20 px from F4", 0, 220, 13000, false, GrabbedLineKind::F4, 4},
-      {"27 px is still inside", 0, 227, 13000, false, GrabbedLineKind::F4, 4},
-      {"50 px grabs nothing but selects F4", 0, 250, 13000, false, GrabbedLineKind::None, 4},
-      {"F8 one pixel closer loses", 0, 211, 12210, false, GrabbedLineKind::F4, 4},
-      {"F8 three pixels closer wins", 0, 211, 12190, false, GrabbedLineKind::F8, 8},
-      {"F9 under the 2-pixel rule", 0, 498, 13000, false, GrabbedLineKind::F9, 10},
-      {"hidden Sh-cursors take no part", 0, 400, 13000, false, GrabbedLineKind::None, 8},
-      {"shown Sh-cursors win the middle", 0, 400, 13000, true, GrabbedLineKind::ShLeft, 11},
-      {"total window: the nearest line is always taken", kTargetTotal, 700, 13000, true, GrabbedLineKind::F2,
-       2},
-      {"total window: B-cursors take part", kTargetTotal, 104, 13000, false, GrabbedLineKind::F8, 8},
+      {"20 px from F4", 0, 220, 13000, false, GrabbedLineKind::F4, zmF4},
+      {"27 px is still inside", 0, 227, 13000, false, GrabbedLineKind::F4, zmF4},
+      {"50 px grabs nothing but selects F4", 0, 250, 13000, false, GrabbedLineKind::None, zmF4},
+      {"F8 one pixel closer loses", 0, 211, 12210, false, GrabbedLineKind::F4, zmF4},
+      {"F8 three pixels closer wins", 0, 211, 12190, false, GrabbedLineKind::F8, zmF8},
+      {"F9 under the 2-pixel rule", 0, 498, 13000, false, GrabbedLineKind::F9, zmF9},
+      {"hidden Sh-cursors take no part", 0, 400, 13000, false, GrabbedLineKind::None, zmF8},
+      {"shown Sh-cursors win the middle", 0, 400, 13000, true, GrabbedLineKind::ShLeft, zmShLeft},
+      {"total window: the nearest line is always taken", kTargetTotal, 700, 13000, true, GrabbedLineKind::F2, zmF2},
+      {"total window: B-cursors take part", kTargetTotal, 104, 13000, false, GrabbedLineKind::F8, zmF8},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetUp();
     ViewTimes[vtF8] = c.f8;

@@ -118,47 +118,48 @@ TEST_F(ViewModel, StepLeftMovesTheSelectedLinesAndStopsAtTheirLimits) {
   const uint32_t borders = 568, cursors = 69632, others = 1024, both = 68152;
   RunMoves(
       {
-          {"F1 by b", 1, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 8000; }), 2000, 500, borders},
-          {"F1 nearer 0 than b", 1, With(B, [](Lines& l) { l.f1 = 1500; }), 2000, 500,
+          {"F1 by b", zmF1, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 8000; }), 2000, 500, borders},
+          {"F1 nearer 0 than b", zmF1, With(B, [](Lines& l) { l.f1 = 1500; }), 2000, 500,
            With(B, [](Lines& l) { l.f1 = 0; }), 2000, 500, borders},
-          {"F2 by b", 2, B, 2000, 500, With(B, [](Lines& l) { l.f2 = 18000; }), 2000, 500, borders},
-          {"F2 on a half-millisecond view", 2, With(B, [](Lines& l) { l.f2 = 10000.5; }), 64, 500,
+          {"F2 by b", zmF2, B, 2000, 500, With(B, [](Lines& l) { l.f2 = 18000; }), 2000, 500, borders},
+          {"F2 on a half-millisecond view", zmF2, With(B, [](Lines& l) { l.f2 = 10000.5; }), 64, 500,
            With(B, [](Lines& l) { l.f2 = 10000.5; }), 64, 500, borders},
-          {"F2 halves b until it fits the view", 2, With(B, [](Lines& l) { l.f2 = 10010; }), 64, 500,
+          {"F2 halves b until it fits the view", zmF2, With(B, [](Lines& l) { l.f2 = 10010; }), 64, 500,
            With(B, [](Lines& l) { l.f2 = 10002; }), 8, 500, borders},
-          {"both borders at the start", 3, With(B, [](Lines& l) { l.f1 = 0; }), 2000, 500,
+          {"both borders at the start", zmBorders, With(B, [](Lines& l) { l.f1 = 0; }), 2000, 500,
            With(B, [](Lines& l) { l.f1 = 0; }), 2000, 500, borders},
-          {"both borders", 3, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 8000, l.f2 = 18000; }), 2000, 500,
-           borders},
-          {"both borders near the start", 3, With(B, [](Lines& l) { l.f1 = 700; }), 2000, 500,
+          {"both borders", zmBorders, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 8000, l.f2 = 18000; }),
+           2000, 500, borders},
+          {"both borders near the start", zmBorders, With(B, [](Lines& l) { l.f1 = 700; }), 2000, 500,
            With(B, [](Lines& l) { l.f1 = 0, l.f2 = 19300; }), 2000, 500, borders},
-          {"borders and cursors", 13, B, 2000, 500,
+          {"borders and cursors", zmBordersAndCursors, B, 2000, 500,
            With(B, [](Lines& l) { l.f1 = 8000, l.f2 = 18000, l.f4 = 10000, l.f5 = 14000; }), 2000, 500, both},
-          {"borders and cursors, F4 near the start", 13, With(B, [](Lines& l) { l.f4 = 1000; }), 2000, 500,
+          {"borders and cursors, F4 near the start", zmBordersAndCursors,
+           With(B, [](Lines& l) { l.f4 = 1000; }), 2000, 500,
            With(B, [](Lines& l) { l.f1 = 8000, l.f2 = 18000, l.f4 = 0, l.f5 = 15000; }), 2000, 500, both},
-          {"F4 by c", 4, B, 2000, 500, With(B, [](Lines& l) { l.f4 = 11500; }), 2000, 500, cursors},
-          {"F4 at half a step", 4, With(B, [](Lines& l) { l.f4 = 250; }), 2000, 500,
+          {"F4 by c", zmF4, B, 2000, 500, With(B, [](Lines& l) { l.f4 = 11500; }), 2000, 500, cursors},
+          {"F4 at half a step", zmF4, With(B, [](Lines& l) { l.f4 = 250; }), 2000, 500,
            With(B, [](Lines& l) { l.f4 = 0; }), 2000, 500, cursors},
-          {"both cursors", 5, B, 2000, 500, With(B, [](Lines& l) { l.f4 = 11500, l.f5 = 15500; }), 2000, 500,
-           cursors},
-          {"both cursors near the start", 5, With(B, [](Lines& l) { l.f4 = 200; }), 2000, 500,
+          {"both cursors", zmCursors, B, 2000, 500, With(B, [](Lines& l) { l.f4 = 11500, l.f5 = 15500; }),
+           2000, 500, cursors},
+          {"both cursors near the start", zmCursors, With(B, [](Lines& l) { l.f4 = 200; }), 2000, 500,
            With(B, [](Lines& l) { l.f4 = 0, l.f5 = 15800; }), 2000, 500, cursors},
-          {"F5 by c", 6, B, 2000, 500, With(B, [](Lines& l) { l.f5 = 15500; }), 2000, 500, cursors},
-          {"F5 reaches F4", 6, With(B, [](Lines& l) { l.f5 = 12500; }), 2000, 500,
+          {"F5 by c", zmF5, B, 2000, 500, With(B, [](Lines& l) { l.f5 = 15500; }), 2000, 500, cursors},
+          {"F5 reaches F4", zmF5, With(B, [](Lines& l) { l.f5 = 12500; }), 2000, 500,
            With(B, [](Lines& l) { l.f5 = 12000; }), 2000, 500, cursors},
-          {"F5 closer to F4 than c", 6, With(B, [](Lines& l) { l.f5 = 12300; }), 2000, 500,
+          {"F5 closer to F4 than c", zmF5, With(B, [](Lines& l) { l.f5 = 12300; }), 2000, 500,
            With(B, [](Lines& l) { l.f5 = 12300; }), 2000, 500, cursors},
-          {"F8", 8, B, 2000, 500, With(B, [](Lines& l) { l.f8 = 12500; }), 2000, 500, others},
-          {"F8 and F9", 9, B, 2000, 500, With(B, [](Lines& l) { l.f8 = 12500, l.f9 = 14500; }), 2000, 500,
-           others},
-          {"F9", 10, B, 2000, 500, With(B, [](Lines& l) { l.f9 = 14500; }), 2000, 500, others},
-          {"F9 stops on F8", 10, With(B, [](Lines& l) { l.f9 = 13200; }), 2000, 500,
+          {"F8", zmF8, B, 2000, 500, With(B, [](Lines& l) { l.f8 = 12500; }), 2000, 500, others},
+          {"F8 and F9", zmBCursors, B, 2000, 500, With(B, [](Lines& l) { l.f8 = 12500, l.f9 = 14500; }), 2000,
+           500, others},
+          {"F9", zmF9, B, 2000, 500, With(B, [](Lines& l) { l.f9 = 14500; }), 2000, 500, others},
+          {"F9 stops on F8", zmF9, With(B, [](Lines& l) { l.f9 = 13200; }), 2000, 500,
            With(B, [](Lines& l) { l.f9 = 13000; }), 2000, 500, others},
-          {"Sh-left", 11, B, 2000, 500, With(B, [](Lines& l) { l.sl = 13500; }), 2000, 500, others},
-          {"Sh-left near the start", 11, With(B, [](Lines& l) { l.sl = 300; }), 2000, 500,
+          {"Sh-left", zmShLeft, B, 2000, 500, With(B, [](Lines& l) { l.sl = 13500; }), 2000, 500, others},
+          {"Sh-left near the start", zmShLeft, With(B, [](Lines& l) { l.sl = 300; }), 2000, 500,
            With(B, [](Lines& l) { l.sl = 0; }), 2000, 500, others},
-          {"Sh-right", 12, B, 2000, 500, With(B, [](Lines& l) { l.sr = 14500; }), 2000, 500, others},
-          {"Sh-cursor pair: no step move", 110, B, 2000, 500, B, 2000, 500, kPending},
+          {"Sh-right", zmShRight, B, 2000, 500, With(B, [](Lines& l) { l.sr = 14500; }), 2000, 500, others},
+          {"Sh-cursor pair: no step move", zmShPair, B, 2000, 500, B, 2000, 500, kPending},
           {"unused mode", 7, B, 2000, 500, B, 2000, 500, kPending},
       },
       StepLeft);
@@ -169,39 +170,40 @@ TEST_F(ViewModel, StepRightMovesTheSelectedLinesAndStopsAtTheirLimits) {
   const uint32_t borders = 568, cursors = 69632, others = 1024, both = 68152;
   RunMoves(
       {
-          {"F1 by b", 1, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 12000; }), 2000, 500, borders},
-          {"F1 halves b until it fits the view", 1, With(B, [](Lines& l) { l.f2 = 10010; }), 64, 500,
+          {"F1 by b", zmF1, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 12000; }), 2000, 500, borders},
+          {"F1 halves b until it fits the view", zmF1, With(B, [](Lines& l) { l.f2 = 10010; }), 64, 500,
            With(B, [](Lines& l) { l.f1 = 10008, l.f2 = 10010; }), 8, 500, borders},
-          {"F1 on a one-millisecond view", 1, With(B, [](Lines& l) { l.f2 = 10001; }), 64, 500,
+          {"F1 on a one-millisecond view", zmF1, With(B, [](Lines& l) { l.f2 = 10001; }), 64, 500,
            With(B, [](Lines& l) { l.f2 = 10001; }), 64, 500, borders},
-          {"F2 by b", 2, B, 2000, 500, With(B, [](Lines& l) { l.f2 = 22000; }), 2000, 500, borders},
-          {"F2 near the end", 2, With(B, [](Lines& l) { l.f2 = 99000; }), 2000, 500,
+          {"F2 by b", zmF2, B, 2000, 500, With(B, [](Lines& l) { l.f2 = 22000; }), 2000, 500, borders},
+          {"F2 near the end", zmF2, With(B, [](Lines& l) { l.f2 = 99000; }), 2000, 500,
            With(B, [](Lines& l) { l.f2 = kD; }), 2000, 500, borders},
-          {"both borders", 3, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 12000, l.f2 = 22000; }), 2000, 500,
-           borders},
-          {"both borders near the end", 3, With(B, [](Lines& l) { l.f1 = 89500, l.f2 = 99500; }), 2000, 500,
-           With(B, [](Lines& l) { l.f1 = 90000, l.f2 = kD; }), 2000, 500, borders},
-          {"both borders at the end", 3, With(B, [](Lines& l) { l.f1 = 90000, l.f2 = kD; }), 2000, 500,
-           With(B, [](Lines& l) { l.f1 = 90000, l.f2 = kD; }), 2000, 500, borders},
-          {"borders and cursors, F5 near the end", 13, With(B, [](Lines& l) { l.f5 = 99000; }), 2000, 500,
+          {"both borders", zmBorders, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 12000, l.f2 = 22000; }),
+           2000, 500, borders},
+          {"both borders near the end", zmBorders, With(B, [](Lines& l) { l.f1 = 89500, l.f2 = 99500; }),
+           2000, 500, With(B, [](Lines& l) { l.f1 = 90000, l.f2 = kD; }), 2000, 500, borders},
+          {"both borders at the end", zmBorders, With(B, [](Lines& l) { l.f1 = 90000, l.f2 = kD; }), 2000,
+           500, With(B, [](Lines& l) { l.f1 = 90000, l.f2 = kD; }), 2000, 500, borders},
+          {"borders and cursors, F5 near the end", zmBordersAndCursors,
+           With(B, [](Lines& l) { l.f5 = 99000; }), 2000, 500,
            With(B, [](Lines& l) { l.f1 = 12000, l.f2 = 22000, l.f4 = 13000, l.f5 = kD; }), 2000, 500, both},
-          {"F4 by c", 4, B, 2000, 500, With(B, [](Lines& l) { l.f4 = 12500; }), 2000, 500, cursors},
-          {"F4 closer to F5 than c", 4, With(B, [](Lines& l) { l.f5 = 12400; }), 2000, 500,
+          {"F4 by c", zmF4, B, 2000, 500, With(B, [](Lines& l) { l.f4 = 12500; }), 2000, 500, cursors},
+          {"F4 closer to F5 than c", zmF4, With(B, [](Lines& l) { l.f5 = 12400; }), 2000, 500,
            With(B, [](Lines& l) { l.f5 = 12400; }), 2000, 500, cursors},
-          {"both cursors near the end", 5, With(B, [](Lines& l) { l.f5 = 99800; }), 2000, 500,
+          {"both cursors near the end", zmCursors, With(B, [](Lines& l) { l.f5 = 99800; }), 2000, 500,
            With(B, [](Lines& l) { l.f4 = 12200, l.f5 = kD; }), 2000, 500, cursors},
-          {"F5 near the end", 6, With(B, [](Lines& l) { l.f5 = 99800; }), 2000, 500,
+          {"F5 near the end", zmF5, With(B, [](Lines& l) { l.f5 = 99800; }), 2000, 500,
            With(B, [](Lines& l) { l.f5 = kD; }), 2000, 500, cursors},
-          {"F8 stops on F9", 8, With(B, [](Lines& l) { l.f8 = 14800; }), 2000, 500,
+          {"F8 stops on F9", zmF8, With(B, [](Lines& l) { l.f8 = 14800; }), 2000, 500,
            With(B, [](Lines& l) { l.f8 = 15000; }), 2000, 500, others},
-          {"F8 and F9 near the end", 9, With(B, [](Lines& l) { l.f9 = 99900; }), 2000, 500,
+          {"F8 and F9 near the end", zmBCursors, With(B, [](Lines& l) { l.f9 = 99900; }), 2000, 500,
            With(B, [](Lines& l) { l.f8 = 13100, l.f9 = kD; }), 2000, 500, others},
-          {"F9 near the end", 10, With(B, [](Lines& l) { l.f9 = 99900; }), 2000, 500,
+          {"F9 near the end", zmF9, With(B, [](Lines& l) { l.f9 = 99900; }), 2000, 500,
            With(B, [](Lines& l) { l.f9 = kD; }), 2000, 500, others},
-          {"Sh-left stops on Sh-right", 11, With(B, [](Lines& l) { l.sl = 14800; }), 2000, 500,
+          {"Sh-left stops on Sh-right", zmShLeft, With(B, [](Lines& l) { l.sl = 14800; }), 2000, 500,
            With(B, [](Lines& l) { l.sl = 15000; }), 2000, 500, others},
-          {"Sh-right", 12, B, 2000, 500, With(B, [](Lines& l) { l.sr = 15500; }), 2000, 500, others},
-          {"Sh-cursor pair: no step move", 110, B, 2000, 500, B, 2000, 500, kPending},
+          {"Sh-right", zmShRight, B, 2000, 500, With(B, [](Lines& l) { l.sr = 15500; }), 2000, 500, others},
+          {"Sh-cursor pair: no step move", zmShPair, B, 2000, 500, B, 2000, 500, kPending},
       },
       StepRight);
 }
@@ -211,43 +213,43 @@ TEST_F(ViewModel, HomeAndEndPerMode) {
   const uint32_t borders = 568, moved = 69632;
   RunMoves(
       {
-          {"Home F1", 1, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 0; }), 2000, 500, borders},
-          {"Home F2: a one-millisecond view", 2, B, 2000, 500, With(B, [](Lines& l) { l.f2 = 10001; }), 2000,
+          {"Home F1", zmF1, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 0; }), 2000, 500, borders},
+          {"Home F2: a one-millisecond view", zmF2, B, 2000, 500, With(B, [](Lines& l) { l.f2 = 10001; }),
+           2000, 500, borders},
+          {"Home borders", zmBorders, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 0, l.f2 = 10000; }), 2000,
            500, borders},
-          {"Home borders", 3, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 0, l.f2 = 10000; }), 2000, 500,
-           borders},
-          {"Home F4", 4, B, 2000, 500, With(B, [](Lines& l) { l.f4 = 0; }), 2000, 500, moved},
-          {"Home cursors", 5, B, 2000, 500, With(B, [](Lines& l) { l.f4 = 0, l.f5 = 4000; }), 2000, 500,
-           moved},
-          {"Home F5", 6, B, 2000, 500, With(B, [](Lines& l) { l.f5 = 12001; }), 2000, 500, moved},
-          {"Home F8", 8, B, 2000, 500, With(B, [](Lines& l) { l.f8 = 0; }), 2000, 500, moved},
-          {"Home B pair", 9, B, 2000, 500, With(B, [](Lines& l) { l.f8 = 0, l.f9 = 2000; }), 2000, 500,
-           moved},
-          {"Home F9", 10, B, 2000, 500, With(B, [](Lines& l) { l.f9 = 13001; }), 2000, 500, moved},
-          {"Home Sh-left moves nothing", 11, B, 2000, 500, B, 2000, 500, moved},
-          {"Home Sh-right moves nothing", 12, B, 2000, 500, B, 2000, 500, moved},
-          {"Home borders and cursors moves nothing", 13, B, 2000, 500, B, 2000, 500, moved},
-          {"Home Sh pair moves nothing", 110, B, 2000, 500, B, 2000, 500, moved},
+          {"Home F4", zmF4, B, 2000, 500, With(B, [](Lines& l) { l.f4 = 0; }), 2000, 500, moved},
+          {"Home cursors", zmCursors, B, 2000, 500, With(B, [](Lines& l) { l.f4 = 0, l.f5 = 4000; }), 2000,
+           500, moved},
+          {"Home F5", zmF5, B, 2000, 500, With(B, [](Lines& l) { l.f5 = 12001; }), 2000, 500, moved},
+          {"Home F8", zmF8, B, 2000, 500, With(B, [](Lines& l) { l.f8 = 0; }), 2000, 500, moved},
+          {"Home B pair", zmBCursors, B, 2000, 500, With(B, [](Lines& l) { l.f8 = 0, l.f9 = 2000; }), 2000,
+           500, moved},
+          {"Home F9", zmF9, B, 2000, 500, With(B, [](Lines& l) { l.f9 = 13001; }), 2000, 500, moved},
+          {"Home Sh-left moves nothing", zmShLeft, B, 2000, 500, B, 2000, 500, moved},
+          {"Home Sh-right moves nothing", zmShRight, B, 2000, 500, B, 2000, 500, moved},
+          {"Home borders and cursors moves nothing", zmBordersAndCursors, B, 2000, 500, B, 2000, 500, moved},
+          {"Home Sh pair moves nothing", zmShPair, B, 2000, 500, B, 2000, 500, moved},
       },
       JumpHome);
   RunMoves(
       {
-          {"End F1", 1, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 19999; }), 2000, 500, borders},
-          {"End F2", 2, B, 2000, 500, With(B, [](Lines& l) { l.f2 = kD; }), 2000, 500, borders},
-          {"End borders", 3, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 90000, l.f2 = kD; }), 2000, 500,
-           borders},
-          {"End F4", 4, B, 2000, 500, With(B, [](Lines& l) { l.f4 = 15999; }), 2000, 500, moved},
-          {"End cursors", 5, B, 2000, 500, With(B, [](Lines& l) { l.f4 = 96000, l.f5 = kD; }), 2000, 500,
+          {"End F1", zmF1, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 19999; }), 2000, 500, borders},
+          {"End F2", zmF2, B, 2000, 500, With(B, [](Lines& l) { l.f2 = kD; }), 2000, 500, borders},
+          {"End borders", zmBorders, B, 2000, 500, With(B, [](Lines& l) { l.f1 = 90000, l.f2 = kD; }), 2000,
+           500, borders},
+          {"End F4", zmF4, B, 2000, 500, With(B, [](Lines& l) { l.f4 = 15999; }), 2000, 500, moved},
+          {"End cursors", zmCursors, B, 2000, 500, With(B, [](Lines& l) { l.f4 = 96000, l.f5 = kD; }), 2000,
+           500, moved},
+          {"End F5", zmF5, B, 2000, 500, With(B, [](Lines& l) { l.f5 = kD; }), 2000, 500, moved},
+          {"End F8: exactly on F9", zmF8, B, 2000, 500, With(B, [](Lines& l) { l.f8 = 15000; }), 2000, 500,
            moved},
-          {"End F5", 6, B, 2000, 500, With(B, [](Lines& l) { l.f5 = kD; }), 2000, 500, moved},
-          {"End F8: exactly on F9", 8, B, 2000, 500, With(B, [](Lines& l) { l.f8 = 15000; }), 2000, 500,
-           moved},
-          {"End B pair", 9, B, 2000, 500, With(B, [](Lines& l) { l.f8 = 98000, l.f9 = kD; }), 2000, 500,
-           moved},
-          {"End F9", 10, B, 2000, 500, With(B, [](Lines& l) { l.f9 = kD; }), 2000, 500, moved},
-          {"End Sh-right moves nothing", 12, B, 2000, 500, B, 2000, 500, moved},
-          {"End borders and cursors moves nothing", 13, B, 2000, 500, B, 2000, 500, moved},
-          {"End Sh pair moves nothing", 110, B, 2000, 500, B, 2000, 500, moved},
+          {"End B pair", zmBCursors, B, 2000, 500, With(B, [](Lines& l) { l.f8 = 98000, l.f9 = kD; }), 2000,
+           500, moved},
+          {"End F9", zmF9, B, 2000, 500, With(B, [](Lines& l) { l.f9 = kD; }), 2000, 500, moved},
+          {"End Sh-right moves nothing", zmShRight, B, 2000, 500, B, 2000, 500, moved},
+          {"End borders and cursors moves nothing", zmBordersAndCursors, B, 2000, 500, B, 2000, 500, moved},
+          {"End Sh pair moves nothing", zmShPair, B, 2000, 500, B, 2000, 500, moved},
       },
       JumpEnd);
 }
@@ -274,9 +276,9 @@ TEST_F(ViewModel, PagesMoveByTheSpanOfTheSelectedPair) {
   const uint32_t borders = 568, page = 68152;
   RunMoves(
       {
-          {"borders by their span", 3, far, 2000, 500,
+          {"borders by their span", zmBorders, far, 2000, 500,
            With(far, [](Lines& l) { l.f1 = 20000, l.f2 = 30000; }), 2000, 500, borders},
-          {"borders: no room for a page", 1, B, 2000, 500, B, 2000, 500, borders},
+          {"borders: no room for a page", zmF1, B, 2000, 500, B, 2000, 500, borders},
           {"cursors: both pairs by w + 1 ms",
            5,
            {1000, 5000, 1100, 1300, 0, 0, 0, 0},
@@ -304,16 +306,16 @@ TEST_F(ViewModel, PagesMoveByTheSpanOfTheSelectedPair) {
            2000,
            500,
            page},
-          {"borders and cursors by the border span", 13, far, 2000, 500,
+          {"borders and cursors by the border span", zmBordersAndCursors, far, 2000, 500,
            With(far, [](Lines& l) { l.f1 = 20000, l.f2 = 30000, l.f4 = 22000, l.f5 = 26000; }), 2000, 500,
            page},
-          {"B-cursors: no page", 9, B, 2000, 500, B, 2000, 500, kPending},
-          {"Sh pair: no page", 110, B, 2000, 500, B, 2000, 500, kPending},
+          {"B-cursors: no page", zmBCursors, B, 2000, 500, B, 2000, 500, kPending},
+          {"Sh pair: no page", zmShPair, B, 2000, 500, B, 2000, 500, kPending},
       },
       PageLeft);
   RunMoves(
       {
-          {"borders by their span", 2, far, 2000, 500,
+          {"borders by their span", zmF2, far, 2000, 500,
            With(far, [](Lines& l) { l.f1 = 40000, l.f2 = 50000; }), 2000, 500, borders},
           {"borders: no room for a page",
            3,
@@ -351,7 +353,7 @@ TEST_F(ViewModel, PagesMoveByTheSpanOfTheSelectedPair) {
            2000,
            500,
            page},
-          {"Sh pair: no page", 110, B, 2000, 500, B, 2000, 500, kPending},
+          {"Sh pair: no page", zmShPair, B, 2000, 500, B, 2000, 500, kPending},
       },
       PageRight);
 }
@@ -360,22 +362,23 @@ TEST_F(ViewModel, StepSizesDoubleAndHalveWithinTheirLimits) {
   const Lines B = kBase;
   RunMoves(
       {
-          {"border step", 3, B, 2000, 500, B, 4000, 500, kPending},
-          {"border step up to the recording's length", 13, B, 60000, 500, B, kD, 500, kPending},
-          {"cursor step", 4, B, 2000, 500, B, 2000, 1000, kPending},
-          {"cursor step of the Sh pair", 110, B, 2000, 500, B, 2000, 1000, kPending},
-          {"cursor step up to the recording's length", 12, B, 2000, 70000, B, 2000, kD, kPending},
+          {"border step", zmBorders, B, 2000, 500, B, 4000, 500, kPending},
+          {"border step up to the recording's length", zmBordersAndCursors, B, 60000, 500, B, kD, 500,
+           kPending},
+          {"cursor step", zmF4, B, 2000, 500, B, 2000, 1000, kPending},
+          {"cursor step of the Sh pair", zmShPair, B, 2000, 500, B, 2000, 1000, kPending},
+          {"cursor step up to the recording's length", zmShRight, B, 2000, 70000, B, 2000, kD, kPending},
           {"unused mode", 7, B, 2000, 500, B, 2000, 1000, kPending},
           {"mode never set", 50, B, 2000, 500, B, 2000, 500, kPending},
       },
       DoubleStep);
   RunMoves(
       {
-          {"border step", 1, B, 2000, 500, B, 1000, 500, kPending},
-          {"border step at its floor", 2, B, 1, 500, B, 1, 500, kPending},
-          {"border step to its floor", 3, B, 1.5, 500, B, 1, 500, kPending},
-          {"cursor step", 6, B, 2000, 500, B, 2000, 250, kPending},
-          {"cursor step at its floor", 9, B, 2000, 1, B, 2000, 1, kPending},
+          {"border step", zmF1, B, 2000, 500, B, 1000, 500, kPending},
+          {"border step at its floor", zmF2, B, 1, 500, B, 1, 500, kPending},
+          {"border step to its floor", zmBorders, B, 1.5, 500, B, 1, 500, kPending},
+          {"cursor step", zmF5, B, 2000, 500, B, 2000, 250, kPending},
+          {"cursor step at its floor", zmBCursors, B, 2000, 1, B, 2000, 1, kPending},
       },
       HalveStep);
 }
@@ -449,35 +452,35 @@ TEST_F(ViewModel, ZoomInThenOutLeavesFifteenSixteenthsOfTheRange) {
 
 TEST_F(ViewModel, PairsPlacedIntoTheBordersSelectThemselves) {
   const Lines view = With(kBase, [](Lines& l) { l.f2 = 22000; });
-  RunMoves({{"working cursors", 3, view, 2000, 500, With(view, [](Lines& l) { l.f4 = 13000, l.f5 = 19000; }),
-             2000, 1000, 69632}},
+  RunMoves({{"working cursors", zmBorders, view, 2000, 500,
+             With(view, [](Lines& l) { l.f4 = 13000, l.f5 = 19000; }), 2000, 1000, 69632}},
            CursorsIntoBorders);
   EXPECT_EQ(ZoomMode, 5);
-  RunMoves({{"B-cursors", 3, view, 2000, 500, With(view, [](Lines& l) { l.f8 = 14000, l.f9 = 18000; }), 2000,
-             500, 4096}},
+  RunMoves({{"B-cursors", zmBorders, view, 2000, 500,
+             With(view, [](Lines& l) { l.f8 = 14000, l.f9 = 18000; }), 2000, 500, 4096}},
            BCursorsIntoBorders);
   EXPECT_EQ(ZoomMode, 10);
-  RunMoves({{"Sh-cursors", 3, view, 2000, 500, With(view, [](Lines& l) { l.sl = 14000, l.sr = 18000; }), 2000,
-             500, 4096}},
+  RunMoves({{"Sh-cursors", zmBorders, view, 2000, 500,
+             With(view, [](Lines& l) { l.sl = 14000, l.sr = 18000; }), 2000, 500, 4096}},
            ShCursorsIntoBorders);
   EXPECT_EQ(ZoomMode, 110);
   // A six-millisecond view would give a half-millisecond step.
   const Lines tiny = With(kBase, [](Lines& l) { l.f2 = 10006; });
-  RunMoves({{"cursor step floor", 3, tiny, 2000, 500,
+  RunMoves({{"cursor step floor", zmBorders, tiny, 2000, 500,
              With(tiny, [](Lines& l) { l.f4 = 10001.5, l.f5 = 10004.5; }), 2000, 1, 69632}},
            CursorsIntoBorders);
 }
 
 TEST_F(ViewModel, ExtendingTheViewSelectsTheMovedBorder) {
   const Lines view = With(kBase, [](Lines& l) { l.f2 = 22000; });
-  RunMoves({{"right", 5, view, 2000, 500, With(view, [](Lines& l) { l.f2 = 28000; }), 2000, 500, 568},
-            {"right, at the end", 5, With(view, [](Lines& l) { l.f2 = 97000; }), 2000, 500,
+  RunMoves({{"right", zmCursors, view, 2000, 500, With(view, [](Lines& l) { l.f2 = 28000; }), 2000, 500, 568},
+            {"right, at the end", zmCursors, With(view, [](Lines& l) { l.f2 = 97000; }), 2000, 500,
              With(view, [](Lines& l) { l.f2 = kD; }), 2000, 500, 568}},
            ExtendViewRight);
   EXPECT_EQ(ZoomMode, 2);
-  RunMoves({{"left", 5, view, 2000, 500, With(view, [](Lines& l) { l.f1 = 4000; }), 2000, 500, 568},
-            {"left, at the start", 5, With(view, [](Lines& l) { l.f1 = 3000, l.f2 = 13000; }), 2000, 500,
-             With(view, [](Lines& l) { l.f1 = 0, l.f2 = 13000; }), 2000, 500, 568}},
+  RunMoves({{"left", zmCursors, view, 2000, 500, With(view, [](Lines& l) { l.f1 = 4000; }), 2000, 500, 568},
+            {"left, at the start", zmCursors, With(view, [](Lines& l) { l.f1 = 3000, l.f2 = 13000; }), 2000,
+             500, With(view, [](Lines& l) { l.f1 = 0, l.f2 = 13000; }), 2000, 500, 568}},
            ExtendViewLeft);
   EXPECT_EQ(ZoomMode, 1);
 }
@@ -607,7 +610,8 @@ TEST_F(ViewModel, NoSequenceOfMovesLeavesTheRecording) {
                                                     BordersToCursors,
                                                     ExtendViewLeft,
                                                     ExtendViewRight};
-  const int32_t modes[] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 110};
+  const int32_t modes[] = {zmF1,       zmF2, zmBorders, zmF4,      zmCursors,           zmF5,    zmF8,
+                           zmBCursors, zmF9, zmShLeft,  zmShRight, zmBordersAndCursors, zmShPair};
   for (double d : {kD, 37.0, 1.0}) {
     std::mt19937 rng(static_cast<unsigned>(d));
     TotalDuration = d;
