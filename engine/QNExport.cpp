@@ -14,6 +14,7 @@
 
 #include "engine/QNBanks.h"
 #include "engine/QNFLoad.h"
+#include "engine/QNSlot.h"
 #include "engine/QNTimes.h"
 #include "engine/QNTools.h"
 #include "engine/QNanaLib.h"
@@ -196,8 +197,6 @@ void AppendRaw(std::string& out, const uint16_t* raw, int32_t n) {
     }
   }
 }
-
-bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSlotCount; }
 
 }  // namespace
 

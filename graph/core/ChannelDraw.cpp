@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/HypGlob.h"
+#include "engine/QNSlot.h"
 #include "engine/QNTimes.h"
 #include "engine/QNglobal.h"
 #include "graph/core/QNGrWnd.h"
@@ -17,8 +18,6 @@ TColor WindowTextColour = clBlack;
 namespace {
 
 constexpr TColor kPolynomColour = 0x800080;  // purple
-
-bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSlotCount; }
 
 int32_t RectWidth(const ImageRect& r) { return r.Right - r.Left; }
 int32_t RectHeight(const ImageRect& r) { return r.Bottom - r.Top; }

@@ -7,6 +7,7 @@
 
 #include "engine/QNBanks.h"
 #include "engine/QNExtrema.h"
+#include "engine/QNSlot.h"
 #include "engine/QNTimes.h"
 #include "engine/QNTools.h"
 #include "engine/QNanaLib.h"
@@ -30,8 +31,6 @@ constexpr uint8_t kMarkHalfHeight = 6;
 constexpr TColor kMarkColour = 255;  // red
 
 CursorReadoutHook readoutHook;
-
-bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSlotCount; }
 
 // A pane that lines are drawn in: a channel, a weight and an image.
 TChanImage* ShownPane(int32_t slot) {

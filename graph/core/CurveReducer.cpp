@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
+#include "engine/QNSlot.h"
 #include "engine/QNanaLib.h"
 #include "graph/core/QNGrWnd.h"  // ClampPixel
 #include "platform/Numeric.h"
@@ -22,8 +23,6 @@ int32_t Sat32(int64_t v) {
   if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(v);
 }
-
-bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSlotCount; }
 
 // ---- Curve styles ----------------------------------------------------------
 

@@ -21,10 +21,7 @@ bool CountHistogramClasses(int32_t slot, const std::string& minBinText, const st
                            int32_t width) {
   histGramRec& rec = HistogramRecs[slot];
   double binSize = 0.0, minBin = 0.0;
-  if (!StrToFloat(binSizeText, binSize, DecimalSeparator)) {
-    ui().ConversionError(binSizeText, false);
-    return false;
-  }
+  if (!ReadRealField(binSizeText, binSize)) return false;
   // A class width of nothing is refused before it is stored: it would put
   // every value into no class at all. So is one whose value axis no double
   // holds (its pixels per unit or its end beyond every number).
@@ -34,10 +31,7 @@ bool CountHistogramClasses(int32_t slot, const std::string& minBinText, const st
     return false;
   }
   rec.BinSize = binSize;
-  if (!minRead) {
-    ui().ConversionError(minBinText, false);
-    return false;
-  }
+  if (!minRead && !ReadRealField(minBinText, minBin)) return false;
   rec.MinBin = minBin;
 
   int32_t first = 0, last = 0;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/QNSlot.h"
 #include "engine/QNanaLib.h"
 #include "graph/core/ProcessCommands.h"
 #include "graph/core/QNGrWnd.h"
 #include "platform/NumText.h"
 #include "platform/Numeric.h"
+#include "platform/Regional.h"
 #include "platform/Ui.h"
 
 namespace qn {
@@ -235,19 +237,11 @@ void PreparePlotColourRule() {
 
 bool PlotChnlChnlSlots(bool accepted, const std::string& chnl1, const std::string& chnl2) {
   int32_t n1 = 0, n2 = 0;
-  if (!StrToInt(chnl1, n1)) {
-    ui().ConversionError(chnl1, true);
-    return false;
-  }
-  if (!StrToInt(chnl2, n2)) {
-    ui().ConversionError(chnl2, true);
-    return false;
-  }
+  if (!ReadIntField(chnl1, n1) || !ReadIntField(chnl2, n2)) return false;
   PlotChnl1Slot = n1 - 1;
   PlotChnl2Slot = n2 - 1;
   if (!accepted) return false;
-  auto inRange = [](int32_t s) { return s >= 0 && s < kSlotCount; };
-  if (!inRange(PlotChnl1Slot) || !inRange(PlotChnl2Slot)) return false;
+  if (!ValidSlot(PlotChnl1Slot) || !ValidSlot(PlotChnl2Slot)) return false;
   if (!SlotPresent[PlotChnl1Slot] || !SlotPresent[PlotChnl2Slot]) {
     ui().ShowMessage(kChannelNotPresent);
     return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
+#include "engine/QNSlot.h"
 #include "engine/QNanaLib.h"
 #include "graph/core/AxisLabels.h"
 #include "platform/NumText.h"
@@ -28,8 +29,6 @@ int32_t Sat32(int64_t v) {
   if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(v);
 }
-
-bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSlotCount; }
 
 int32_t PaneWidth(int32_t slot) { return PaneRects[slot].Right - PaneRects[slot].Left; }
 int32_t PaneHeight(int32_t slot) { return PaneRects[slot].Bottom - PaneRects[slot].Top; }
