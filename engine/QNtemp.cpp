@@ -461,6 +461,8 @@ void FindNextTempEvent(int32_t slot, bool& found, bool& viewMoved, TTempParms pa
   }
   IndicesToViewTimes(slot);
   found = true;
+  // Cleared again at once, on purpose: the program has always done so, and
+  // every caller redraws from the view times whatever the flag says.
   viewMoved = false;
 }
 

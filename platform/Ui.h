@@ -88,6 +88,8 @@ class HourGlass {
   ~HourGlass() { ui().SetCursor(saved_); }
   HourGlass(const HourGlass&) = delete;
   HourGlass& operator=(const HourGlass&) = delete;
+  // The cursor it found.
+  int Saved() const { return saved_; }
 
  private:
   int saved_;

@@ -20,22 +20,6 @@ namespace {
 // analysis.
 constexpr int32_t kTempAnalysis = 3;
 
-// Shows the hourglass and puts the cursor saved in SavedCursor back on every
-// exit, errors included.
-class SearchCursor {
- public:
-  SearchCursor() : saved_(ui().CurrentCursor()) {
-    SavedCursor = saved_;
-    ui().SetCursor(crHourGlass);
-  }
-  ~SearchCursor() { ui().SetCursor(saved_); }
-  SearchCursor(const SearchCursor&) = delete;
-  SearchCursor& operator=(const SearchCursor&) = delete;
-
- private:
-  int saved_;
-};
-
 bool AnalysisSlotValid() { return ValidSlot(AnalysisSlot); }
 
 // The next event from F5 on, stored with a new level; true when one was
@@ -76,7 +60,8 @@ void ParametersCommand(const std::function<void()>& runDialog) {
 }
 
 void SearchNextCommand() {
-  SearchCursor cursor;
+  const HourGlass cursor;
+  SavedCursor = cursor.Saved();
   TempParms.ShowResults = true;
   SaveViewTimes();
   if (ActiveSlot == AnalysisSlot) SearchAndStore(AnalysisSlot);
@@ -85,7 +70,8 @@ void SearchNextCommand() {
 
 void WriteResultsCommand() {
   SaveViewTimes();
-  SearchCursor cursor;
+  const HourGlass cursor;
+  SavedCursor = cursor.Saved();
   if (ActiveSlot != AnalysisSlot) return;
   TempParms.ShowResults = true;
   if (SearchAndStore(ActiveSlot)) WriteTempResult();
