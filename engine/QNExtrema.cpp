@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "engine/QNBanks.h"
 #include "engine/QNTools.h"
@@ -252,53 +253,140 @@ void DrawValueMark(Canvas& image, int32_t slot, uint8_t style, double t, double 
   image.pen.mode = PenMode::Copy;
 }
 
-void DrawExtremumTags(Canvas& image) {
-  const double t1 = ViewTimes[vtF1], t2 = ViewTimes[vtF2];
-  const int32_t slot = ActiveSlot;
-  double lo = 0.0, hi = 0.0;
-  if (slot >= 0 && slot < kSlotCount) SlotYRange(SlotRecs[slot], lo, hi);
-  // Mark by mark where each one beeps or the pen is not the plain one.
-  if (!(t2 > t1) || hi == lo || slot < 0 || slot >= kSlotCount || image.pen.width != 1 ||
-      image.pen.style != PenStyle::Solid) {
-    for (const ExtremaNode& node : ExtremaList)
-      DrawValueMark(image, slot, 1, IndexToTime(slot, node.Index), node.Value, t1, t2, 4, 255);
-    return;
-  }
-  // The list runs in time order: only the nodes in the view are visited. A
-  // node up to one view width past its end may still reach the last pixel
-  // column; any further one cannot.
-  const auto first = std::partition_point(ExtremaList.begin(), ExtremaList.end(), [&](const ExtremaNode& n) {
-    return IndexToTime(slot, n.Index) < t1;
-  });
+namespace {
+
+using NodeIt = std::vector<ExtremaNode>::const_iterator;
+
+// Mark by mark, as the plain drawing does; for where a mark beeps or the pen
+// is not the plain one.
+void DrawTagsOneByOne(Canvas& image, int32_t slot, double t1, double t2) {
+  for (const ExtremaNode& node : ExtremaList)
+    DrawValueMark(image, slot, 1, IndexToTime(slot, node.Index), node.Value, t1, t2, 4, 255);
+}
+
+// The list runs in time order: only the nodes in the view are visited. A
+// node up to one view width past its end may still reach the last pixel
+// column; any further one cannot.
+std::pair<NodeIt, NodeIt> TagNodesInView(int32_t slot, double t1, double t2) {
+  const auto first =
+      std::partition_point(ExtremaList.cbegin(), ExtremaList.cend(),
+                           [&](const ExtremaNode& n) { return IndexToTime(slot, n.Index) < t1; });
   const double stop = t2 + (t2 - t1);
   const auto last = std::partition_point(
-      first, ExtremaList.end(), [&](const ExtremaNode& n) { return IndexToTime(slot, n.Index) <= stop; });
+      first, ExtremaList.cend(), [&](const ExtremaNode& n) { return IndexToTime(slot, n.Index) <= stop; });
+  return {first, last};
+}
 
-  // The marks are vertical bars drawn not-XOR, and their columns follow the
-  // time order: per column only the rows covered an odd number of times
-  // change, so each column's runs of those rows are drawn once.
+// Where a tag lands in the pane, computed as DrawCrossMark does.
+struct TagMapping {
+  int32_t slot;
+  double t1, t2;
+  int32_t w, h;  // the pane
+  double lo, hi;
+  int32_t grRepr;
+  double msPerIndex;
+
+  int32_t ColumnAt(int64_t i) const {
+    return ClampPixelCoord(Trunc((IndexToTime(slot, static_cast<int32_t>(i)) - t1) * w / (t2 - t1)));
+  }
+  int32_t ColumnOf(const ExtremaNode& n) const { return ColumnAt(n.Index); }
+  int64_t RowOf(double value) const {
+    const int64_t y = ClampPixelCoord(Round((value - lo) * h / (hi - lo)));
+    return grRepr > 0 ? h - y : y;
+  }
+  // The first index past column x, from where it should lie and checked
+  // exactly against its neighbour; -1 when the guess is not that close.
+  int64_t NextColumnStart(int32_t from, int32_t x) const {
+    if (!(msPerIndex > 0) || w <= 0) return -1;
+    const double guess = std::ceil((t1 + double(x + 1) * (t2 - t1) / w) / msPerIndex);
+    if (!(guess < double(std::numeric_limits<int32_t>::max()))) return -1;
+    int64_t j = std::max<int64_t>(int64_t{from} + 1, static_cast<int64_t>(std::max(guess, 0.0)));
+    for (int tries = 0; tries < 4 && j <= std::numeric_limits<int32_t>::max(); ++tries) {
+      if (ColumnAt(j) <= x) {
+        ++j;
+      } else if (j - 1 > from && ColumnAt(j - 1) > x) {
+        --j;
+      } else {
+        return j;
+      }
+    }
+    return -1;
+  }
+};
+
+TagMapping MappingOf(int32_t slot, double t1, double t2, double lo, double hi) {
   const FDRType& r = SlotRecs[slot];
   const ImageRect& pane = PaneRects[slot];
-  const int32_t w = pane.Right - pane.Left, h = pane.Bottom - pane.Top;
-  const int32_t width = image.Width(), height = image.Height();
-  constexpr int64_t kHalf = 4;
-  constexpr int64_t kReach = 256;
-  image.pen.mode = PenMode::NotXor;
-  image.pen.color = 255;
-  // Whole words of them are read, so the rows are padded to a word.
-  std::vector<uint8_t> toggles(static_cast<size_t>(height) / 8 * 8 + 16, 0);
-  int32_t column = -1;
-  bool pending = false;
-  auto flush = [&] {
-    if (!pending) return;
-    // The parity changes exactly on the rows that are toggled, so these
-    // rows, in order, start and end the runs by turns.
+  return {slot,
+          t1,
+          t2,
+          pane.Right - pane.Left,
+          pane.Bottom - pane.Top,
+          lo,
+          hi,
+          r.GrRepr,
+          double(r.SampRate) * SampIntervalFactor};
+}
+
+// The nodes of one column: from the first on, those before end whose index
+// lies below `below`.
+struct ColumnNodes {
+  NodeIt end;
+  int64_t below;
+};
+
+// With a pane of some width the columns only grow along the list: the
+// column ends before the first index of the next one, or, where that index
+// is not found at once, its nodes are found by galloping over them. In a
+// pane of no width each node is a column of its own.
+ColumnNodes NodesOfColumn(const TagMapping& m, NodeIt it, NodeIt last, int32_t x) {
+  constexpr int64_t kNoBound = std::numeric_limits<int64_t>::max();
+  if (m.w <= 0) return {it + 1, kNoBound};
+  if (const int64_t next = m.NextColumnStart(it->Index, x); next >= 0) return {last, next};
+  auto same = it;
+  auto end = it + 1;
+  for (ptrdiff_t step = 1; end != last && m.ColumnOf(*end) == x; step *= 2) {
+    same = end;
+    end = last - end > step ? end + step : last;
+  }
+  return {std::partition_point(same + 1, end, [&](const ExtremaNode& n) { return m.ColumnOf(n) == x; }),
+          kNoBound};
+}
+
+// The bars of one pixel column, kept as the rows where they start and end.
+// Drawn not-XOR, a pixel covered twice is as before, so only the rows that an
+// odd number of bars cover change. Each bar toggles its first row and the
+// row past its last; going down the column, the parity of the toggles seen
+// is the parity of the bars covering the row, so it changes exactly on the
+// rows still toggled, which therefore start and end the runs to draw by
+// turns: the pixels of every bar drawn one by one, in one line per run.
+class ColumnBars {
+ public:
+  explicit ColumnBars(int32_t height)
+      // Whole words of rows are read, so the rows are padded to a word.
+      : height_(height), toggles_(static_cast<size_t>(height) / 8 * 8 + 16, 0) {}
+
+  // A bar of four rows above and below row y, cut at the image's edges; a
+  // bar wholly outside, however far, toggles nothing.
+  void Add(int64_t y) {
+    constexpr int64_t kHalf = 4;
+    const int64_t a = std::clamp<int64_t>(y - kHalf, 0, height_);
+    const int64_t b = std::clamp<int64_t>(y + kHalf, 0, height_);
+    if (a >= b) return;
+    toggles_[a] ^= 1;
+    toggles_[b] ^= 1;
+    pending_ = true;
+  }
+
+  // Draws the runs into the column and clears the toggles for the next one.
+  void Draw(Canvas& image, int32_t column) {
+    if (!pending_) return;
     int64_t runStart = -1;
-    for (int64_t at = 0; at <= height; at += 8) {
+    for (int64_t at = 0; at <= height_; at += 8) {
       uint64_t word;
-      std::memcpy(&word, toggles.data() + at, sizeof word);
+      std::memcpy(&word, toggles_.data() + at, sizeof word);
       if (!word) continue;
-      std::memset(toggles.data() + at, 0, sizeof word);
+      std::memset(toggles_.data() + at, 0, sizeof word);
       if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
       for (; word; word &= word - 1) {
         const int64_t y = at + std::countr_zero(word) / 8;
@@ -311,78 +399,53 @@ void DrawExtremumTags(Canvas& image) {
         }
       }
     }
-    pending = false;
-  };
-  auto columnAt = [&](int64_t i) {
-    return ClampPixelCoord(Trunc((IndexToTime(slot, static_cast<int32_t>(i)) - t1) * w / (t2 - t1)));
-  };
-  auto columnOf = [&](const ExtremaNode& n) { return columnAt(n.Index); };
-  // The first index past column x, from where it should lie and checked
-  // exactly against its neighbour; -1 when the guess is not that close.
-  const double msPerIndex = double(r.SampRate) * SampIntervalFactor;
-  auto nextColumnStart = [&](int32_t from, int32_t x) -> int64_t {
-    if (!(msPerIndex > 0) || w <= 0) return -1;
-    const double guess = std::ceil((t1 + double(x + 1) * (t2 - t1) / w) / msPerIndex);
-    if (!(guess < double(std::numeric_limits<int32_t>::max()))) return -1;
-    int64_t j = std::max<int64_t>(int64_t{from} + 1, static_cast<int64_t>(std::max(guess, 0.0)));
-    for (int tries = 0; tries < 4 && j <= std::numeric_limits<int32_t>::max(); ++tries) {
-      if (columnAt(j) <= x) {
-        ++j;
-      } else if (j - 1 > from && columnAt(j - 1) > x) {
-        --j;
-      } else {
-        return j;
-      }
-    }
-    return -1;
-  };
+    pending_ = false;
+  }
+
+ private:
+  int64_t height_;
+  std::vector<uint8_t> toggles_;
+  bool pending_ = false;
+};
+
+// Column by column: the nodes of a column off the image are passed over, and
+// past the pane's last column nothing more is drawn.
+void DrawTagsByColumn(Canvas& image, const TagMapping& m, NodeIt first, NodeIt last) {
+  const int32_t width = image.Width();
+  image.pen.mode = PenMode::NotXor;
+  image.pen.color = 255;
+  ColumnBars bars(image.Height());
+  int32_t column = -1;
   for (auto it = first; it != last;) {
-    const int32_t x = columnOf(*it);
-    // With a pane of some width the columns only grow along the list: the
-    // column ends before the first index of the next one, or, where that
-    // index is not found at once, the nodes of the column are found by
-    // galloping over them; past the last column nothing more is drawn.
-    auto end = it + 1;
-    int64_t below = std::numeric_limits<int64_t>::max();
-    if (w > 0) {
-      if (x > w || x >= width) break;
-      if (const int64_t next = nextColumnStart(it->Index, x); next >= 0) {
-        end = last;
-        below = next;
-      } else {
-        auto same = it;
-        for (ptrdiff_t step = 1; end != last && columnOf(*end) == x; step *= 2) {
-          same = end;
-          end = last - end > step ? end + step : last;
-        }
-        end = std::partition_point(same + 1, end, [&](const ExtremaNode& n) { return columnOf(n) == x; });
-      }
-    }
-    if (x > w || x < 0 || x >= width) {
-      while (it != end && it->Index < below) ++it;
-      continue;
-    }
-    // A new column: the bars of the one before are complete.
-    if (x != column) {
-      flush();
+    const int32_t x = m.ColumnOf(*it);
+    if (m.w > 0 && (x > m.w || x >= width)) break;
+    const ColumnNodes nodes = NodesOfColumn(m, it, last, x);
+    const bool shown = x >= 0 && x <= m.w && x < width;
+    if (shown && x != column) {
+      bars.Draw(image, column);
       column = x;
     }
-    for (; it != end && it->Index < below; ++it) {
-      int64_t y = ClampPixelCoord(Round((it->Value - lo) * h / (hi - lo)));
-      if (r.GrRepr > 0) y = h - y;
-      const bool visible = x >= -kReach && y >= -kReach && y <= int64_t(height) + kReach &&
-                           int64_t(x) <= int64_t(width) + kReach;
-      if (!visible) continue;
-      const int64_t a = std::clamp<int64_t>(y - kHalf, 0, height);
-      const int64_t b = std::clamp<int64_t>(y + kHalf, 0, height);
-      if (a >= b) continue;
-      toggles[a] ^= 1;
-      toggles[b] ^= 1;
-      pending = true;
-    }
+    for (; it != nodes.end && it->Index < nodes.below; ++it)
+      if (shown) bars.Add(m.RowOf(it->Value));
   }
-  flush();
+  bars.Draw(image, column);
   image.pen.mode = PenMode::Copy;
+}
+
+}  // namespace
+
+void DrawExtremumTags(Canvas& image) {
+  const double t1 = ViewTimes[vtF1], t2 = ViewTimes[vtF2];
+  const int32_t slot = ActiveSlot;
+  double lo = 0.0, hi = 0.0;
+  if (slot >= 0 && slot < kSlotCount) SlotYRange(SlotRecs[slot], lo, hi);
+  if (!(t2 > t1) || hi == lo || slot < 0 || slot >= kSlotCount || image.pen.width != 1 ||
+      image.pen.style != PenStyle::Solid) {
+    DrawTagsOneByOne(image, slot, t1, t2);
+    return;
+  }
+  const auto [first, last] = TagNodesInView(slot, t1, t2);
+  DrawTagsByColumn(image, MappingOf(slot, t1, t2, lo, hi), first, last);
 }
 
 void CentreOnCursors(int32_t n, int32_t limit) {
