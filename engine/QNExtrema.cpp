@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/QNBanks.h"
+#include "engine/QNSlot.h"
 #include "engine/QNTools.h"
 #include "engine/QNanaLib.h"
 #include "engine/QNglobal.h"
@@ -438,8 +439,8 @@ void DrawExtremumTags(Canvas& image) {
   const double t1 = ViewTimes[vtF1], t2 = ViewTimes[vtF2];
   const int32_t slot = ActiveSlot;
   double lo = 0.0, hi = 0.0;
-  if (slot >= 0 && slot < kSlotCount) SlotYRange(SlotRecs[slot], lo, hi);
-  if (!(t2 > t1) || hi == lo || slot < 0 || slot >= kSlotCount || image.pen.width != 1 ||
+  if (ValidSlot(slot)) SlotYRange(SlotRecs[slot], lo, hi);
+  if (!(t2 > t1) || hi == lo || !ValidSlot(slot) || image.pen.width != 1 ||
       image.pen.style != PenStyle::Solid) {
     DrawTagsOneByOne(image, slot, t1, t2);
     return;
