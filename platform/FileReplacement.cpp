@@ -268,9 +268,9 @@ int FileReplacement::KeepOwnerAndMode(const struct stat& old) {
 int FileReplacement::NameUnnamedFile() {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   // Any spread will do: a name taken is tried again.
-  static uint64_t calls = 0;
+  static uint64_t namings = 0;
   std::mt19937_64 pick(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                       (static_cast<uint64_t>(::getpid()) << 32) ^ ++calls);
+                       (static_cast<uint64_t>(::getpid()) << 32) ^ ++namings);
   std::uniform_int_distribution<size_t> letter(0, sizeof kLetters - 2);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = folder_ + ".qn";
