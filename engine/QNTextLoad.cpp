@@ -584,21 +584,19 @@ class ColumnQuestion {
 struct TextSource {
   const File& file;
   LineReader& reader;
-  const FDRType& rec;
 
-  void SkipHeader() const {
+  void SkipHeader(int32_t lines) const {
     std::string_view line;
-    for (int32_t k = 0; k < rec.HeaderText && reader.NextLine(line); ++k) {
+    for (int32_t k = 0; k < lines && reader.NextLine(line); ++k) {
     }
   }
-  bool plain() const { return ColumnIsWholeLine(rec.ColumnValue, rec.InDelimiter); }
 };
 
 // The range pass: the slot scaled from the range of its file's values.
 // True = failure or stopped, after its message.
 bool ScaleFromValues(const TextSource& src, int32_t slot, FDRType& rec, ColumnQuestion& question) {
   const std::string& name = rec.NameIn;
-  src.SkipHeader();
+  src.SkipHeader(rec.HeaderText);
   if (src.reader.AtEnd()) {
     if (src.reader.readErrno())
       ui().IoError(name, ErrnoText(src.reader.readErrno()));
@@ -606,7 +604,8 @@ bool ScaleFromValues(const TextSource& src, int32_t slot, FDRType& rec, ColumnQu
       ui().ShowMessage("Header set too large");
     return true;
   }
-  const RangeLines range{rec.ColumnValue, rec.InDelimiter, src.plain()};
+  const RangeLines range{rec.ColumnValue, rec.InDelimiter,
+                         ColumnIsWholeLine(rec.ColumnValue, rec.InDelimiter)};
   double lo = 1e33, hi = -1e33;
   bool stop = false;
   const int failed =
@@ -651,11 +650,12 @@ struct Stored {
 
 // The loading pass: the file's values stored into the slot, from the
 // reader's position on.
-Stored StoreValues(const TextSource& src, int32_t slot, const Conversion& conv, ColumnQuestion& question,
+Stored StoreValues(const TextSource& src, int32_t slot, const FDRType& rec, ColumnQuestion& question,
                    ProgressSink* progress) {
-  const FDRType& rec = src.rec;
-  const LoadLines load{rec.ColumnValue,   rec.InDelimiter,      src.plain(),
-                       rec.IgnoreEmpLine, conv.Raw(rec.LowRng), conv};
+  const Conversion conv{rec.CoeffA, rec.CoeffB, rec.UsrCoeffA, rec.UsrCoeffB};
+  const bool plain = ColumnIsWholeLine(rec.ColumnValue, rec.InDelimiter);
+  const uint16_t emptyRaw = conv.Raw(rec.LowRng);
+  const LoadLines load{rec.ColumnValue, rec.InDelimiter, plain, rec.IgnoreEmpLine, emptyRaw, conv};
   SampleWriter writer(slot, progress);
   Stored out;
   out.error = ParsePieces(PlanPieces(src.file, src.reader.Offset(), true), load, [&](const Piece& piece) {
@@ -697,13 +697,13 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   if (!OpenChannelFile(name, slot, kSniffBinary, " is prob. not a text file. Yet continue?", f, header))
     return true;
   LineReader reader(f.fd(), FirstLineOffset(f.fd()));
-  const TextSource src{f, reader, rec};
+  const TextSource src{f, reader};
   ColumnQuestion question;
   const Calibration before = Calibration::Of(rec);
   if (rec.AutoScaling == 'Y' && ScaleFromValues(src, slot, rec, question)) return true;
   if (RefuseUnusableScaling(rec, before)) return true;
 
-  src.SkipHeader();
+  src.SkipHeader(rec.HeaderText);
   BinComment1[slot].clear();
   BinComment2[slot].clear();
   if (progress) progress->SetText(std::string(15, ' '));
@@ -711,8 +711,7 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
     ui().IoError(name, ErrnoText(reader.readErrno()));
     return true;
   }
-  const Stored stored =
-      StoreValues(src, slot, {rec.CoeffA, rec.CoeffB, rec.UsrCoeffA, rec.UsrCoeffB}, question, progress);
+  const Stored stored = StoreValues(src, slot, rec, question, progress);
   if (stored.error) {
     ui().IoError(name, ErrnoText(stored.error));
     return true;
