@@ -1,7 +1,11 @@
 #pragma once
 // Reading a file's bytes through a descriptor: the one read loop of the
-// loaders, the memory file and the coder.
+// loaders, the memory file and the coder. Inline: the text loader calls it
+// beside its parsing loop, which keeps its speed only so.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,6 +18,21 @@ inline constexpr int64_t kAtPosition = -1;
 // stays) or from the descriptor's position when at is kAtPosition. An
 // interrupted read is made again. The count of bytes read, fewer than n only
 // at the end of the file, or -1 with errno set (what was read before is lost).
-int64_t ReadFully(int fd, void* buf, size_t n, int64_t at);
+inline int64_t ReadFully(int fd, void* buf, size_t n, int64_t at) {
+  auto* p = static_cast<char*>(buf);
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = at == kAtPosition
+                          ? ::read(fd, p + got, n - got)
+                          : ::pread(fd, p + got, n - got, static_cast<off_t>(at + static_cast<int64_t>(got)));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return static_cast<int64_t>(got);
+}
 
 }  // namespace qn
