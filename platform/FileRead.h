@@ -1,7 +1,7 @@
 #pragma once
 // Reading a file's bytes through a descriptor: the one read loop of the
-// loaders, the memory file and the coder. Inline: the text loader calls it
-// beside its parsing loop, which keeps its speed only so.
+// loaders, the memory file and the coder. Inline, as the loaders' own copies
+// were, so that the text loader's parsing is compiled as before.
 
 #include <unistd.h>
 
