@@ -1,16 +1,13 @@
 #include "engine/QNFLoad.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "engine/QNBanks.h"
 #include "engine/QNFileIO.h"
@@ -18,8 +15,10 @@
 #include "engine/QNTools.h"
 #include "engine/QNanaLib.h"
 #include "platform/FileNames.h"
+#include "platform/FileRead.h"
 #include "platform/NumText.h"
 #include "platform/Numeric.h"
+#include "platform/SystemError.h"
 #include "platform/Ui.h"
 
 namespace qn {
@@ -27,53 +26,6 @@ namespace qn {
 using namespace fload;
 
 namespace {
-
-// Slot 0 was loaded from its file during this Start: only then may a slot to
-// create take its length from it.
-bool slot0Loaded = false;
-
-// Reads n bytes at offset, fewer only at the end of the file; -1 on an error.
-int64_t ReadAt(int fd, void* buf, int64_t n, int64_t offset) {
-  auto* p = static_cast<char*>(buf);
-  int64_t done = 0;
-  while (done < n) {
-    const ssize_t r = ::pread(fd, p + done, static_cast<size_t>(n - done), offset + done);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (r == 0) break;
-    done += r;
-  }
-  return done;
-}
-
-// Whether the first line (the bytes before the first CR or LF) holds the marker.
-bool FirstLineHasMarker(int fd, bool& marker) {
-  constexpr size_t kMarkerLen = sizeof(kHeaderMarker) - 1;
-  constexpr size_t kChunk = 65536;
-  std::vector<char> buf(kChunk + kMarkerLen);
-  size_t carry = 0;
-  int64_t offset = 0;
-  marker = false;
-  for (;;) {
-    const int64_t n = ReadAt(fd, buf.data() + carry, kChunk, offset);
-    if (n < 0) return false;
-    offset += n;
-    const char* begin = buf.data();
-    const char* end = begin + carry + n;
-    const char* lineEnd = std::find_if(begin + carry, end, [](char c) { return c == '\r' || c == '\n'; });
-    const std::string_view seen(begin, static_cast<size_t>(lineEnd - begin));
-    if (seen.find(kHeaderMarker) != std::string_view::npos) {
-      marker = true;
-      return true;
-    }
-    if (lineEnd != end || n < static_cast<int64_t>(kChunk)) return true;
-    // The marker may straddle two chunks.
-    carry = std::min(kMarkerLen - 1, seen.size());
-    std::memmove(buf.data(), lineEnd - carry, carry);
-  }
-}
 
 // Splits the header block into lines as the text reader would see them.
 class HeaderLines {
@@ -113,7 +65,7 @@ std::string CleanComment(std::string_view line) {
 // the raw value that shows 0.
 bool CreateEmptyChannel(const std::string& name, int32_t slot, FDRType& rec) {
   const std::string refusal = " Error. Cannot create " + BaseName(name);
-  if (slot == 0 || !slot0Loaded) {
+  if (slot == 0 || !Slot0Loaded()) {
     ui().ShowMessage(refusal);
     return true;
   }
@@ -138,25 +90,6 @@ bool CreateEmptyChannel(const std::string& name, int32_t slot, FDRType& rec) {
 
 }  // namespace
 
-void fload::SetSlot0Loaded(bool loaded) { slot0Loaded = loaded; }
-
-bool fload::OpenChannelFile(const std::string& name, int32_t slot, int32_t doubtfulKind, const char* question,
-                            File& f, bool& header) {
-  int32_t kind = kSniffTooSmall;
-  if (!SniffDataFile(name, header, kind)) {
-    SlotPresent[slot] = false;
-    return false;
-  }
-  if (kind == doubtfulKind &&
-      ui().MessageDlg(BaseName(name) + question, DlgType::Warning, mbOKCancel) != mrOk)
-    return false;
-  if (!f.Open(name)) {
-    ui().IoError(name, ErrnoText(errno));
-    return false;
-  }
-  return true;
-}
-
 bool HeaderScalingUsable(double offset, double gain, double quadratic) {
   constexpr double top = 65535;
   // Bounds every value of the calibration over the raw samples.
@@ -168,43 +101,6 @@ bool HeaderScalingUsable(double offset, double gain, double quadratic) {
   range.HighRng = gain * top + quadratic * top * top + offset;
   ScaleFromRange(range);
   return ScalingUsable(range);
-}
-
-bool SniffDataFile(const std::string& name, bool& header, int32_t& kind) {
-  header = false;
-  File f;
-  bool marker = false;
-  if (!f.Open(name) || !FirstLineHasMarker(f.fd(), marker)) {
-    ui().ShowMessage("   Can't open : " + name);
-    return false;
-  }
-  header = marker;
-  const int64_t size = f.size() - (header ? kHeaderSize : 0);
-  kind = kSniffTooSmall;
-  int64_t probe;
-  if (size > 50000)
-    probe = 20000;
-  else if (size > 8000)
-    probe = 7000;
-  else if (size > 2000)
-    probe = 1000;
-  else
-    return true;
-  unsigned char block[1024];
-  const int64_t n = ReadAt(f.fd(), block, sizeof block, probe);
-  if (n < 0) {
-    ui().ShowMessage("   Can't open : " + name);
-    return false;
-  }
-  kind = kSniffText;
-  for (int64_t k = 0; k < n; ++k) {
-    const unsigned char c = block[k];
-    if (c > 128 || (c < 32 && c != 13 && c != 10 && c != 9)) {
-      kind = kSniffBinary;
-      break;
-    }
-  }
-  return true;
 }
 
 bool ReadBinHeader(const std::string& name, int32_t slot) {
@@ -219,7 +115,7 @@ bool ReadBinHeader(const std::string& name, int32_t slot) {
   if (!marker) return false;
   // Every header line ends within the first 720 bytes; what lies beyond is samples.
   char block[kHeaderSize];
-  const int64_t n = ReadAt(f.fd(), block, kHeaderSize, 0);
+  const int64_t n = ReadFully(f.fd(), block, kHeaderSize, 0);
   if (n < 0) {
     ui().IoError(name, ErrnoText(errno));
     return true;
@@ -286,7 +182,7 @@ int32_t CountChannelFiles(std::array<bool, kSlotCount>& present) {
 }
 
 bool LoadBinChannel(const std::string& name, int32_t slot, FDRType& rec) {
-  if (slot == 0) slot0Loaded = false;
+  if (slot == 0) SetSlot0Loaded(false);
   const bool create = rec.ToCreate == kToCreateNew && !FileExists(name);
   if (!create && !SlotPresent[slot]) return false;
   if (RefuseUnusableScaling(rec, Calibration::Of(rec))) return true;
@@ -308,7 +204,7 @@ bool LoadBinChannel(const std::string& name, int32_t slot, FDRType& rec) {
     int64_t n = wanted - loaded;
     uint16_t* dst = StoredRun(slot, loaded, n);
     if (!dst) break;
-    const int64_t got = ReadAt(f.fd(), dst, n * 2, first + loaded * 2);
+    const int64_t got = ReadFully(f.fd(), dst, static_cast<size_t>(n * 2), first + loaded * 2);
     if (got < 0) {
       rec.DataCnt = static_cast<int32_t>(rec.CorrSmpDelay + loaded);
       ui().IoError(name, ErrnoText(errno));
@@ -321,12 +217,12 @@ bool LoadBinChannel(const std::string& name, int32_t slot, FDRType& rec) {
   }
   if (loaded < count) ui().ShowMessage(" Cannot load entire bin. file. ");
   rec.DataCnt = static_cast<int32_t>(rec.CorrSmpDelay + loaded);
-  if (slot == 0) slot0Loaded = true;
+  if (slot == 0) SetSlot0Loaded(true);
   return false;
 }
 
 void CountAndEarliestStart(int32_t& count, std::array<bool, kSlotCount>& present) {
-  slot0Loaded = false;
+  SetSlot0Loaded(false);
   count = CountChannelFiles(present);
   if (count <= 0) return;
   double earliest = 1e16;

@@ -1,13 +1,15 @@
 #pragma once
-// Loading channel files into the sample store: the sniffer, the binary file
-// with its optional 720-byte text header, the text file of one value per
-// line, the alignment of the slots on their start times and the result-file
-// names derived from the first channel file. Start runs these in its own order.
+// Loading channel files into the sample store: the binary file with its
+// optional 720-byte text header, the text file of one value per line (the
+// steps both share are in QNFileIO), the alignment of the slots on their
+// start times and the result-file names derived from the first channel file.
+// Start runs these in its own order.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "engine/QNFileIO.h"    // the sniffer and the file's marks, shared with the text files
 #include "engine/QNTextLoad.h"  // the text files, loaded by Start with the others
 #include "engine/QNglobal.h"
 
@@ -15,26 +17,10 @@ namespace qn {
 
 class ProgressSink;
 
-// The first line of a binary channel file that carries a header contains this.
-inline constexpr char kHeaderMarker[] = "QN file info";
-inline constexpr int32_t kHeaderSize = 720;
-
-// A scaling that cannot show every raw sample as a finite value: the loaders
-// refuse the file with it, the binary export the channel.
-inline constexpr char kRangeTooLarge[] = " Range of values too large";
-
 // Whether a header's offset, gain and quadratic coefficient give a finite
 // value for every raw sample and a full-scale range whose scaling is usable:
 // what the header reader takes and a header writer may write.
 bool HeaderScalingUsable(double offset, double gain, double quadratic);
-
-// What SniffDataFile makes of a file's content.
-enum SniffKind : int32_t { kSniffText = 0, kSniffTooSmall = 1, kSniffBinary = 2 };
-
-// False (after "   Can't open : " + name) when the file cannot be opened.
-// header: the first line holds the marker; kind: 0 text, 1 too small to tell,
-// 2 binary, from one block of at most 1024 bytes beyond the header.
-bool SniffDataFile(const std::string& name, bool& header, int32_t& kind);
 
 // Reads the header of a binary slot (ToCreate 2) whose first line holds the
 // marker into the slot and derives its full-scale range; other files are left

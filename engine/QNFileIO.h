@@ -1,46 +1,44 @@
 #pragma once
-// What the channel-file loaders share: a file opened for reading, their
-// opening steps, the check of a slot's scaling, and the state of this Start
-// that the binary loader reads and the text loader sets.
+// What the channel-file loaders share: the binary file's marks, the sniffer,
+// a file opened for reading and the opening steps of a slot's file, the
+// check of a slot's scaling, and the state of this Start that the binary
+// loader reads and both loaders set. Each loader builds on these, neither on
+// the other.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "engine/QNglobal.h"
-#include "platform/SystemError.h"
 
-namespace qn::fload {
+namespace qn {
+
+// The first line of a binary channel file that carries a header contains this.
+inline constexpr char kHeaderMarker[] = "QN file info";
+inline constexpr int32_t kHeaderSize = 720;
+
+// A scaling that cannot show every raw sample as a finite value: the loaders
+// refuse the file with it, the binary export the channel.
+inline constexpr char kRangeTooLarge[] = " Range of values too large";
+
+// What SniffDataFile makes of a file's content.
+enum SniffKind : int32_t { kSniffText = 0, kSniffTooSmall = 1, kSniffBinary = 2 };
+
+// False (after "   Can't open : " + name) when the file cannot be opened.
+// header: the first line holds the marker; kind: 0 text, 1 too small to tell,
+// 2 binary, from one block of at most 1024 bytes beyond the header.
+bool SniffDataFile(const std::string& name, bool& header, int32_t& kind);
+
+namespace fload {
 
 class File {
  public:
   File() = default;
-  ~File() {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  ~File();
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
   // Opens a regular file for reading; errno tells why not.
-  bool Open(const std::string& name) {
-    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return false;
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-      const int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-      ::close(fd_);
-      fd_ = -1;
-      errno = e;
-      return false;
-    }
-    size_ = st.st_size;
-    return true;
-  }
+  bool Open(const std::string& name);
   int fd() const { return fd_; }
   int64_t size() const { return size_; }
 
@@ -48,6 +46,10 @@ class File {
   int fd_ = -1;
   int64_t size_ = 0;
 };
+
+// Whether the first line (the bytes before the first CR or LF) holds
+// kHeaderMarker, into marker. False on a read error (errno).
+bool FirstLineHasMarker(int fd, bool& marker);
 
 // Sniffs the file of a slot to load and opens it into f. False when it
 // cannot be opened (after its message; the slot is then absent) or when its
@@ -82,7 +84,10 @@ struct Calibration {
 // back the calibration before, or shows raw values when that is no better.
 bool RefuseUnusableScaling(FDRType& r, const Calibration& before);
 
-// Slot 0 was loaded from its file during this Start.
+// Slot 0 was loaded from its file during this Start: only then may a slot to
+// create take its length from it.
 void SetSlot0Loaded(bool loaded);
+bool Slot0Loaded();
 
-}  // namespace qn::fload
+}  // namespace fload
+}  // namespace qn

@@ -19,12 +19,13 @@
 #include <vector>
 
 #include "engine/QNBanks.h"
-#include "engine/QNFLoad.h"
 #include "engine/QNFileIO.h"
 #include "engine/QNTools.h"
 #include "platform/FileNames.h"
+#include "platform/FileRead.h"
 #include "platform/NumText.h"
 #include "platform/Numeric.h"
+#include "platform/SystemError.h"
 #include "platform/Ui.h"
 
 namespace qn {
@@ -45,19 +46,6 @@ inline size_t LineLength(const char* s, size_t n) {
   return n;
 }
 
-// Reads until want bytes are in or the file ends: the count, or -1 with errno.
-ssize_t ReadFullAt(int fd, char* dst, size_t want, int64_t at) {
-  size_t got = 0;
-  while (got < want) {
-    const ssize_t r = ::pread(fd, dst + got, want - got, static_cast<off_t>(at + static_cast<int64_t>(got)));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return -1;
-    if (r == 0) break;
-    got += static_cast<size_t>(r);
-  }
-  return static_cast<ssize_t>(got);
-}
-
 // The header lines, read one by one from the top through a small buffer that
 // grows only for a long line.
 class LineReader {
@@ -69,7 +57,7 @@ class LineReader {
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
-  // False at the end of the file (or on a read error, see failed()).
+  // False at the end of the file (or on a read error, see readErrno()).
   bool NextLine(std::string_view& line) {
     if (!SkipCutLine()) return false;
     for (;;) {
@@ -114,7 +102,8 @@ class LineReader {
     eof_ = skipping_ = false;
   }
 
-  int failed() const { return error_; }
+  // errno of a failed read, else 0.
+  int readErrno() const { return error_; }
 
  private:
   static constexpr size_t kInitial = 64u << 10;
@@ -177,8 +166,8 @@ class LineReader {
 // file's first bytes can carry it.
 int64_t FirstLineOffset(int fd) {
   char lead[kUtf8Bom.size()];
-  const ssize_t n = ReadFullAt(fd, lead, sizeof lead, 0);
-  return n == static_cast<ssize_t>(sizeof lead) && std::string_view(lead, sizeof lead) == kUtf8Bom
+  const int64_t n = ReadFully(fd, lead, sizeof lead, 0);
+  return n == static_cast<int64_t>(sizeof lead) && std::string_view(lead, sizeof lead) == kUtf8Bom
              ? static_cast<int64_t>(sizeof lead)
              : 0;
 }
@@ -200,7 +189,7 @@ class PieceReader {
     // Some bytes beyond the piece usually hold the rest of its last line.
     const size_t want = own + std::min<size_t>(4096, static_cast<size_t>(b - a));
     Reserve(want, 0);
-    const ssize_t got = ReadFullAt(fd, buf_.get(), want, from);
+    const int64_t got = ReadFully(fd, buf_.get(), want, from);
     if (got < 0) return errno;
     size_t len = static_cast<size_t>(got);
     bool eof = len < want;
@@ -238,7 +227,7 @@ class PieceReader {
       } else {
         const size_t grown = std::min(std::max(2 * len, len + 4096), p + kMaxLine);
         Reserve(grown, len);
-        const ssize_t more = ReadFullAt(fd, buf_.get() + len, grown - len, from + static_cast<int64_t>(len));
+        const int64_t more = ReadFully(fd, buf_.get() + len, grown - len, from + static_cast<int64_t>(len));
         if (more < 0) return errno;
         eof = static_cast<size_t>(more) < grown - len;
         len += static_cast<size_t>(more);
@@ -574,40 +563,130 @@ void SetTextParseThreads(int32_t count, int64_t pieceBytes) {
 
 void SetScalingFromRange(int32_t slot) { ScaleFromRange(SlotRecs[slot]); }
 
-void fload::ScaleFromRange(FDRType& r) {
-  if (std::fabs(r.HighRng - r.LowRng) < 1e-10) {
-    r.HighRng = r.HighRng + 1;
-    r.LowRng = r.LowRng - 1;
+namespace {
+
+// The question on a line that lacks the column: asked once in a load, by
+// the pass that meets such a line first.
+class ColumnQuestion {
+ public:
+  bool pending() const { return pending_; }
+  // False when the user stops the load. text: the pass's own wording.
+  bool Continue(const char* text) {
+    pending_ = false;
+    return ui().MessageDlg(text, DlgType::Warning, mbYesNo) == mrYes;
   }
-  r.CoeffA = (r.HighRng - r.LowRng) / 65535;
-  r.CoeffB = r.LowRng;
-  r.CoeffC = 0;
-  r.Min = r.LowRng;
-  r.Max = r.HighRng;
-  r.yOffset = 0;
+
+ private:
+  bool pending_ = true;
+};
+
+// What both passes read a slot's file with.
+struct TextSource {
+  const File& file;
+  LineReader& reader;
+
+  void SkipHeader(int32_t lines) const {
+    std::string_view line;
+    for (int32_t k = 0; k < lines && reader.NextLine(line); ++k) {
+    }
+  }
+};
+
+// The range pass: the slot scaled from the range of its file's values.
+// True = failure or stopped, after its message.
+bool ScaleFromValues(const TextSource& src, int32_t slot, FDRType& rec, ColumnQuestion& question) {
+  const std::string& name = rec.NameIn;
+  src.SkipHeader(rec.HeaderText);
+  if (src.reader.AtEnd()) {
+    if (src.reader.readErrno())
+      ui().IoError(name, ErrnoText(src.reader.readErrno()));
+    else
+      ui().ShowMessage("Header set too large");
+    return true;
+  }
+  const RangeLines range{rec.ColumnValue, rec.InDelimiter,
+                         ColumnIsWholeLine(rec.ColumnValue, rec.InDelimiter)};
+  double lo = 1e33, hi = -1e33;
+  bool stop = false;
+  const int failed =
+      ParsePieces(PlanPieces(src.file, src.reader.Offset(), false), range, [&](const Piece& piece) {
+        if (piece.fewer && question.pending() &&
+            !question.Continue(" Probably wrong column, header,.. . Continue anyway?")) {
+          stop = true;
+          return false;
+        }
+        if (piece.lo < lo) lo = piece.lo;
+        if (piece.hi > hi) hi = piece.hi;
+        return true;
+      });
+  if (stop) return true;
+  if (failed) {
+    ui().IoError(name, ErrnoText(failed));
+    return true;
+  }
+  if (lo == 1e33 && hi == -1e33) {
+    lo = -10;
+    hi = 10;
+  }
+  rec.HighRng = hi;
+  rec.LowRng = lo;
+  if (rec.HighRng <= rec.LowRng) {
+    rec.HighRng = hi + hi / 10;
+    rec.LowRng = lo - lo / 10;
+  }
+  SetScalingFromRange(slot);
+  rec.KindEqu = 'M';
+  src.reader.Rewind();
+  return false;
 }
 
-// Both ends of the range survive the trip to a raw sample and back: a span
-// beyond the largest double gives no gain, and a gain whose 65535-fold
-// overflows shows the top samples as infinite.
-bool fload::ScalingUsable(const FDRType& r) {
-  const double factor = 1 / r.CoeffA, addend = -r.CoeffB / r.CoeffA;
-  const double top = 65535 * r.CoeffA + r.CoeffB;
-  return std::isfinite(r.CoeffA) && r.CoeffA != 0 && std::isfinite(r.CoeffB) && std::isfinite(factor) &&
-         std::isfinite(addend) && std::isfinite(top);
+// How the loading pass ended.
+struct Stored {
+  int error = 0;         // errno of a failed read
+  bool stopped = false;  // by the user, at the column question
+  bool cut = false;      // the slot is full or a page is missing
+  int64_t count = 0;
+};
+
+// The loading pass: the file's values stored into the slot, from the
+// reader's position on.
+Stored StoreValues(const TextSource& src, int32_t slot, const FDRType& rec, ColumnQuestion& question,
+                   ProgressSink* progress) {
+  const Conversion conv{rec.CoeffA, rec.CoeffB, rec.UsrCoeffA, rec.UsrCoeffB};
+  const bool plain = ColumnIsWholeLine(rec.ColumnValue, rec.InDelimiter);
+  const uint16_t emptyRaw = conv.Raw(rec.LowRng);
+  const LoadLines load{rec.ColumnValue, rec.InDelimiter, plain, rec.IgnoreEmpLine, emptyRaw, conv};
+  SampleWriter writer(slot, progress);
+  Stored out;
+  out.error = ParsePieces(PlanPieces(src.file, src.reader.Offset(), true), load, [&](const Piece& piece) {
+    const uint16_t* raws = piece.raws.data();
+    size_t n = piece.raws.size();
+    if (piece.fewerAt != Piece::kNone && question.pending()) {
+      // The question comes after the samples before the line, unless they
+      // filled the slot.
+      if (!writer.Put(raws, piece.fewerAt)) {
+        out.cut = true;
+        return false;
+      }
+      raws += piece.fewerAt;
+      n -= piece.fewerAt;
+      // "Propably" is kept on purpose: users know the question by it.
+      if (!writer.full() && !question.Continue(" Propably wrong column, header,.. . Continue anyway?")) {
+        out.stopped = true;
+        return false;
+      }
+    }
+    if (!writer.Put(raws, n)) {
+      out.cut = true;
+      return false;
+    }
+    return true;
+  });
+  out.count = writer.stored();
+  return out;
 }
 
-bool fload::RefuseUnusableScaling(FDRType& r, const Calibration& before) {
-  if (ScalingUsable(r)) return false;
-  before.Restore(r);
-  if (!ScalingUsable(r)) {
-    r.LowRng = 0;
-    r.HighRng = 65535;
-    ScaleFromRange(r);
-  }
-  ui().ShowMessage(kRangeTooLarge);
-  return true;
-}
+}  // namespace
 
 bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   if (slot == 0) SetSlot0Loaded(false);
@@ -618,113 +697,29 @@ bool LoadTextChannel(int32_t slot, FDRType& rec, ProgressSink* progress) {
   if (!OpenChannelFile(name, slot, kSniffBinary, " is prob. not a text file. Yet continue?", f, header))
     return true;
   LineReader reader(f.fd(), FirstLineOffset(f.fd()));
-  auto skipHeader = [&] {
-    std::string_view line;
-    for (int32_t k = 0; k < rec.HeaderText && reader.NextLine(line); ++k) {
-    }
-  };
-  const int32_t column = rec.ColumnValue;
-  const char delimiter = rec.InDelimiter;
-  const bool plain = ColumnIsWholeLine(column, delimiter);
-  bool askColumns = true;
+  const TextSource src{f, reader};
+  ColumnQuestion question;
   const Calibration before = Calibration::Of(rec);
-
-  if (rec.AutoScaling == 'Y') {
-    skipHeader();
-    if (reader.AtEnd()) {
-      if (reader.failed())
-        ui().IoError(name, ErrnoText(reader.failed()));
-      else
-        ui().ShowMessage("Header set too large");
-      return true;
-    }
-    const RangeLines range{column, delimiter, plain};
-    double lo = 1e33, hi = -1e33;
-    bool stop = false;
-    const int failed = ParsePieces(PlanPieces(f, reader.Offset(), false), range, [&](const Piece& piece) {
-      if (piece.fewer && askColumns) {
-        askColumns = false;
-        if (ui().MessageDlg(" Probably wrong column, header,.. . Continue anyway?", DlgType::Warning,
-                            mbYesNo) != mrYes) {
-          stop = true;
-          return false;
-        }
-      }
-      if (piece.lo < lo) lo = piece.lo;
-      if (piece.hi > hi) hi = piece.hi;
-      return true;
-    });
-    if (stop) return true;
-    if (failed) {
-      ui().IoError(name, ErrnoText(failed));
-      return true;
-    }
-    if (lo == 1e33 && hi == -1e33) {
-      lo = -10;
-      hi = 10;
-    }
-    rec.HighRng = hi;
-    rec.LowRng = lo;
-    if (rec.HighRng <= rec.LowRng) {
-      rec.HighRng = hi + hi / 10;
-      rec.LowRng = lo - lo / 10;
-    }
-    SetScalingFromRange(slot);
-    rec.KindEqu = 'M';
-    reader.Rewind();
-  }
-
+  if (rec.AutoScaling == 'Y' && ScaleFromValues(src, slot, rec, question)) return true;
   if (RefuseUnusableScaling(rec, before)) return true;
-  const Conversion conv{rec.CoeffA, rec.CoeffB, rec.UsrCoeffA, rec.UsrCoeffB};
-  const uint16_t emptyRaw = conv.Raw(rec.LowRng);
-  skipHeader();
+
+  src.SkipHeader(rec.HeaderText);
   BinComment1[slot].clear();
   BinComment2[slot].clear();
   if (progress) progress->SetText(std::string(15, ' '));
-  if (reader.failed()) {
-    ui().IoError(name, ErrnoText(reader.failed()));
+  if (reader.readErrno()) {
+    ui().IoError(name, ErrnoText(reader.readErrno()));
     return true;
   }
-
-  const LoadLines load{column, delimiter, plain, rec.IgnoreEmpLine, emptyRaw, conv};
-  SampleWriter writer(slot, progress);
-  bool cut = false, stopped = false;
-  const int failed = ParsePieces(PlanPieces(f, reader.Offset(), true), load, [&](const Piece& piece) {
-    const uint16_t* raws = piece.raws.data();
-    size_t n = piece.raws.size();
-    if (piece.fewerAt != Piece::kNone && askColumns) {
-      // The question comes after the samples before the line, unless they
-      // filled the slot.
-      if (!writer.Put(raws, piece.fewerAt)) {
-        cut = true;
-        return false;
-      }
-      raws += piece.fewerAt;
-      n -= piece.fewerAt;
-      if (!writer.full()) {
-        askColumns = false;
-        if (ui().MessageDlg(" Propably wrong column, header,.. . Continue anyway?", DlgType::Warning,
-                            mbYesNo) != mrYes) {
-          stopped = true;
-          return false;
-        }
-      }
-    }
-    if (!writer.Put(raws, n)) {
-      cut = true;
-      return false;
-    }
-    return true;
-  });
-  if (failed) {
-    ui().IoError(name, ErrnoText(failed));
+  const Stored stored = StoreValues(src, slot, rec, question, progress);
+  if (stored.error) {
+    ui().IoError(name, ErrnoText(stored.error));
     return true;
   }
-  if (stopped) return true;
-  if (cut) ui().ShowMessage(" Cannot load entire text file. ");
-  const int64_t stored = writer.stored();
-  rec.EndTime = rec.StartTime + static_cast<double>(stored) * rec.SampRate;
-  rec.DataCnt = static_cast<int32_t>(rec.CorrSmpDelay + stored);
+  if (stored.stopped) return true;
+  if (stored.cut) ui().ShowMessage(" Cannot load entire text file. ");
+  rec.EndTime = rec.StartTime + static_cast<double>(stored.count) * rec.SampRate;
+  rec.DataCnt = static_cast<int32_t>(rec.CorrSmpDelay + stored.count);
   if (slot == 0) SetSlot0Loaded(true);
   return false;
 }

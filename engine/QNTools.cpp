@@ -1,14 +1,9 @@
 #include "engine/QNTools.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "platform/FileNames.h"
 #include "platform/NumText.h"
 #include "platform/Numeric.h"
 #include "platform/Regional.h"
@@ -363,28 +358,6 @@ void DegToDegMinSec(double x, int32_t& degrees, int32_t& minutes, int32_t& secon
 
 void DegMinSecToDeg(double& x, int32_t degrees, int32_t minutes, int32_t seconds) {
   x = degrees + minutes / 60.0 + seconds / 3600.0;
-}
-
-bool CanWriteFile(const std::string& fileName) {
-  if (fileName.empty()) return false;
-  struct stat st;
-  if (::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    // The owner bit is the read-only mark; root could open the file anyway.
-    if (!(st.st_mode & S_IWUSR)) return false;
-    const int fd = ::open(fileName.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    return ::close(fd) == 0;
-  }
-  const std::string folder = FolderOf(fileName);
-  struct stat ds;
-  if (::stat(folder.empty() ? "." : folder.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode) ||
-      !(ds.st_mode & S_IWUSR))
-    return false;
-  const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  const bool closed = ::close(fd) == 0;
-  ::unlink(fileName.c_str());
-  return closed;
 }
 
 int32_t AskAppendOverwrite(const std::string& message) {

@@ -102,11 +102,6 @@ inline int32_t IntMax(int32_t a, int32_t b) { return a > b ? a : b; }
 inline double RealMin(double a, double b) { return a < b ? a : b; }
 inline double RealMax(double a, double b) { return a > b ? a : b; }
 
-// Whether the file can really be written, tested without changing it: an
-// existing file its owner may not write cannot (even for root); a missing one
-// is created and deleted again. Never throws.
-bool CanWriteFile(const std::string& fileName);
-
 // The "File already exist" question: 1 Append, 7 Overwrite, 2 Cancel.
 int32_t AskAppendOverwrite(const std::string& message);
 

@@ -1,17 +1,32 @@
 #include "platform/FileNames.h"
 
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
-
-#include "platform/FileReplacement.h"
 
 namespace qn {
 
 bool FileExists(const std::string& name) {
   struct stat st {};
   return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string FollowLinks(const std::string& name) {
+  std::string at = name;
+  // As many hops as the system itself follows.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(at.c_str(), buf, sizeof buf);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof buf) return name;
+    const std::string link(buf, static_cast<size_t>(n));
+    at = link.front() == '/' ? link : FolderOf(at) + link;
+  }
+  return name;
 }
 
 namespace {

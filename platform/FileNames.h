@@ -16,6 +16,11 @@ bool FileExists(const std::string& name);
 // no file yet included. An empty name reaches no file.
 bool SameFile(const std::string& a, const std::string& b);
 
+// The name of the file that name stands for once the symbolic links it is
+// made of are followed (also when the last one names no file yet). name
+// itself when it is no link or the links go round in a circle.
+std::string FollowLinks(const std::string& name);
+
 // The folder part of a name, with its trailing "/"; empty without one.
 std::string FolderOf(const std::string& name);
 

@@ -199,21 +199,6 @@ constexpr off_t kWritebackBytes = off_t{8} << 20;
 
 }  // namespace
 
-std::string FollowLinks(const std::string& name) {
-  std::string at = name;
-  // As many hops as the system itself follows.
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat st {};
-    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink(at.c_str(), buf, sizeof buf);
-    if (n <= 0 || static_cast<size_t>(n) >= sizeof buf) return name;
-    const std::string link(buf, static_cast<size_t>(n));
-    at = link.front() == '/' ? link : FolderOf(at) + link;
-  }
-  return name;
-}
-
 FileReplacement::~FileReplacement() {
   // Removed while still open, so that a lock the writer holds on it lasts
   // until the name is gone.
@@ -268,9 +253,9 @@ int FileReplacement::KeepOwnerAndMode(const struct stat& old) {
 int FileReplacement::NameUnnamedFile() {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   // Any spread will do: a name taken is tried again.
-  static uint64_t calls = 0;
+  static uint64_t namings = 0;
   std::mt19937_64 pick(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                       (static_cast<uint64_t>(::getpid()) << 32) ^ ++calls);
+                       (static_cast<uint64_t>(::getpid()) << 32) ^ ++namings);
   std::uniform_int_distribution<size_t> letter(0, sizeof kLetters - 2);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = folder_ + ".qn";

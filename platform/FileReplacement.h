@@ -102,11 +102,6 @@ class FileAppend {
 int AppendOrReplace(const std::string& target, bool append, const std::string& head,
                     const std::string& record, bool* opened = nullptr);
 
-// The name of the file that name stands for once the symbolic links it is
-// made of are followed (also when the last one names no file yet). name
-// itself when it is no link or the links go round in a circle.
-std::string FollowLinks(const std::string& name);
-
 // The mode a newly created file gets under the process's umask.
 mode_t NewFileMode();
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/FileRead.h"
 #include "platform/FileReplacement.h"
 #include "platform/SystemError.h"
 
@@ -29,15 +30,12 @@ int MemoryFile::ReadAll(std::string& bytes) const {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return errno;
   bytes.resize(static_cast<size_t>(st.st_size));
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = n < 0 ? errno : EIO;
-      bytes.clear();
-      return err;
-    }
-    done += static_cast<size_t>(n);
+  const int64_t got = ReadFully(fd_, bytes.data(), bytes.size(), 0);
+  if (got != static_cast<int64_t>(bytes.size())) {
+    // A file that ends before its size was read has lost bytes.
+    const int err = got < 0 ? errno : EIO;
+    bytes.clear();
+    return err;
   }
   return 0;
 }

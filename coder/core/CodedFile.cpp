@@ -18,6 +18,7 @@
 
 #include "coder/core/Cipher.h"
 #include "platform/FileNames.h"
+#include "platform/FileRead.h"
 #include "platform/FileReplacement.h"
 #include "platform/SystemError.h"
 
@@ -67,18 +68,11 @@ class File {
   int fd_ = -1;
 };
 
+// From the file's position on, which moves on.
 std::size_t ReadFull(int fd, std::uint8_t* buf, std::size_t size, const std::string& name) {
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t r = ::read(fd, buf + got, size - got);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      Fail(name, errno);
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  return got;
+  const std::int64_t got = ReadFully(fd, buf, size, kAtPosition);
+  if (got < 0) Fail(name, errno);
+  return static_cast<std::size_t>(got);
 }
 
 bool SameFile(int fd, const std::string& path) {

@@ -1,19 +1,14 @@
 #include "engine/QNTools.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/Regional.h"
 #include "support/ScriptedUi.h"
-#include "support/TempDir.h"
 
 namespace qn {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kUnchanged = -777.0;
 
@@ -514,54 +509,6 @@ TEST(Degrees, WholeSecondsSurviveTheRoundTrip) {
         }
       }
   EXPECT_EQ(failures, 0);
-}
-
-class CanWriteFileTest : public ::testing::Test {
- protected:
-  test::TempDir dir;
-};
-
-TEST_F(CanWriteFileTest, MissingFileIsCreatedAndRemoved) {
-  const std::string name = dir.File("new.txt");
-  EXPECT_TRUE(CanWriteFile(name));
-  EXPECT_FALSE(fs::exists(name));
-}
-
-TEST_F(CanWriteFileTest, ExistingFileIsLeftAlone) {
-  dir.Write("old.txt", "keep me\r\n");
-  const std::string name = dir.File("old.txt");
-  const auto before = fs::last_write_time(name);
-  EXPECT_TRUE(CanWriteFile(name));
-  EXPECT_EQ(dir.Read("old.txt"), "keep me\r\n");
-  EXPECT_EQ(fs::last_write_time(name), before);
-}
-
-TEST_F(CanWriteFileTest, ReadOnlyFileCannotBeWrittenEvenByRoot) {
-  dir.Write("ro.txt", "locked");
-  const std::string name = dir.File("ro.txt");
-  ASSERT_EQ(::chmod(name.c_str(), 0444), 0);
-  EXPECT_FALSE(CanWriteFile(name));
-  EXPECT_EQ(dir.Read("ro.txt"), "locked");
-  EXPECT_EQ(fs::status(name).permissions() & fs::perms::all, fs::perms(0444));
-}
-
-TEST_F(CanWriteFileTest, UnwritableFolder) {
-  const fs::path folder = dir.path() / "locked";
-  fs::create_directory(folder);
-  dir.Write("locked/inside.txt", "x");
-  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-  EXPECT_FALSE(CanWriteFile((folder / "new.txt").string()));
-  EXPECT_FALSE(fs::exists(folder / "new.txt"));
-  // A file of its own that its owner may write can still be written in place.
-  EXPECT_TRUE(CanWriteFile((folder / "inside.txt").string()));
-  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
-}
-
-TEST_F(CanWriteFileTest, NamesThatAreNoFile) {
-  EXPECT_FALSE(CanWriteFile(""));
-  EXPECT_FALSE(CanWriteFile(dir.path().string()));  // a folder
-  EXPECT_FALSE(CanWriteFile(dir.File("missing/x.txt")));
-  EXPECT_FALSE(fs::exists(dir.path() / "missing"));
 }
 
 TEST(AskAppendOverwrite, PassesTheAnswerOn) {
