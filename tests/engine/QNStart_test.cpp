@@ -48,21 +48,9 @@ struct StartRun {
     dialog.shake = [this] { asked.push_back("shake"); };
     dialog.openGraphWindow = [this] { asked.push_back("graph window"); };
   }
-  void Binary(int s, const std::string& file) {
-    SlotRecs[s].NameIn = dir.File(file);
-    SlotRecs[s].ToCreate = kToCreateBinary;
-    SlotRecs[s].ReadHeader = 'Y';
-  }
+  void Binary(int s, const std::string& file) { test::DescribeBinarySlot(SlotRecs[s], dir.File(file)); }
   void Text(int s, const std::string& file, double start, int sampRate) {
-    FDRType& r = SlotRecs[s];
-    r.NameIn = dir.File(file);
-    r.ToCreate = kToCreateText;
-    r.StartTime = start;
-    r.SampRate = sampRate;
-    r.ColumnValue = 2;
-    r.HeaderText = 1;
-    r.InDelimiter = '\t';
-    r.AutoScaling = 'Y';
+    test::DescribeTextSlot(SlotRecs[s], dir.File(file), start, sampRate);
   }
 };
 

@@ -46,21 +46,9 @@ class FakeGraphWindow : public QWidget {
 
 class StartCommand : public MainDialogTest {
  protected:
-  void BinarySlot(int s, const std::string& file) {
-    SlotRecs[s].NameIn = dir.File(file);
-    SlotRecs[s].ToCreate = kToCreateBinary;
-    SlotRecs[s].ReadHeader = 'Y';
-  }
+  void BinarySlot(int s, const std::string& file) { test::DescribeBinarySlot(SlotRecs[s], dir.File(file)); }
   void TextSlot(int s, const std::string& file, double start, int sampRate) {
-    FDRType& r = SlotRecs[s];
-    r.NameIn = dir.File(file);
-    r.ToCreate = kToCreateText;
-    r.StartTime = start;
-    r.SampRate = sampRate;
-    r.ColumnValue = 2;
-    r.HeaderText = 1;
-    r.InDelimiter = '\t';
-    r.AutoScaling = 'Y';
+    test::DescribeTextSlot(SlotRecs[s], dir.File(file), start, sampRate);
   }
   void UseFakeGraphWindow() {
     form->openGraphWindow = [this](TForm1& owner) -> QWidget* {

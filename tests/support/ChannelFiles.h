@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/QNglobal.h"
+
 namespace qn::test {
 
 // A binary channel file with its 720-byte header.
@@ -26,6 +28,25 @@ inline std::string TextChannel(int n) {
   std::string t = "index\tvalue\r\n";
   for (int k = 0; k < n; ++k) t += std::to_string(k) + "\t" + std::to_string(10 + k) + "\r\n";
   return t;
+}
+
+// The slot as the main dialog stores a binary file whose header is read.
+inline void DescribeBinarySlot(FDRType& r, const std::string& path) {
+  r.NameIn = path;
+  r.ToCreate = kToCreateBinary;
+  r.ReadHeader = 'Y';
+}
+
+// The slot as the main dialog stores a text file of TextChannel's form.
+inline void DescribeTextSlot(FDRType& r, const std::string& path, double start, int sampRate) {
+  r.NameIn = path;
+  r.ToCreate = kToCreateText;
+  r.StartTime = start;
+  r.SampRate = sampRate;
+  r.ColumnValue = 2;
+  r.HeaderText = 1;
+  r.InDelimiter = '\t';
+  r.AutoScaling = 'Y';
 }
 
 }  // namespace qn::test
