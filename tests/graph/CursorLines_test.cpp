@@ -290,7 +290,8 @@ TEST_P(NoGhosts, AfterAnySequenceOfMovesThePanesEqualAFullRedraw) {
       {"level up", [] { ShiftAnalysisLine(1); }, true},
       {"level down", [] { ShiftAnalysisLine(-1); }, true},
   };
-  const int32_t modes[] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 110};
+  const int32_t modes[] = {zmF1,       zmF2, zmBorders, zmF4,      zmCursors,           zmF5,    zmF8,
+                           zmBCursors, zmF9, zmShLeft,  zmShRight, zmBordersAndCursors, zmShPair};
   std::mt19937 rng(1234u + static_cast<unsigned>(g.active * 7 + g.analysis));
   std::string log;
   for (int k = 0; k < 400; ++k) {
